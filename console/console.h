@@ -1,0 +1,66 @@
+// The console text layer: text regions, the cursor, the current attribute,
+// text output with wrapping and scrolling, line input, keys and delays.
+//
+// All output lands in the video memory (platform/video.h) and is shown by the
+// backend when the program waits for input, sleeps or ends.  Positions inside
+// the current text region are 1-based from its top-left cell.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/pstring.h"
+
+// Start-up: takes the backend (not owned; it must outlive the program run),
+// makes the whole screen the region, light gray on black the attribute, and
+// sets the BIOS video mode from the backend (3 colour, 7 monochrome).
+void InitConsole(ConsoleBackend* backend);
+ConsoleBackend& Backend();
+
+struct TextRegion {
+  int x1, y1, x2, y2;  // screen cells, inclusive
+};
+
+// Refused (false, nothing changed) when the rectangle is empty or reaches off
+// the 80 x 25 screen; otherwise the cursor goes to its top-left cell.
+bool SetTextRegion(int x1, int y1, int x2, int y2);
+TextRegion GetTextRegion();
+
+// Blanks in the current attribute over the region; cursor to its top-left.
+void ClearRegion();
+
+// A position outside the region is ignored.
+void GotoXY(int x, int y);
+int WhereX();
+int WhereY();
+
+std::uint8_t TextAttr();
+void SetTextAttr(std::uint8_t attr);
+// Keeps the background bits, takes c's low four bits, blink bit when c >= 16.
+void TextColor(int c);
+// Keeps foreground and blink bits, takes c's low three bits.
+void TextBackground(int c);
+
+// Writes at the cursor in the current attribute, wrapping past the region's
+// right edge and scrolling past its last row (the new row blank in the
+// current attribute).  '\r' and '\n' are not special here; character 7 rings
+// the bell and is not shown.
+void Write(std::string_view text);
+// Write, then a line end: column 1 of the next row, scrolling at the bottom.
+void WriteLn(std::string_view text = {});
+
+// Reads a line with echo at the cursor, edited with Backspace, ended by Enter
+// (the line end is echoed).  At most `capacity` characters are taken.
+String ReadLine(std::size_t capacity = 255);
+
+// True when a key is waiting (may block a few milliseconds; never spins).
+bool KeyPressed();
+// One key without echo; an extended key is 0, then its scan code.
+std::uint8_t ReadKey();
+
+void Delay(int ms);
+
+// Shows the video memory and cursor now (the layer does it by itself when
+// the program waits or sleeps; program ends call it too).
+void PresentScreen();

@@ -1,0 +1,19 @@
+// The mouse, through the DOS mouse driver interface (here: the console
+// backend's mouse).  The pointer is never shown.
+#pragma once
+
+#include <cstdint>
+
+extern bool MousePresent;
+extern std::uint8_t ButtonState;  // 0 none, 1 left, 2 right, 3 both
+extern std::uint16_t MouseX;      // 8 units per text column, 0-based
+extern std::uint16_t MouseY;
+extern bool LastPressed;
+
+void InitMouse();
+void ResetMouse();
+void ReadMouse();
+void SetMouseSpeed(std::uint16_t horiz_ratio, std::uint16_t vert_ratio);
+bool LeftPressed();
+bool RightPressed();
+bool BothPressed();

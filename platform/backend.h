@@ -1,0 +1,53 @@
+// Where the console text layer meets the host: a backend shows the video
+// memory and supplies keys, the mouse and the clock.
+//
+// Three backends exist: the terminal (ncursesw), the line backend (standard
+// output is not a terminal: plain UTF-8 lines in order, input from standard
+// input) and the memory backend (tests: scripted input, the cells read back).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/bios.h"
+
+// The mouse as a DOS driver reported it: positions in units of 8 per text
+// column and row (0-based), buttons as bits (1 left, 2 right, 4 middle).
+struct MouseReport {
+  std::uint16_t buttons = 0;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+};
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // Shows the video memory with the cursor at screen cell (col, row), 1-based,
+  // in the given shape.  Called lazily: when the program waits, sleeps or ends.
+  virtual void Present(const std::uint8_t* video, int cursor_col, int cursor_row,
+                       CursorScanLines shape) = 0;
+  // Text the program wrote, as CP437 bytes; '\n' for a line end.  Only the
+  // line backend shows it.
+  virtual void Text(std::string_view bytes) = 0;
+  virtual void Bell() = 0;
+  // Waits at most timeout_ms for a key; true when a key byte is ready.  Must
+  // block rather than spin: an idle program uses well under 1% of a core.
+  virtual bool KeyReady(int timeout_ms) = 0;
+  // The next key byte (after KeyReady answered true).  Extended keys arrive
+  // as 0 followed by the PC scan code.
+  virtual std::uint8_t NextKeyByte() = 0;
+  virtual void Sleep(int ms) = 0;
+  // The mouse, as the DOS driver interface sees it.
+  virtual bool MouseAvailable() = 0;
+  virtual MouseReport Mouse() = 0;
+  virtual void SetMouseRatio(std::uint16_t horizontal, std::uint16_t vertical) = 0;
+  // True when the display shows colours (video mode 3), false for mode 7.
+  virtual bool HasColors() = 0;
+  // Puts the terminal back as the program found it; what was shown stays.
+  virtual void Shutdown() = 0;
+};
+
+// The backend for standard output: the terminal when it is one, else lines.
+std::unique_ptr<ConsoleBackend> MakeHostBackend();

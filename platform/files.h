@@ -1,0 +1,114 @@
+// DOS files on a POSIX host.
+//
+// Names are DOS names: a backslash separates directories, a leading drive
+// letter ("C:") is dropped, and an existing file is found without regard to
+// letter case (the programs upper-case every name; authors' files are
+// usually lower case).  A new file is created with the name as given,
+// replacing a file whose name differs only in case.
+//
+// Failures the programs do not test for beforehand are run-time I/O errors:
+// IoError writes a one-line report on standard error naming the file and the
+// DOS error number, and halts with that number as the exit code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/pstring.h"
+
+// DOS error numbers used in run-time I/O error reports.
+enum : int {
+  ioFileNotFound = 2,
+  ioPathNotFound = 3,
+  ioAccessDenied = 5,
+  ioReadError = 100,  // read past the end, or a read failure
+  ioWriteError = 101,
+  ioFileNotOpen = 103,
+};
+
+[[noreturn]] void IoError(std::string_view file_name, int code);
+
+// The host path for a DOS name.  For an existing file (or directory) the
+// case-insensitive match is returned; otherwise the name with backslashes
+// turned into slashes and no drive letter.
+std::string HostPath(std::string_view dos_name);
+
+// True when a regular file of that name can be opened for reading (false for
+// a directory).  The name is used as given; callers cut it to 67 characters.
+bool FileExists(std::string_view dos_name);
+
+// True when the two DOS names refer to the same existing file (same device
+// and inode), or, for names that do not exist yet, the same host path.
+bool SameFile(std::string_view a, std::string_view b);
+
+// A DOS text file, read line by line: a line ends at CR, CR LF or LF, and a
+// Ctrl-Z (26) or the physical end ends the text.  Only the first 255
+// characters of a longer line are delivered; the rest is skipped.  Text files
+// are also written (batch files): lines end with CR LF.
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();
+
+  // Opening for reading: false (and nothing open) when it cannot be opened.
+  bool TryOpen(std::string_view dos_name);
+  // The same, but a failure is a run-time I/O error.
+  void Open(std::string_view dos_name);
+  // Creates the file for writing, replacing an old one; failure is an I/O error.
+  void Create(std::string_view dos_name);
+  // Back to the first line.
+  void Rewind();
+  // True when no further line can be read.
+  bool Eof();
+  // The next line without its line end.  Reading at the end is an I/O error.
+  String ReadLine();
+  // Writes text and CR LF.
+  void WriteLine(std::string_view line);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+ private:
+  int Peek();
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  bool at_text_end_ = false;  // Ctrl-Z seen
+};
+
+// A file of fixed-size records, numbered from 0.
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  // Creates an empty file (replacing an old one) for appending.
+  void Create(std::string_view dos_name, std::size_t record_size);
+  // Opens an existing file for reading.
+  void OpenRead(std::string_view dos_name, std::size_t record_size);
+  // Positions at record n; a position past the end is an I/O error when read.
+  void Seek(std::uint32_t n);
+  // Reads one record at the current position and advances; reading past the
+  // end (also a truncated last record) is I/O error 100.
+  void Read(void* record);
+  // Appends one record at the current position and advances.
+  void Write(const void* record);
+  // The number of whole records in the file.
+  std::uint32_t RecordCount();
+  // True when the position is at or past the last record.
+  bool Eof();
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::size_t record_size_ = 0;
+  std::uint32_t position_ = 0;
+};

@@ -1,0 +1,39 @@
+// The drawing half of the window manager: video memory addressed directly,
+// screen areas saved to and restored from the heap arena, borders drawn with
+// their titles and footers.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/pstring.h"
+
+// The border strings for BorderStyle 0 to 4 (CP437 codes, clockwise from
+// the top-left corner): blank, single, double, single top and bottom with
+// double sides, double top and bottom with single sides.
+PString<8> BorderString(std::uint8_t style);
+
+// Retrace-synchronised copies are never needed on this host; the flag keeps
+// its meaning for InitVideo.
+extern bool CheckSnow;
+extern std::uint8_t* VideoBase;  // the cells of text page 0 (platform VideoMemory)
+
+void InitVideo();
+bool IsMonochrome();
+bool HasEgaBios();
+
+void MoveToScreen(const std::uint8_t* Source, std::uint8_t* Dest, std::uint16_t Count);
+void MoveFromScreen(const std::uint8_t* Source, std::uint8_t* Dest, std::uint16_t Count);
+
+// Buffer receives a heap block of W x H x 2 bytes with the cells row by
+// row, or nullptr when the allocation fails.
+void SaveScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2,
+                    std::uint8_t*& Buffer);
+// Puts the cells back, frees the buffer, sets Buffer to nullptr.
+void RestoreScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2,
+                       std::uint8_t*& Buffer);
+
+void DrawWindowBorder(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2,
+                      std::string_view Border, std::string_view Title, std::string_view Footer,
+                      std::uint8_t TitleAlign, std::uint8_t FooterAlign, std::uint8_t BorderAttr,
+                      std::uint8_t TitleAttr, std::uint8_t FooterAttr);
