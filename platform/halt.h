@@ -7,15 +7,22 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // Thrown by Halt and caught only by RunProgram.
 struct ProgramHalt {
   int code;
+  std::string report;  // a line for standard error, or empty
 };
 
 [[noreturn]] void Halt(int code);
 
+// Halts with a one-line report (a run-time error) that the program entry
+// writes on standard error once the terminal is given back.
+[[noreturn]] void HaltWithReport(int code, std::string report);
+
 // Runs a program's main routine: its return value, or the code it halted
-// with, is the exit code.  Presents the console before returning, so what the
-// program wrote stays on the terminal.
+// with, is the exit code.  The report of the last halt (empty when there was
+// none) stays readable in LastHaltReport until the next RunProgram.
 int RunProgram(const std::function<int()>& main_routine);
+const std::string& LastHaltReport();
