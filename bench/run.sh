@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The benchmarks: figures printed, nothing asserted.
+#   lfx:    compile time of a source at the limits against copying its bytes, and peak memory
+#   lfview: bytes sent to the terminal per highlighter move and per frame, key-to-screen
+#           time, and CPU used while idle
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${BUILD:-build}" && pwd)"
+for bench in "$here"/lfx_bench.sh "$here"/lfview_bench.sh; do
+  [ -f "$bench" ] && bash "$bench" "$build" "$(dirname "$here")"
+done
