@@ -45,6 +45,9 @@ class ConsoleBackend {
   virtual void SetMouseRatio(std::uint16_t horizontal, std::uint16_t vertical) = 0;
   // True when the display shows colours (video mode 3), false for mode 7.
   virtual bool HasColors() = 0;
+  // False for the line backend: it has no cursor addressing, so a program
+  // that needs a full screen (the viewer) cannot run on it.
+  virtual bool ShowsScreen() { return true; }
   // Puts the terminal back as the program found it; what was shown stays.
   virtual void Shutdown() = 0;
 };
