@@ -1,0 +1,52 @@
+// The display engine: one reading run of a hypertext database.
+//
+// DisplayHypertext shows the first (or a named) frame in a framed window and
+// runs the navigation loop; every frame on the reader's path stays on the
+// screen as an open window numbered by its depth, 1 to Level, so backing up
+// only closes the top window.  Windows 254 and 255 belong to the low-memory
+// dialog and the instructions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "compiler/records.h"
+#include "platform/files.h"
+#include "viewer/database.h"
+
+// The frame windows use numbers 1 to 253.
+inline constexpr std::uint8_t kMaxFrameLevel = 253;
+
+// The records that follow one frame header: records 1 to RecordCount of the
+// buffer are elements 0 to RecordCount - 1.  Lives in the run's own storage.
+inline constexpr int kRecordBufferSize = 125;
+using RecordBuffer = std::array<std::uint8_t[kDatabaseRecordSize], kRecordBufferSize>;
+
+// The window manager's code observed at the checked points of the run.
+extern int WindowResult;
+
+// Runs one reading run over the open files.  `index_list` is loaded (once per
+// process) only when a named first frame is asked for.  The caller's text
+// attribute and cursor are restored; the cursor is hidden during the run and
+// normal afterwards.  Result: WindowResult + ViewerError, 0 when the reader
+// backed up from the first frame.
+int DisplayHypertext(RecordFile& index_file, IndexNode*& index_list, RecordFile& database,
+                     std::string_view first_frame);
+
+// Reads the frame whose header is record `record` and opens it as window
+// Level + 1 (Level raised on success); on a window failure Level stays and
+// WindowResult holds the code; when memory is short (or the path is as deep
+// as the window numbers allow) the low-memory dialog runs instead.
+void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
+               RecordBuffer& buffer);
+
+// The top-left corner of a new frame window of text width W and L lines,
+// beside the current output window and clear of the cursor (which stands just
+// after the selected button's text, normally `tag`).
+void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std::uint8_t& X1,
+                      std::uint8_t& Y1);
+
+// The navigation loop: until Level is 0, or a ShowFrame left WindowResult
+// above 0.
+void Navigate(RecordFile& database, std::uint8_t& Level, RecordBuffer& buffer);
