@@ -1,0 +1,90 @@
+// Compiler diagnostics: the messages of pass 1 and where they go.
+//
+// Pass 1 reports every problem through ReportMessage, which writes to the
+// screen (the current window, CompilerWindow during the passes), to the
+// printer or to both as ErrorRoute says, with the offending source line and
+// its number above the message when asked.  Fatal messages set FatalError;
+// pass 1 goes on to the end so that one run reports everything, and the
+// driver then skips pass 2.  The table overflow ends the program at once.
+//
+// Every message is also kept as data (its number, its text and the lines it
+// wrote to each device) so that tests and callers can check the list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pstring.h"
+
+// Message routes, set by the driver from the first letter of ErrorChoice.
+enum : int {
+  erScreen = 0,   // "S"
+  erPrinter = 1,  // "P"
+  erBoth = 2,     // "B"
+};
+
+// Pass state shared by the driver, the parser and the writer.
+extern int ErrorRoute;
+extern bool ListingOn;         // pass 1 prints the numbered listing
+extern bool FatalError;        // set by a fatal message, never cleared during a run
+extern std::int32_t LineNumber;  // source line last read; the first line is 1
+extern String SourceLine;        // that line, trailing blanks removed (blank line: one blank)
+
+// Start of a run: route to the screen, listing off, no fatal error, line 0,
+// and the collected messages forgotten.  The driver calls it at start-up so
+// a second run in one process starts clean.
+void ResetDiagnostics();
+
+// Writes Text as a message on the devices of ErrorRoute:
+//   screen:  when show_line, "nnnnn " + the first 73 characters of SourceLine
+//            (LineNumber right-aligned in 5), then "***   " + Text;
+//   printer: the numbered line only when show_line and the listing is off
+//            (with the listing on it has just been printed), then
+//            "***   " + Text.
+void ReportMessage(std::string_view text, bool show_line);
+
+// The ordinal suffix by the last digit only: 1 "st", 2 "nd", 3 "rd", else
+// "th" (so 11 gives "11st" and 111 "111st", as the compiler always wrote).
+std::string_view OrdinalSuffix(std::int32_t n);
+
+// The messages, one routine each; numbers as the compiler manual lists them.
+void ReportBadParameters();                                  // 1, warning
+void ReportDuplicateTag(std::string_view tag);               // 2, fatal
+void ReportUnbalancedMarks();                                // 3, warning
+void ReportTooManyLines(std::int32_t n);                     // 4, warning
+void ReportNeverReferenced(std::string_view tag, std::int32_t def_line);  // 5, warning
+void ReportMissingTag();                                     // 6, warning
+void ReportEmptyFrame();                                     // 7, warning
+void ReportTagTooLong();                                     // 8, warning
+void ReportButtonTooLong();                                  // 9, fatal
+void ReportLineTooLong();                                    // 10, warning
+// 11: a full frame table or pending table (or no memory for a new entry).
+// The database left behind is incomplete, so the program ends with exit
+// code 3 (Halt), like any other fatal error.
+[[noreturn]] void ReportTableFull();
+void ReportNeverDefined(std::string_view tag, std::int32_t ref_line);  // 12, fatal
+// 13: a frame whose first 23 lines hold more than 200 buttons; reported
+// when the frame ends, no line shown.
+void ReportTooManyButtons(std::string_view tag);  // 13, fatal
+// 14: a frame whose header would lie beyond record 65535, which a button's
+// 16-bit record number cannot reach; reported at its definition line.
+void ReportDatabaseTooLarge(std::string_view tag);  // 14, fatal
+
+inline constexpr int kMessageCount = 14;
+
+// A message as reported: its number, its text (without "***   ") and
+// whether it is fatal.
+struct ReportedMessage {
+  int Number;
+  std::string Text;
+  bool Fatal;
+};
+
+// What ReportMessage and the message routines did since ResetDiagnostics.
+const std::vector<ReportedMessage>& ReportedMessages();
+// The lines ReportMessage wrote to the screen and to the printer, in order
+// (the listing and the progress dots are not among them).
+const std::vector<std::string>& ScreenMessageLines();
+const std::vector<std::string>& PrinterMessageLines();

@@ -1,0 +1,124 @@
+// Pass 1 of the compiler: the source language and the frame parser.
+//
+// A source is a sequence of frames.  A line beginning with ":" defines a
+// frame (":" tag [":" window parameters]); the lines after it, up to the
+// next definition line, are its text; text between two backslashes is a
+// button leading to the frame of that name; a line beginning with "!" is
+// shown exactly as typed; a line beginning with "." is a comment.  Text
+// lines before the first definition line form an unnamed first frame.
+//
+// CheckSource reads the whole source once, reports every problem through
+// the diagnostics unit, gives every frame the record number its header will
+// have in the database, and fills FrameTable, from which pass 2 writes the
+// database and index.  Both passes read the source through ReadSourceLine,
+// so they see exactly the same lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "compiler/records.h"
+#include "platform/files.h"
+#include "platform/pstring.h"
+
+// The kinds of line ReadSourceLine delivers.
+enum : int {
+  lkText = 0,
+  lkDefinition = 1,
+  lkEnd = 2,
+};
+
+// Limits of the source language beyond those of the record layouts.
+inline constexpr int kTableSlots = 1000;  // a table is full when slot 1000 is taken
+inline constexpr int kProgressInterval = 30;  // a progress dot every 30 source lines
+inline constexpr std::int32_t kMaxFrameRecord = 0xFFFF;  // a button's TargetRecord is a word
+
+// One frame tag, from its first mention to the end of the run.  Allocated in
+// the heap arena (trivially copyable, never freed).
+struct FrameEntry {
+  PString<35> Tag;             // as written (definition line, or first button)
+  WindowColors Colors;
+  std::uint8_t BorderStyle;
+  std::int32_t RefLine;        // source line of a reference
+  std::int32_t DefLine;        // source line of the definition; 0 for an unnamed first frame
+  std::int32_t Width;          // as in FrameHeader
+  std::int32_t LineCount;
+  std::int32_t ButtonCount;
+  std::int32_t RecordCount;
+  std::int32_t FrameRecord;    // record number of the frame's header
+  bool Referenced;
+};
+
+// Entries in slots 1 to Count (slot 0 unused), in order of definition (or of
+// first reference, for the pending table).  Look-ups compare tags upper-cased
+// (a to z only) and give the first slot that matches, as a linear search
+// would; `by_tag` maps each upper-cased tag to that slot so look-ups stay
+// fast at the limits.
+struct FrameTable {
+  FrameEntry* Slot[kTableSlots + 1] = {};
+  int Count = 0;
+  std::unordered_map<std::string, int> by_tag;
+
+  // Lines after a definition line with an empty tag (not the first line of
+  // the source): they belong to no named frame and no FrameTable slot, but
+  // take records in the database all the same.  Pass 2 writes each as a
+  // frame with an empty tag and no index record; one entry per such line, in
+  // source order, with Tag empty and Referenced false.
+  std::vector<FrameEntry> Unnamed;
+};
+using PendingTable = FrameTable;
+
+// Empties a table (the entries themselves stay where they are in the arena).
+void ClearTable(FrameTable& table);
+// The first slot whose tag equals `tag` without regard to case; 0 for none.
+int FindSlot(const FrameTable& table, std::string_view tag);
+
+// Reads the next line that is not a comment into source_line (and the
+// diagnostics' SourceLine), counting every line read in line_number, writing
+// a progress dot every 30 lines and, when listing_on, printing the numbered
+// listing.  Trailing blanks are removed and an empty line becomes one blank.
+// Returns lkText, lkDefinition, or lkEnd (source_line then empty).
+int ReadSourceLine(TextFile& source, bool listing_on, String& source_line,
+                   std::int32_t& line_number);
+
+// The tag of a definition line: the text between its first and second colon
+// (or the end), blanks around it removed, cut to 35 characters.  No message.
+PString<35> DefinitionTag(std::string_view line);
+
+// The tag of a definition line (message 8 when longer than 35), and its
+// window parameters applied to colors and border_style when they are all
+// valid (message 1 and nothing changed when they are not).
+PString<35> ParseDefinitionLine(std::string_view line, WindowColors& colors,
+                                std::uint8_t& border_style);
+
+// Display length of a text line; adds its buttons to the current frame's
+// button count and makes a reference for each (messages 3 and 9).
+int ScanTextLine(std::string_view line);
+
+// Enters a defined frame (message 2 for a duplicate; message 11 when the
+// table fills).
+void DefineFrame(std::string_view tag, std::int32_t record, const WindowColors& colors,
+                 std::uint8_t border_style);
+// Records a button's reference (message 11 when the pending table fills).
+void ReferenceFrame(std::string_view tag);
+// Completes the first entry with this tag; nothing when there is none.
+void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t line_count,
+                std::int32_t button_count);
+// End of pass 1: message 5 for every unreferenced named frame in definition
+// order, then message 12 for every pending tag in first-reference order.
+void FinalChecks();
+
+// Pass 1 over the whole source (read from where it stands: just opened).
+// Sets ListingOn to listing_on; fills `table`, which must stay alive while
+// pass 1 runs and pass 2 reads it; FatalError tells whether pass 2 may run.
+void CheckSource(TextFile& source, bool listing_on, const WindowColors& default_colors,
+                 std::uint8_t default_border, FrameTable& table);
+
+// Start-up: forgets the tables and counters of a previous run.
+void ResetParser();
+
+// The pending table of the run (tags referred to but not yet defined).
+const PendingTable& Pending();

@@ -1,0 +1,59 @@
+// Pass 2 of the compiler: the database writer.
+//
+// WriteDatabaseHeader writes record 0 before pass 1; WriteDatabase, run only
+// when pass 1 found no fatal error, reads the source again with the same
+// line reader and appends every frame's records in source order, taking
+// record numbers, widths, counts and window information from FrameTable.
+// It checks and reports nothing: pass 1 made sure that every button leads
+// to a defined frame and that the record numbers it gave match what is
+// written here.  A write failure is a run-time I/O error.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "compiler/parser.h"
+#include "compiler/records.h"
+#include "platform/files.h"
+#include "platform/pstring.h"
+
+// The buttons of the frame being written, in the order found.
+struct ButtonList {
+  ButtonEntry Entry[kMaxButtons] = {};
+  int Count = 0;
+};
+
+// Appends record 0: version 1.2, the default colours and border style.
+void WriteDatabaseHeader(RecordFile& database, const WindowColors& colors,
+                         std::uint8_t border_style);
+
+// Pass 2: rewinds the source, switches the listing off, sets LineNumber to
+// 0 and appends every frame to database and index.
+void WriteDatabase(const FrameTable& table, TextFile& source, RecordFile& database,
+                   RecordFile& index);
+
+// The first slot whose tag equals `tag` without regard to case; 0 for none.
+int FindFrame(const FrameTable& table, std::string_view tag);
+
+// Appends the FrameHeader of the slot's entry and its IndexRecord.
+void WriteFrameHeader(const FrameTable& table, int slot, RecordFile& database,
+                      RecordFile& index);
+
+// Appends a TextLineRecord holding the first 76 characters of text.
+void WriteTextLine(RecordFile& database, std::string_view text);
+
+// For a text line not beginning with "!": the line as displayed (button
+// marks removed); its buttons, on frame line `frame_line`, go to the
+// current ButtonList.  An odd number of backslashes removes them all and
+// records no button.
+String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line);
+
+// Appends the ButtonList two entries per record (a filler entry after an
+// odd last one) and empties it.
+void WriteButtonRecords(RecordFile& database);
+
+// The buttons collected for the frame being written.
+const ButtonList& CurrentButtons();
+
+// Start-up: empties the ButtonList.
+void ResetWriter();
