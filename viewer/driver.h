@@ -1,0 +1,58 @@
+// LFVIEW's main routine: the unit start-up, the file names and the first
+// frame (from the command line or asked on the plain console), the two files
+// tested and opened, one run of DisplayHypertext, and its result reported.
+#pragma once
+
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/pstring.h"
+
+// Exit codes of LFVIEW.
+enum : int {
+  exitNoTerminal = 50,       // standard output is not a terminal: nothing can be shown
+  exitNoDatabase = 51,       // no database name after command line and question
+  exitNoIndex = 52,          // no index name
+  exitDatabaseMissing = 53,  // the database file cannot be opened for reading
+  exitIndexMissing = 54,     // the index file cannot be opened for reading
+  exitDisplayFailed = 55,    // DisplayHypertext returned a non-zero result
+};
+
+// What the command line gave; every field empty when not given.
+struct ViewerOptions {
+  PString<80> DatabaseName;  // "/D", upper case
+  PString<80> IndexName;     // "/I", upper case
+  PString<80> FrameName;     // "/F", upper case
+  PString<80> FirstSwitch;   // "1" when "/1" was given
+};
+
+// The line LFVIEW writes on standard error when it cannot show a screen.
+inline constexpr std::string_view kNeedsTerminalMessage =
+    "LFVIEW needs a terminal of at least 80 x 25 characters to display a hypertext.";
+
+// Fills `options` from a command tail, cut at every "/": the first character
+// after a "/" is the option letter (D, I, F, 1; any other is ignored), the
+// text after it up to the next "/", without leading and trailing blanks and
+// cut to 80 characters, its value.  Text before the first "/" is ignored; an
+// option given twice takes its last value.  Fields not given are left alone.
+void ParseCommandTail(std::string_view tail, ViewerOptions& options);
+
+// ParseCommandTail of GetCommandTail.
+void ParseCommandLine(ViewerOptions& options);
+
+// True once one of the three questions has been asked in this run.
+bool Prompted();
+
+// The three questions on the plain console.  Each returns the answer with
+// its trailing blanks removed and in upper case (leading blanks stay), writes
+// the hint that echoes the answer as typed, and sets Prompted.
+String AskDatabaseName();
+String AskIndexName();
+String AskFirstFrame();
+
+// An empty line, "Press any key to continue ...", and one key read.
+void PressAnyKey();
+
+// The program: starts the units in LFVIEW's order on `backend`, then runs the
+// main routine.  Returns the exit code or halts with it (RunProgram catches).
+int LfviewMain(ConsoleBackend* backend);
