@@ -111,4 +111,8 @@ class RecordFile {
   std::string name_;
   std::size_t record_size_ = 0;
   std::uint32_t position_ = 0;
+  // The stream's last transfer since a Seek (0 none, 1 read, 2 write): the
+  // stream is repositioned only when the direction changes or after a Seek,
+  // so appending thousands of records stays buffered.
+  int last_op_ = 0;
 };
