@@ -8,6 +8,7 @@
 // read from a file reaches a buffer or the screen before it has been checked.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -61,17 +62,24 @@ IndexNode* LoadIndex(RecordFile& index);
 // to letter case; ViewerError 200 (and a meaningless result) when none does.
 int FindFrameRecord(std::string_view name, const IndexNode* first);
 
-// Checks a frame header read from record `record` of the database: tag length,
-// border style, width, line and button counts, and the record count against
-// the buffer and the counts.  Halts with a report naming the file otherwise.
-void CheckFrameHeader(const RecordFile& database, std::uint32_t record,
-                      const FrameHeader& header);
+// The records that follow one frame header: records 1 to RecordCount of the
+// buffer are elements 0 to RecordCount - 1.  Lives in the run's own storage.
+inline constexpr int kRecordBufferSize = 125;
+using RecordBuffer = std::array<std::uint8_t[kDatabaseRecordSize], kRecordBufferSize>;
 
-// Checks the raw bytes of the record count records that follow the frame
-// header at `record`: text lengths, button texts, lines, columns and targets.
-// `records` holds header.RecordCount records of 80 bytes.
-void CheckFrameRecords(RecordFile& database, std::uint32_t record, const FrameHeader& header,
-                       const std::uint8_t (*records)[kDatabaseRecordSize]);
+// Positions the database at `record` and reads its FrameHeader.  A header
+// that breaks the layout (tag longer than 35, BorderStyle above 4, Width above
+// 76, LineCount above 23, ButtonCount above 200, buttons without text lines,
+// RecordCount above the buffer or not LineCount + (ButtonCount + 1) div 2,
+// records running past the end of the file) ends the program.
+FrameHeader ReadFrameHeader(RecordFile& database, std::uint16_t record);
+
+// Reads the RecordCount records that follow the header (the database is
+// positioned just after it) into buffer records 1 to RecordCount, and checks
+// them: text lengths, button texts, lines, columns and target records.  A
+// record that breaks the layout ends the program.
+void ReadFrameRecords(RecordFile& database, std::uint16_t record, const FrameHeader& header,
+                      RecordBuffer& buffer);
 
 // Ends the program: "Runtime error 100: <file>: damaged database (<what>)".
 [[noreturn]] void DamagedFile(const RecordFile& file, std::string_view kind,

@@ -7,7 +7,6 @@
 // dialog and the instructions.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -17,11 +16,6 @@
 
 // The frame windows use numbers 1 to 253.
 inline constexpr std::uint8_t kMaxFrameLevel = 253;
-
-// The records that follow one frame header: records 1 to RecordCount of the
-// buffer are elements 0 to RecordCount - 1.  Lives in the run's own storage.
-inline constexpr int kRecordBufferSize = 125;
-using RecordBuffer = std::array<std::uint8_t[kDatabaseRecordSize], kRecordBufferSize>;
 
 // The window manager's code observed at the checked points of the run.
 extern int WindowResult;

@@ -1,0 +1,166 @@
+#include "viewer/database.h"
+
+#include <cstring>
+#include <string>
+
+#include "console/strings.h"
+#include "platform/halt.h"
+#include "platform/heap.h"
+
+int ViewerError = 0;
+DatabaseHeader HeldHeader{};
+void* Reserve = nullptr;
+
+namespace {
+
+std::string Num(long n) { return std::to_string(n); }
+
+// Byte offsets of the length bytes of the string fields, read from the raw
+// record before the record is taken as a structure: a length above the
+// field's capacity would make the string reach past its field.
+constexpr std::size_t kTextLength = offsetof(TextLineRecord, Text);
+constexpr std::size_t kTargetLength = offsetof(ButtonEntry, Target);
+
+}  // namespace
+
+void DamagedFile(const RecordFile& file, std::string_view kind, std::string_view what) {
+  HaltWithReport(ioReadError, "Runtime error " + Num(ioReadError) + ": " + file.Name() + ": " +
+                                  std::string(kind) + " (" + std::string(what) + ")");
+}
+
+void ReleaseReserve() {
+  HeapFree(Reserve, ReserveSize);
+  Reserve = nullptr;
+}
+
+bool AllocateReserve() {
+  if (Reserve == nullptr) Reserve = HeapAlloc(ReserveSize);
+  return Reserve != nullptr;
+}
+
+void ReadHeader(RecordFile& database) {
+  std::uint8_t raw[kDatabaseRecordSize];
+  database.Seek(0);
+  database.Read(raw);
+  std::memcpy(&HeldHeader, raw, sizeof HeldHeader);
+  // The instructions window draws its border from this style.
+  if (HeldHeader.BorderStyle > 4)
+    DamagedFile(database, "damaged database",
+                "the header record holds a border style of " + Num(HeldHeader.BorderStyle));
+  // A second run in the same process takes a fresh Reserve rather than
+  // leaving the first one stranded in the heap.
+  ReleaseReserve();
+  if (!AllocateReserve()) ViewerError = errReserveMemory;
+}
+
+IndexNode* LoadIndex(RecordFile& index) {
+  std::uint32_t number = 0;
+  // Reads the next index record into `node`, checked before its tag is used.
+  auto read_entry = [&index, &number](IndexNode* node) {
+    std::uint8_t raw[kIndexRecordSize];
+    index.Read(raw);
+    if (raw[offsetof(IndexRecord, Tag)] > kMaxTagLength)
+      DamagedFile(index, "damaged index",
+                  "index record " + Num(number) + " holds a tag of length " +
+                      Num(raw[offsetof(IndexRecord, Tag)]));
+    std::memcpy(&node->Entry, raw, sizeof node->Entry);
+    ++number;
+  };
+
+  IndexNode* first = HeapNew<IndexNode>();
+  if (first == nullptr) {
+    ViewerError = errIndexMemory;
+    return nullptr;
+  }
+  read_entry(first);
+  first->Prev = nullptr;
+  IndexNode* current = first;
+  for (;;) {
+    current->Next = nullptr;
+    if (index.Eof()) return first;
+    IndexNode* node = MaxAvail() < sizeof(IndexNode) ? nullptr : HeapNew<IndexNode>();
+    if (node == nullptr) {
+      ViewerError = errIndexMemory;
+      return nullptr;
+    }
+    read_entry(node);
+    node->Prev = current;
+    current->Next = node;
+    current = node;
+  }
+}
+
+int FindFrameRecord(std::string_view name, const IndexNode* first) {
+  const String wanted = UpperCase(name);
+  const IndexNode* node = first;
+  while (node != nullptr && node->Next != nullptr && UpperCase(node->Entry.Tag) != wanted.view())
+    node = node->Next;
+  if (node != nullptr && UpperCase(node->Entry.Tag) == wanted.view())
+    return node->Entry.FrameRecord.get();
+  ViewerError = errFrameNotFound;
+  return 0;
+}
+
+FrameHeader ReadFrameHeader(RecordFile& database, std::uint16_t record) {
+  std::uint8_t raw[kDatabaseRecordSize];
+  database.Seek(record);
+  database.Read(raw);
+  const std::string at = "frame record " + Num(record) + " holds ";
+  auto damaged = [&](const std::string& what) { DamagedFile(database, "damaged database", at + what); };
+
+  if (raw[offsetof(FrameHeader, Tag)] > kMaxTagLength)
+    damaged("a tag of length " + Num(raw[offsetof(FrameHeader, Tag)]));
+  FrameHeader header;
+  std::memcpy(&header, raw, sizeof header);
+  if (header.BorderStyle > 4) damaged("a border style of " + Num(header.BorderStyle));
+  if (header.Width > kMaxLineWidth) damaged("a width of " + Num(header.Width));
+  if (header.LineCount > kMaxFrameLines) damaged("a line count of " + Num(header.LineCount));
+  if (header.ButtonCount > kMaxButtons) damaged("a button count of " + Num(header.ButtonCount));
+  // Records are read only for a frame with text lines, so buttons without
+  // lines would come from whatever the buffer held before.
+  if (header.LineCount == 0 && header.ButtonCount > 0)
+    damaged(Num(header.ButtonCount) + " buttons but no text lines");
+  if (header.RecordCount > kRecordBufferSize)
+    damaged("a record count of " + Num(header.RecordCount));
+  if (header.RecordCount != header.LineCount + (header.ButtonCount + 1) / 2)
+    damaged("a record count of " + Num(header.RecordCount) + " for " + Num(header.LineCount) +
+            " lines and " + Num(header.ButtonCount) + " buttons");
+  if (header.LineCount > 0 &&
+      std::uint32_t{record} + header.RecordCount >= database.RecordCount())
+    damaged("a record count of " + Num(header.RecordCount) + " that runs past the end of the file");
+  return header;
+}
+
+void ReadFrameRecords(RecordFile& database, std::uint16_t record, const FrameHeader& header,
+                      RecordBuffer& buffer) {
+  const std::uint32_t file_records = database.RecordCount();
+  for (int i = 0; i < header.RecordCount; ++i) database.Read(buffer[i]);
+
+  auto damaged = [&](int i, const std::string& what) {
+    DamagedFile(database, "damaged database",
+                "record " + Num(long{record} + 1 + i) + " holds " + what);
+  };
+  for (int i = 0; i < header.LineCount; ++i)
+    if (buffer[i][kTextLength] > kMaxLineWidth)
+      damaged(i, "a text line of length " + Num(buffer[i][kTextLength]));
+  for (int j = 0; j < header.ButtonCount; ++j) {
+    const int i = header.LineCount + j / 2;
+    const std::uint8_t* raw = buffer[i] + (j % 2) * sizeof(ButtonEntry);
+    if (raw[kTargetLength] > kMaxTagLength)
+      damaged(i, "a button text of length " + Num(raw[kTargetLength]));
+    ButtonEntry entry;
+    std::memcpy(&entry, raw, sizeof entry);
+    if (entry.Line < 1 || entry.Line > header.LineCount)
+      damaged(i, "a button on line " + Num(entry.Line) + " of a frame of " +
+                     Num(header.LineCount) + " lines");
+    // The text region is Width + 2 columns wide and every line starts after
+    // one blank, so a button must start within Width + 1.
+    if (entry.Column < 1 || entry.Column > header.Width + 1)
+      damaged(i, "a button at column " + Num(entry.Column) + " of a frame of width " +
+                     Num(header.Width));
+    const std::uint16_t target = entry.TargetRecord.get();
+    if (target < 1 || target >= file_records)
+      damaged(i, "a button leading to record " + Num(target) + ", outside the file's " +
+                     Num(file_records) + " records");
+  }
+}

@@ -1,0 +1,310 @@
+#include "viewer/display.h"
+
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "console/cursor.h"
+#include "console/strings.h"
+#include "platform/heap.h"
+#include "viewer/commands.h"
+#include "viewer/instructions.h"
+#include "viewer/low_memory.h"
+#include "window/screen.h"
+#include "window/window.h"
+
+int WindowResult = 0;
+
+namespace {
+
+// Writes a button's text at its place in the current frame window, in its
+// normal colours or, under the highlighter bar, in the selected colours.
+// The extra column is the blank in front of every text line.
+void DrawButton(const ButtonItem& item, bool highlighted) {
+  TextColor(highlighted ? item.SelectedFore : item.ButtonFore);
+  TextBackground(highlighted ? item.SelectedBack : item.ButtonBack);
+  GotoXY(item.Column + 1, item.Line);
+  Write(item.Target);
+}
+
+// Backing up: the top frame's window goes, and with it its saved area puts
+// back exactly what it covered.
+void BackUp(std::uint8_t& Level) {
+  CloseWindow(Level);
+  DeleteWindow(Level);
+  --Level;
+}
+
+// Escape: back to the first frame, or from the first frame out of the run.
+void ReturnToFirst(std::uint8_t& Level) {
+  if (Level > 1) {
+    while (Level > 1) BackUp(Level);
+  } else {
+    BackUp(Level);
+  }
+}
+
+}  // namespace
+
+void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std::uint8_t& X1,
+                      std::uint8_t& Y1) {
+  const TextRegion current = GetTextRegion();
+  const int cursor_col = current.x1 + WhereX() - 1;
+  const int cursor_row = current.y1 + WhereY() - 1;
+
+  if (L == kMaxFrameLines) {
+    Y1 = 1;
+  } else {
+    const int below = current.y2 + 1;  // the current window's bottom border row
+    const int above = current.y1 - 1;  // its top border row
+    const int max_y = 24 - L;          // lowest top row that still fits
+    const int height = L + 2;
+    const int c = cursor_row + 1;  // the row just under the selected button
+    int y;
+    if (max_y >= below)
+      y = below;
+    else if (height <= above)
+      y = above - height + 1;
+    else if (max_y > c)
+      y = max_y;
+    else if (height < c)
+      y = 1;
+    else if (c < 13)
+      y = max_y;
+    else
+      y = 1;
+    Y1 = static_cast<std::uint8_t>(y);
+  }
+
+  if (W == kMaxLineWidth) {
+    X1 = 1;
+  } else {
+    const int right = current.x2 + 1;  // the current window's right border column
+    const int left = current.x1 - 1;   // its left border column
+    const int max_x = 77 - W;          // rightmost left column that still fits
+    const int width = W + 4;
+    const int length = static_cast<int>(tag.size());
+    const int start = cursor_col - length;  // first column of the selected button
+    const int last = cursor_col - 1;        // its last column
+    const int mid = start + length / 2;
+    int x;
+    if (max_x >= right)
+      x = right;
+    else if (width <= left)
+      x = left - width + 1;
+    else if (max_x > last)
+      x = max_x;
+    else if (width < start)
+      x = 1;
+    else if (mid < 40)
+      x = max_x;
+    else
+      x = 1;
+    X1 = static_cast<std::uint8_t>(x);
+  }
+}
+
+void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
+               RecordBuffer& buffer) {
+  const FrameHeader header = ReadFrameHeader(database, record);
+
+  if (MaxAvail() < ReserveSize || Level >= kMaxFrameLevel) {
+    // Without a frame on the path the dialog would have nothing to offer
+    // and nothing to go back to: the run ends before anything is drawn.
+    if (Level == 0) {
+      ViewerError = errReserveMemory;
+      return;
+    }
+    // A path as deep as the frame window numbers go is treated like a full
+    // heap, so that frame windows never reach windows 254 and 255.
+    LowMemoryDialog(Level, header.Tag);
+    return;
+  }
+
+  const PString<8> border = BorderString(header.BorderStyle);
+  ++Level;
+  std::uint8_t x1, y1;
+  if (Level == 1) {
+    x1 = static_cast<std::uint8_t>((80 - (header.Width + 4)) / 2 + 1);
+    y1 = static_cast<std::uint8_t>((25 - (header.LineCount + 2)) / 2 + 1);
+  } else {
+    PlaceFrameWindow(header.Width, header.LineCount, header.Tag, x1, y1);
+  }
+
+  String title;
+  if (!header.Tag.empty()) {
+    title = " ";
+    title += header.Tag;
+    title += " [Frame ";
+    title += RealStr(Level, 0, 0);
+    title += "] ";
+  }
+  const WindowColors& colors = header.Colors;
+  const std::uint8_t border_attr = MakeAttr(colors.BorderFore, colors.BorderBack);
+  DefineWindow(Level, x1, y1, static_cast<std::uint8_t>(x1 + header.Width + 3),
+               static_cast<std::uint8_t>(y1 + header.LineCount + 1),
+               MakeAttr(colors.TextFore, colors.TextBack), border, border_attr, title,
+               border_attr, 1, " Press H for Help ", border_attr, 1, woClear | woSave | woBorder,
+               header.Tag, header.ButtonCount);
+  WindowResult = WindowError();
+  if (WindowResult > 0) {
+    --Level;
+    return;
+  }
+  OpenWindow(Level);
+  WindowResult = WindowError();
+  if (WindowResult > 0) {
+    DeleteWindow(Level);
+    --Level;
+    return;
+  }
+
+  if (header.LineCount > 0) {
+    ReadFrameRecords(database, record, header, buffer);
+    for (int i = 0; i < header.LineCount; ++i) {
+      TextLineRecord line;
+      std::memcpy(&line, buffer[i], sizeof line);
+      std::string piece = " ";
+      piece += line.Text.view();
+      // Every line but the last fills the text region exactly, so the console
+      // wraps by itself; the last stops short of the bottom-right cell, which
+      // would scroll the window.
+      if (i + 1 < header.LineCount) {
+        piece += Spaces(header.Width - static_cast<int>(line.Text.size())).view();
+        piece += ' ';
+      }
+      Write(piece);
+    }
+  }
+
+  if (header.ButtonCount == 0) return;
+  ButtonItem* items = WindowItems(Level);
+  for (int j = 0; j < header.ButtonCount; ++j) {
+    ButtonEntry entry;
+    std::memcpy(&entry, buffer[header.LineCount + j / 2] + (j % 2) * sizeof(ButtonEntry),
+                sizeof entry);
+    ButtonItem& item = items[j];
+    item.Target = entry.Target;
+    item.Column = entry.Column;
+    item.Line = entry.Line;
+    item.TargetRecord = entry.TargetRecord.get();
+    item.ButtonBack = colors.ButtonBack;
+    item.ButtonFore = colors.ButtonFore;
+    item.SelectedBack = colors.SelectedBack;
+    item.SelectedFore = colors.SelectedFore;
+  }
+  for (int j = 0; j < header.ButtonCount; ++j) DrawButton(items[j], false);
+  SetWindowChoice(Level, 0);
+}
+
+void Navigate(RecordFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
+  std::uint8_t key, command;
+  bool extended;
+  while (Level > 0) {
+    const int count = WindowItemCount(Level);
+    if (count == 0) {
+      // The frame's window is not selected here: after a back-up to such a
+      // frame the output window is still the whole screen.
+      ReadCommand(key, extended, command);
+      if (command == cmdEscape)
+        ReturnToFirst(Level);
+      else if (command == cmdBackspace)
+        BackUp(Level);
+      else
+        ShowInstructions(Level, false);
+      continue;
+    }
+
+    SelectWindow(Level);
+    int choice = WindowChoice(Level);
+    ButtonItem* items = WindowItems(Level);
+    DrawButton(items[choice], true);
+    ReadCommand(key, extended, command);
+    switch (command) {
+      case cmdEnter:
+        SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
+        DrawButton(items[choice], false);
+        ShowFrame(items[choice].TargetRecord, database, Level, buffer);
+        if (WindowResult > 0) return;
+        break;
+      case cmdBackspace:
+        BackUp(Level);
+        break;
+      case cmdUp:
+      case cmdLeft:
+        DrawButton(items[choice], false);
+        choice = choice == 0 ? count - 1 : choice - 1;
+        SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
+        break;
+      case cmdDown:
+      case cmdRight:
+        DrawButton(items[choice], false);
+        choice = choice == count - 1 ? 0 : choice + 1;
+        SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
+        break;
+      case cmdEscape:
+        ReturnToFirst(Level);
+        break;
+      default:
+        ShowInstructions(Level, true);
+        break;
+    }
+  }
+}
+
+int DisplayHypertext(RecordFile& index_file, IndexNode*& index_list, RecordFile& database,
+                     std::string_view first_frame) {
+  const PString<35> name = first_frame;
+  WindowResult = 0;
+  ViewerError = 0;
+  const std::uint8_t caller_attr = TextAttr();
+  const int caller_x = WhereX();
+  const int caller_y = WhereY();
+  HideCursor();
+  std::uint8_t Level = 0;
+  RecordBuffer buffer{};
+
+  std::uint16_t start = 1;
+  if (!name.empty()) {
+    if (index_list == nullptr) index_list = LoadIndex(index_file);
+    if (ViewerError == 0) {
+      const int found = FindFrameRecord(name, index_list);
+      if (ViewerError == 0) {
+        // An index that names a record outside the database belongs to
+        // another database, or is damaged.
+        if (found < 1 || static_cast<std::uint32_t>(found) >= database.RecordCount())
+          DamagedFile(index_file, "damaged index",
+                      "the entry for " + name.str() + " names record " + std::to_string(found) +
+                          ", outside the " + std::to_string(database.RecordCount()) +
+                          " records of " + database.Name());
+        start = static_cast<std::uint16_t>(found);
+      }
+    }
+  }
+
+  if (ViewerError == 0) ReadHeader(database);
+
+  if (ViewerError == 0) {
+    if (VersionNewerThanReadable(HeldHeader.Version)) {
+      ViewerError = errDatabaseVersion;
+    } else {
+      SelectWindow(0);
+      WindowResult = WindowError();
+      if (WindowResult == 0) {
+        GotoXY(1, 1);
+        ShowFrame(start, database, Level, buffer);
+        if (WindowResult == 0 && ViewerError == 0) Navigate(database, Level, buffer);
+      }
+    }
+  }
+
+  while (Level > 0) {
+    CloseWindow(Level);
+    --Level;
+  }
+
+  SetTextAttr(caller_attr);
+  NormalCursor();
+  GotoXY(caller_x, caller_y);
+  return WindowResult + ViewerError;
+}

@@ -1,0 +1,156 @@
+#include "viewer/low_memory.h"
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/strings.h"
+#include "viewer/commands.h"
+#include "viewer/database.h"
+#include "window/window.h"
+
+namespace {
+
+constexpr std::uint8_t kDialogWindow = 254;
+constexpr int kMaxEntries = 15;
+
+// The double-line border, clockwise from the top-left corner.
+constexpr std::string_view kDoubleBorder = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";
+
+// Entry markers: the first character of each entry's 19-character prefix.
+constexpr char kDuplicateMark = '\xF0';  // same tag as the current frame
+constexpr char kRequestedMark = '\x02';  // the requested frame itself
+constexpr char kReferenceMark = '\x0F';  // holds a button to the requested frame
+
+struct MenuItem {
+  std::string text;
+  int column, row;
+  std::uint8_t level;  // for a back-up entry: the frame it leads back to
+};
+
+// True when a button of frame window `level` leads to `requested` (in upper
+// case), compared without regard to letter case.
+bool RefersTo(std::uint8_t level, std::string_view requested) {
+  const ButtonItem* items = WindowItems(level);
+  for (int j = 0; j < WindowItemCount(level); ++j)
+    if (UpperCase(items[j].Target) == requested) return true;
+  return false;
+}
+
+// Writes a menu item at its own place in the menu or the highlight colours.
+void DrawItem(const MenuItem& item, bool highlighted) {
+  const WindowColors& colors = HeldHeader.Colors;
+  TextColor(highlighted ? colors.SelectedFore : colors.ButtonFore);
+  TextBackground(highlighted ? colors.SelectedBack : colors.ButtonBack);
+  GotoXY(item.column, item.row);
+  Write(item.text);
+}
+
+}  // namespace
+
+void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
+  const String req = UpperCase(requested);
+  const PString<35> current_tag = WindowTag(Level);
+  const String cur = UpperCase(current_tag);
+  const WindowColors& colors = HeldHeader.Colors;
+
+  ReleaseReserve();
+
+  std::string title = " ERROR: Unable to display \"";
+  title += requested;
+  title += "\" ";
+  const std::uint8_t border_attr = MakeAttr(colors.BorderFore, colors.BorderBack);
+  DefineWindow(kDialogWindow, 1, 1, 80, 25, MakeAttr(colors.TextFore, colors.TextBack),
+               kDoubleBorder, border_attr, title, border_attr, 1,
+               " TO SELECT: Use \x18 \x1B \x1A \x19 \x11\xC4\xD9 or Corresponding Mouse Buttons ",
+               border_attr, 1, woClear | woSave | woBorder, "", 0);
+  OpenWindow(kDialogWindow);
+
+  WriteLn("  Due to limited computer memory, the requested topic cannot be displayed.");
+  WriteLn("  You can (1) cancel the request and back up a few frames on your own, ");
+  WriteLn("  (2) return to the first screen and start over, or (3) back up to one of ");
+  WriteLn("  the frames listed below.  Make your choice in the usual manner.");
+
+  GotoXY(24 - static_cast<int>(current_tag.size()) / 2, 23);
+  std::string viewing = "Currently Viewing \"";
+  viewing += current_tag;
+  viewing += "\" [Frame ";
+  viewing += RealStr(Level, 0, 0);
+  viewing += "]";
+  Write(viewing);
+
+  std::vector<MenuItem> menu = {{"Cancel request", 13, 5, 0},
+                                {"Return to the first screen", 36, 5, 0}};
+  DrawItem(menu[0], false);
+  DrawItem(menu[1], false);
+
+  // The back-up entries, from the frame under the current one down to the
+  // second; on a long path plain entries stop after six so that the marked
+  // frames deeper down still find a place.
+  int entries = 0;
+  for (int k = Level - 1; k >= 2 && entries < kMaxEntries; --k) {
+    const PString<35> tag = WindowTag(static_cast<std::uint8_t>(k));
+    const String upper = UpperCase(tag);
+    char marker;
+    if (upper == cur.view())
+      marker = kDuplicateMark;
+    else if (upper == req.view())
+      marker = kRequestedMark;
+    else if (RefersTo(static_cast<std::uint8_t>(k), req))
+      marker = kReferenceMark;
+    else if (Level <= 15 || entries < 6)
+      marker = ' ';
+    else
+      continue;
+    std::string text(1, marker);
+    text += " Back Up To [Frame";
+    text += RealStr(k, 4, 0);
+    text += "] ";
+    text += tag;
+    if (text.size() > 60) text.resize(60);
+    ++entries;
+    menu.push_back({text, 11, entries + 5, static_cast<std::uint8_t>(k)});
+    DrawItem(menu.back(), false);
+  }
+
+  TextColor(colors.TextFore);
+  TextBackground(colors.TextBack);
+  WriteLn();
+  WriteLn("          \x02 Requested Frame        \xF0 Duplicate of Current Frame");
+  Write("          \x0F Contains a Reference to the Requested Frame");
+
+  const int count = static_cast<int>(menu.size());
+  int m = 0;  // 0-based: item 1 is "Cancel request"
+  DrawItem(menu[m], true);
+  std::uint8_t key, command;
+  bool extended;
+  for (;;) {
+    ReadCommand(key, extended, command);
+    if (command == cmdEnter) break;
+    if (command == cmdUp || command == cmdLeft) {
+      DrawItem(menu[m], false);
+      m = m == 0 ? count - 1 : m - 1;
+      DrawItem(menu[m], true);
+    } else if (command == cmdDown || command == cmdRight) {
+      DrawItem(menu[m], false);
+      m = m == count - 1 ? 0 : m + 1;
+      DrawItem(menu[m], true);
+    } else {
+      Write("\x07");
+    }
+  }
+
+  CloseWindow(kDialogWindow);
+  DeleteWindow(kDialogWindow);
+
+  // Closing frames frees their memory; the requested frame is not shown, the
+  // reader selects it again.
+  const std::uint8_t back_to = m == 0 ? Level : m == 1 ? 1 : menu[m].level;
+  while (Level > back_to) {
+    CloseWindow(Level);
+    DeleteWindow(Level);
+    --Level;
+  }
+
+  AllocateReserve();
+}
