@@ -1,0 +1,119 @@
+#include "compiler/batch_file.h"
+
+#include <string>
+
+#include "compiler/option_screens.h"
+#include "console/console.h"
+#include "console/cursor.h"
+#include "console/strings.h"
+#include "platform/files.h"
+#include "window/screen.h"
+#include "window/window.h"
+
+namespace {
+
+constexpr int kNameRow = 6;
+constexpr int kWarningRow = 8;
+constexpr int kWarningWidth = 77;
+constexpr std::size_t kMaxBatchName = 8;
+
+// Asks "Create the file?" until Y or N is pressed.
+bool WantsBatchFile() {
+  for (;;) {
+    GotoXY(1, 7);
+    Write(" Create the file? [Y] or [N] => ");
+    char key = ReadKeyAnswer();
+    if (key == 'Y') return true;
+    if (key == 'N') return false;
+    GotoXY(1, 9);
+    WriteLn("\a Please press either the \"Y\" key or the \"N\" key.");
+  }
+}
+
+// The warning for a refused name, kept within row 8 so the dialog never
+// scrolls: an answer too long to show whole is cut and marked "...".
+std::string RefusalText(std::string_view answer, std::string_view fault) {
+  std::string text = " " + std::string(answer) + " -- " + std::string(fault);
+  if (text.size() <= kWarningWidth) return text;
+  std::size_t room = kWarningWidth - fault.size() - 4 - 1 - 3;
+  return " " + std::string(answer.substr(0, room)) + "... -- " + std::string(fault);
+}
+
+// Asks for the batch file's name until one keeps the rules; empty for the
+// default.
+String AskBatchName() {
+  for (;;) {
+    GotoXY(1, kNameRow);
+    Write(" Enter the file name =>                         ");
+    GotoXY(25, kNameRow);
+    String answer = ReadLineAnswer();
+    GotoXY(1, kWarningRow);
+    Write(Spaces(kWarningWidth));
+    std::string_view fault = BatchNameFault(answer);
+    if (fault.empty()) return answer;
+    GotoXY(1, kWarningRow);
+    Write("\a" + RefusalText(answer, fault));
+  }
+}
+
+}  // namespace
+
+String DefaultBatchName(const CompilerOptions& Options) {
+  std::string_view name = Options.DatabaseName;
+  std::size_t backslash = name.rfind('\\');
+  if (backslash != std::string_view::npos) name = name.substr(backslash + 1);
+  name = name.substr(0, name.find('.'));
+  std::string result(name.substr(0, 6));
+  result += Options.PrintChoice.view();
+  result += Options.ErrorChoice.view();
+  return String(result);
+}
+
+String DefaultBatchFileName(const CompilerOptions& Options) {
+  return String(DefaultBatchName(Options).view().substr(0, kMaxBatchName));
+}
+
+std::string_view BatchNameFault(std::string_view Name) {
+  if (Name.find(',') != std::string_view::npos) return "No commas allowed in file names.";
+  if (Name.find('.') != std::string_view::npos) return "No periods allowed in file names.";
+  if (Name.find(' ') != std::string_view::npos) return "No blanks allowed in file names.";
+  if (Name.size() > kMaxBatchName) return "File name cannot exceed eight characters.";
+  return {};
+}
+
+void CreateBatchFile(CompilerOptions Options) {
+  DefineDialogWindow(CommandLineWindow, 1, 10, 80, 21, BorderString(2), " CREATE COMMAND LINE ",
+                     0, woClear | woSave | woBorder);
+  OpenWindow(CommandLineWindow);
+  WriteLn(" The command line which would invoke the compiler with the options specified");
+  WriteLn(" is shown above (\"Command: ... \").  This command line can be stored in a");
+  WriteLn(" batch file so that one simple command will repeat this compilation with the");
+  WriteLn(" same options.  If you would like to have the batch file created, type \"Y\",");
+  Write(" if not, type \"N\".");
+  if (WantsBatchFile()) {
+    ClearRegion();
+    String default_name = DefaultBatchFileName(Options);
+    OpenWindow(DefaultFileWindow);
+    Write(" " + default_name.str() + " (.BAT)");
+    SelectWindow(CommandLineWindow);
+    GotoXY(1, 1);
+    WriteLn(" Enter the name of the batch file (no more than eight characters, do not");
+    WriteLn(" include the \".BAT\" extension).  If you wish to use the file name in the ");
+    WriteLn(" DEFAULT FILE window, just press [Enter].  (This name was created from the");
+    WriteLn(" HyperText database name and the print and error message options.)");
+    String answer = AskBatchName();
+    CloseWindow(DefaultFileWindow);
+    DeleteWindow(DefaultFileWindow);
+    std::string file_name = (answer.empty() ? default_name : answer).str() + ".BAT";
+    GotoXY(1, kWarningRow);
+    Write(Spaces(kWarningWidth));
+    GotoXY(1, kWarningRow);
+    Write(" Writing " + file_name);
+    TextFile batch;
+    batch.Create(file_name);
+    batch.WriteLine(String(CommandLine.str() + " /BN"));
+    batch.Close();
+  }
+  CloseWindow(CommandLineWindow);
+  DeleteWindow(CommandLineWindow);
+}

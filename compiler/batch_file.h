@@ -1,0 +1,30 @@
+// The CREATE COMMAND LINE dialog: offers to save CommandLine, with the
+// switch that turns this dialog off, as a batch file NAME.BAT whose one line
+// repeats the compilation without questions.
+#pragma once
+
+#include <cstdint>
+
+#include "compiler/options.h"
+
+inline constexpr std::uint8_t CommandLineWindow = 7;
+
+// The name offered by default: DatabaseName without its directory part, up
+// to its first period, at most six characters, then PrintChoice and
+// ErrorChoice.  Longer than eight characters when a choice from the command
+// line has more than one character.
+String DefaultBatchName(const CompilerOptions& Options);
+
+// The name actually used for a default answer: DefaultBatchName cut to
+// eight characters, as a DOS directory entry would have held it.  The
+// DEFAULT FILE window shows this name, so what is offered is what is written.
+String DefaultBatchFileName(const CompilerOptions& Options);
+
+// Why a typed batch name is refused ("No commas allowed in file names."
+// and the like), or empty when it is accepted.  Rules in order: comma,
+// period, blank, longer than eight characters.
+std::string_view BatchNameFault(std::string_view Name);
+
+// The dialog.  Writes NAME.BAT (replacing an old file) holding CommandLine +
+// " /BN" and CR LF when the user answers Y, and leaves the screen as it was.
+void CreateBatchFile(CompilerOptions Options);

@@ -1,0 +1,168 @@
+#include "compiler/driver.h"
+
+#include <string>
+
+#include "compiler/batch_file.h"
+#include "compiler/configuration.h"
+#include "compiler/diagnostics.h"
+#include "compiler/options.h"
+#include "compiler/parser.h"
+#include "compiler/records.h"
+#include "compiler/writer.h"
+#include "console/console.h"
+#include "console/cursor.h"
+#include "console/strings.h"
+#include "platform/files.h"
+#include "platform/halt.h"
+#include "platform/heap.h"
+#include "platform/printer.h"
+#include "window/window.h"
+
+namespace {
+
+// Messages of an early end go on the whole screen below the options window
+// (rows 9 and 10 are never used by the option screens).
+constexpr int kEarlyMessageRow = 10;
+
+constexpr std::string_view kRuler =
+    "      ----+----1----+----2----+----3----+----4"
+    "----+----5----+----6----+----7----";
+
+void StartUnits(ConsoleBackend* backend) {
+  HeapReset();
+  InitConsole(backend);
+  PrinterReset();
+  InitCursor();
+  InitStrings();
+  InitWindows();
+  ResetDiagnostics();
+  ResetParser();
+  ResetWriter();
+  CommandLine = "";
+}
+
+// The cursor as the compiler leaves it: normal shape, column 1 of row 24
+// of the whole screen, which is not cleared.
+void LeaveScreen() {
+  SelectWindow(0);
+  NormalCursor();
+  GotoXY(1, 24);
+}
+
+[[noreturn]] void EndEarly(const std::string& message, int code) {
+  SelectWindow(0);
+  GotoXY(1, kEarlyMessageRow);
+  WriteLn(message);
+  WriteLn("HyperText Compiler terminating with code " + std::to_string(code));
+  LeaveScreen();
+  Halt(code);
+}
+
+// An output file must never replace the source or the configuration file,
+// nor the database and index be one file; tested before anything is created.
+void RefuseSameFiles(const CompilerOptions& options) {
+  PString<67> source = OpenName(options.SourceName);
+  PString<67> config = OpenName(options.ConfigName);
+  PString<67> database = OpenName(options.DatabaseName);
+  PString<67> index = OpenName(options.IndexName);
+  const struct {
+    const PString<67>& output;
+    const PString<67>& other;
+    const char* what;
+  } pairs[] = {
+      {database, source, "the source text file"},
+      {index, source, "the source text file"},
+      {database, config, "the configuration file"},
+      {index, config, "the configuration file"},
+      {index, database, "the hypertext database file"},
+  };
+  for (const auto& pair : pairs) {
+    if (SameFile(pair.output, pair.other)) {
+      EndEarly("Output file (" + pair.output.str() + ") would overwrite " + pair.what + ".",
+               kExitSameFile);
+    }
+  }
+}
+
+int Compile() {
+  CompilerOptions options;
+  GetOptions(options);
+  if (!(options.BatchChoice == "N")) CreateBatchFile(options);
+
+  if (!FileExists(options.SourceName)) {
+    EndEarly("Source text file (" + options.SourceName.str() + ") not found.", 1);
+  }
+  RefuseSameFiles(options);
+  TextFile source;
+  source.Open(OpenName(options.SourceName));
+  RecordFile database;
+  RecordFile index;
+  database.Create(OpenName(options.DatabaseName), kDatabaseRecordSize);
+  index.Create(OpenName(options.IndexName), kIndexRecordSize);
+
+  if (!FileExists(options.ConfigName)) {
+    source.Close();
+    database.Close();
+    index.Close();
+    EndEarly("Configuration file (" + options.ConfigName.str() + ") not found.", 2);
+  }
+  WindowColors colors{};
+  std::uint8_t border_style = 0;
+  int result = ReadConfiguration(options.ConfigName, colors, border_style);
+  if (result > 0) {
+    source.Close();
+    database.Close();
+    index.Close();
+    LeaveScreen();
+    return result;
+  }
+
+  ErrorRoute = options.ErrorChoice[0] == 'S' ? erScreen
+               : options.ErrorChoice[0] == 'P' ? erPrinter
+                                               : erBoth;
+  bool listing = options.PrintChoice == "Y";
+
+  SelectWindow(CompilerWindow);
+  WriteLn();
+  WriteLn("Lanternfolio Compiler Version " + RealStr(kCompilerVersion, 4, 2).str());
+  WriteLn();
+  WriteDatabaseHeader(database, colors, border_style);
+  if (listing) {
+    PrintLine("Listing of LFX Source File -- " + options.SourceName.str());
+    PrintLine(kRuler);
+  }
+
+  // The frame table lives to the end of the run: pass 2 reads it.
+  FrameTable table;
+  FatalError = false;
+  CheckSource(source, listing, colors, border_style, table);
+  if (listing) PrintLine("*** End of File ***");
+
+  if (FatalError) {
+    WriteLn();
+    WriteLn("Fatal errors detected -- compilation aborted with code 3");
+  } else {
+    source.Rewind();
+    WriteDatabase(table, source, database, index);
+  }
+  source.Close();
+  database.Close();
+  index.Close();
+  LeaveScreen();
+  return FatalError ? 3 : 0;
+}
+
+}  // namespace
+
+int LfxMain(ConsoleBackend* backend) {
+  StartUnits(backend);
+  ClearRegion();
+  try {
+    int code = Compile();
+    PrinterClose();
+    return code;
+  } catch (ProgramHalt&) {
+    PrinterClose();  // what was printed before the end stays complete on disk
+    throw;
+  }
+}

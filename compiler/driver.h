@@ -1,0 +1,19 @@
+// The compiler's main routine: options, batch file, files, configuration,
+// the two passes and the exit code.
+//
+// Exit codes: 0 success; 1 source text file not found; 2 configuration file
+// not found; 3 fatal errors in pass 1 (also an empty source-name answer);
+// 4, 5, 6 invalid colour line, invalid border line, missing border line in
+// the configuration file; 7 an output file would overwrite the source, the
+// configuration file or the other output file (nothing is created).  A
+// run-time I/O error ends the run with its DOS error number.
+#pragma once
+
+#include "platform/backend.h"
+
+inline constexpr int kExitSameFile = 7;
+
+// Runs one compilation on the backend (not owned) and answers its exit code.
+// Every unit is started afresh, so tests can run it again in one process;
+// an early end (TerminateProgram, a run-time error) halts through Halt.
+int LfxMain(ConsoleBackend* backend);

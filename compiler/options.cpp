@@ -1,0 +1,137 @@
+#include "compiler/options.h"
+
+#include <cstdint>
+
+#include "compiler/option_screens.h"
+#include "console/strings.h"
+#include "platform/command_tail.h"
+#include "platform/files.h"
+#include "window/window.h"
+
+String CommandLine;
+
+namespace {
+
+// Blanks, tabs, CR, LF and every other control character separate the words
+// of the tail (a batch file's line end arrives as a trailing CR).
+bool IsSeparator(char c) {
+  auto code = static_cast<std::uint8_t>(c);
+  return code <= 32 || code == 127;
+}
+
+// One word of the tail, from its first slash on.
+void StoreSwitch(std::string_view word, CompilerOptions& Options) {
+  std::size_t slash = word.find('/');
+  if (slash == std::string_view::npos) return;
+  PString<80> item = UpperCase(Trim(word.substr(slash + 1)));
+  if (item.empty()) return;
+  std::string_view value = item.view().substr(1);
+  switch (item[0]) {
+    case 'S': Options.SourceName = value; break;
+    case 'D': Options.DatabaseName = value; break;
+    case 'I': Options.IndexName = value; break;
+    case 'P': Options.PrintChoice = value; break;
+    case 'E': Options.ErrorChoice = value; break;
+    case 'C': Options.ConfigName = value; break;
+    case 'B': Options.BatchChoice = value; break;
+    default: break;  // other letters are ignored without a message
+  }
+}
+
+bool PrintChoiceUsable(const PString<80>& choice) {
+  return !choice.empty() && (choice[0] == 'Y' || choice[0] == 'N');
+}
+
+bool ErrorChoiceUsable(const PString<80>& choice) {
+  return !choice.empty() && (choice[0] == 'S' || choice[0] == 'P' || choice[0] == 'B');
+}
+
+void TakeDefaults(CompilerOptions& Options) {
+  Options.DatabaseName = DefaultDatabaseName(Options.SourceName);
+  Options.IndexName = DefaultIndexName(Options.DatabaseName);
+  Options.ConfigName = "LFX.CFG";
+  Options.PrintChoice = "N";
+  Options.ErrorChoice = "S";
+  if (!(Options.BatchChoice == "Y")) Options.BatchChoice = "N";
+  BuildCommandLine(Options);
+  ShowOptions(Options);
+}
+
+// Asks for every missing or unusable value, in the order source, database,
+// index, print, errors, configuration.  Each prompt stores its answer,
+// rebuilds CommandLine and shows the options again.
+void AskForOptions(CompilerOptions& Options) {
+  BuildCommandLine(Options);
+  ShowOptions(Options);
+  DefinePromptWindows();
+  if (Options.SourceName.empty()) PromptSourceName(Options);
+  if (Options.DatabaseName.empty()) PromptDatabaseName(Options);
+  if (Options.IndexName.empty()) PromptIndexName(Options);
+  DeleteWindow(FileNamesWindow);
+  if (!PrintChoiceUsable(Options.PrintChoice)) PromptPrintChoice(Options);
+  if (!ErrorChoiceUsable(Options.ErrorChoice)) PromptErrorChoice(Options);
+  DeleteWindow(PrintOptionsWindow);
+  if (Options.ConfigName.empty()) PromptConfigName(Options);
+  DeleteWindow(ConfigNameWindow);
+}
+
+}  // namespace
+
+void BuildCommandLine(const CompilerOptions& Options) {
+  const struct {
+    char letter;
+    const PString<80>& value;
+  } entries[] = {
+      {'S', Options.SourceName},  {'D', Options.DatabaseName}, {'I', Options.IndexName},
+      {'P', Options.PrintChoice}, {'E', Options.ErrorChoice},  {'C', Options.ConfigName},
+  };
+  std::string line = "LFX120";
+  for (const auto& entry : entries) {
+    if (entry.value.empty()) continue;
+    line += " /";
+    line += entry.letter;
+    line += entry.value.view();
+  }
+  CommandLine = line;  // cut at 255 characters
+}
+
+void ParseCommandTail(std::string_view Tail, CompilerOptions& Options) {
+  std::size_t i = 0;
+  while (i < Tail.size()) {
+    while (i < Tail.size() && IsSeparator(Tail[i])) ++i;
+    std::size_t start = i;
+    while (i < Tail.size() && !IsSeparator(Tail[i])) ++i;
+    if (i > start) StoreSwitch(Tail.substr(start, i - start), Options);
+  }
+}
+
+bool TakesDefaultsPath(const CompilerOptions& Options) {
+  return !Options.SourceName.empty() && Options.DatabaseName.empty() &&
+         Options.IndexName.empty() && Options.ConfigName.empty() &&
+         Options.PrintChoice.empty() && Options.ErrorChoice.empty();
+}
+
+PString<80> DefaultDatabaseName(std::string_view SourceName) {
+  std::string name(StrBefore(SourceName, ".").view());
+  return PString<80>(name + ".HYP");
+}
+
+PString<80> DefaultIndexName(std::string_view DatabaseName) {
+  std::string name(StrBefore(DatabaseName, ".").view());
+  return PString<80>(name + ".HYX");
+}
+
+void GetOptions(CompilerOptions& Options) {
+  SetUpOptionScreen();
+  Options = CompilerOptions{};
+  ParseCommandTail(GetCommandTail(), Options);
+  if (TakesDefaultsPath(Options)) {
+    TakeDefaults(Options);
+  } else {
+    AskForOptions(Options);
+  }
+}
+
+PString<67> OpenName(std::string_view Name) { return PString<67>(Name); }
+
+bool FileExists(const PString<80>& Name) { return ::FileExists(OpenName(Name).view()); }
