@@ -1,0 +1,179 @@
+// Compiler diagnostics: message texts, routes and the collected list.
+#include "compiler/diagnostics.h"
+
+#include <string>
+
+#include "compiler/records.h"
+#include "console/console.h"
+#include "platform/halt.h"
+#include "platform/printer.h"
+
+int ErrorRoute = erScreen;
+bool ListingOn = false;
+bool FatalError = false;
+std::int32_t LineNumber = 0;
+String SourceLine;
+
+namespace {
+
+// The limits named in the messages.
+constexpr int kShownLineChars = 73;  // of SourceLine above a message
+constexpr std::int32_t kHighestFrameRecord = 0xFFFF;  // a TargetRecord is a word
+const char* const kMark = "***   ";
+
+struct DiagnosticsState {
+  std::vector<ReportedMessage> messages;
+  std::vector<std::string> screen_lines;
+  std::vector<std::string> printer_lines;
+};
+DiagnosticsState state;
+
+std::string Num(std::int32_t n) { return std::to_string(n); }
+
+// LineNumber right-aligned in 5, a blank, the first 73 characters of SourceLine.
+std::string NumberedLine() {
+  std::string number = Num(LineNumber);
+  std::string line = number.size() < 5 ? std::string(5 - number.size(), ' ') + number : number;
+  line += ' ';
+  std::string_view text = SourceLine.view();
+  line += text.substr(0, kShownLineChars);
+  return line;
+}
+
+void ToScreen(const std::string& line) {
+  WriteLn(line);
+  state.screen_lines.push_back(line);
+}
+
+void ToPrinter(const std::string& line) {
+  PrintLine(line);
+  state.printer_lines.push_back(line);
+}
+
+// Records the message, reports it and sets FatalError for the fatal ones.
+void Report(int number, std::string text, bool show_line, bool fatal) {
+  state.messages.push_back({number, text, fatal});
+  ReportMessage(text, show_line);
+  if (fatal) FatalError = true;
+}
+
+}  // namespace
+
+void ResetDiagnostics() {
+  ErrorRoute = erScreen;
+  ListingOn = false;
+  FatalError = false;
+  LineNumber = 0;
+  SourceLine = "";
+  state = DiagnosticsState{};
+}
+
+void ReportMessage(std::string_view text, bool show_line) {
+  std::string message = kMark;
+  message += text.substr(0, 255);
+  if (ErrorRoute == erScreen || ErrorRoute == erBoth) {
+    if (show_line) ToScreen(NumberedLine());
+    ToScreen(message);
+  }
+  if (ErrorRoute == erPrinter || ErrorRoute == erBoth) {
+    // With the listing on, the numbered line was printed just before.
+    if (show_line && !ListingOn) ToPrinter(NumberedLine());
+    ToPrinter(message);
+  }
+}
+
+std::string_view OrdinalSuffix(std::int32_t n) {
+  switch ((n < 0 ? -n : n) % 10) {
+    case 1:
+      return "st";
+    case 2:
+      return "nd";
+    case 3:
+      return "rd";
+    default:
+      return "th";
+  }
+}
+
+void ReportBadParameters() {
+  Report(1, "Non-numeric or out-of-range parameters specified above -- using defaults.", true,
+         false);
+}
+
+void ReportDuplicateTag(std::string_view tag) {
+  Report(2, "FATAL: Frame tag (" + std::string(tag) + ") defined more than once.", true, true);
+}
+
+void ReportUnbalancedMarks() {
+  Report(3, "Above line contains unbalanced \"\\\" -- all buttons ignored.", true, false);
+}
+
+void ReportTooManyLines(std::int32_t n) {
+  Report(4,
+         "Maximum of " + Num(kMaxFrameLines) + " lines allowed per frame -- " + Num(n) +
+             std::string(OrdinalSuffix(n)) + " line ignored.",
+         true, false);
+}
+
+void ReportNeverReferenced(std::string_view tag, std::int32_t def_line) {
+  Report(5, "Frame (" + std::string(tag) + ", line " + Num(def_line) + ") never referenced.",
+         false, false);
+}
+
+void ReportMissingTag() {
+  Report(6, "Found defintion character (:) but no frame tag -- line ignored.", true, false);
+}
+
+void ReportEmptyFrame() {
+  Report(7, "Warning -- previous frame contained no lines of text.", false, false);
+}
+
+void ReportTagTooLong() {
+  Report(8, "Frame tag exceeds maximum allowed size (" + Num(kMaxTagLength) + ") -- truncating.",
+         true, false);
+}
+
+void ReportButtonTooLong() {
+  Report(9,
+         "FATAL: Too many characters (" + Num(kMaxTagLength) +
+             " maximum allowed ) between \"\\\".",
+         true, true);
+}
+
+void ReportLineTooLong() {
+  Report(10,
+         "Too many characters in line (" + Num(kMaxLineWidth) +
+             " maximum allowed) -- truncating.",
+         true, false);
+}
+
+void ReportTableFull() {
+  Report(11, "Too many frame tags or buttons -- Program Terminating", true, true);
+  // The database is incomplete: end as after any fatal error.
+  Halt(3);
+}
+
+void ReportNeverDefined(std::string_view tag, std::int32_t ref_line) {
+  Report(12,
+         "FATAL: frame (" + std::string(tag) + ") referenced in line " + Num(ref_line) +
+             " never defined.",
+         false, true);
+}
+
+void ReportTooManyButtons(std::string_view tag) {
+  Report(13,
+         "FATAL: Frame (" + std::string(tag) + ") contains more than " + Num(kMaxButtons) +
+             " buttons.",
+         false, true);
+}
+
+void ReportDatabaseTooLarge(std::string_view tag) {
+  Report(14,
+         "FATAL: Frame (" + std::string(tag) + ") starts beyond record " + Num(kHighestFrameRecord) +
+             " -- database too large.",
+         true, true);
+}
+
+const std::vector<ReportedMessage>& ReportedMessages() { return state.messages; }
+const std::vector<std::string>& ScreenMessageLines() { return state.screen_lines; }
+const std::vector<std::string>& PrinterMessageLines() { return state.printer_lines; }

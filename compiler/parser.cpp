@@ -1,0 +1,328 @@
+// Pass 1: definition lines, text lines, the frame and pending tables.
+#include "compiler/parser.h"
+
+#include <algorithm>
+#include <string>
+
+#include "compiler/diagnostics.h"
+#include "console/strings.h"
+#include "platform/heap.h"
+
+namespace {
+
+// What pass 1 knows about the frame being read.
+struct FrameCounters {
+  std::int32_t line_count = 0;
+  std::int32_t button_count = 0;
+  std::int32_t greatest_width = 0;
+};
+
+struct ParserState {
+  PendingTable pending;
+  FrameTable fallback;             // used only when no pass is running
+  FrameTable* table = &fallback;   // the table CheckSource fills
+  FrameCounters counters;
+  PString<35> current_tag;         // CurrentTag
+  // How the frame being read was entered: in its FrameTable slot, not at all
+  // (a duplicate tag, already reported), or as an unnamed section.
+  enum { kEntered, kRejected, kUnnamed } current_kind = kEntered;
+  FrameEntry current_unnamed{};    // the unnamed section being read
+  std::int32_t next_record = 1;    // NextRecord
+  bool too_large_reported = false;
+};
+ParserState state;
+
+std::string Key(std::string_view tag) { return UpperCase(tag).str(); }
+
+// Puts an entry into the next slot; a full table (slot 1000 taken) ends the run.
+void AddEntry(FrameTable& table, FrameEntry* entry) {
+  table.Slot[++table.Count] = entry;
+  table.by_tag.emplace(Key(entry->Tag), table.Count);
+  if (table.Count >= kTableSlots) ReportTableFull();
+}
+
+// Takes a slot's entry out; the entries after it move down one slot.
+FrameEntry* RemoveSlot(FrameTable& table, int slot) {
+  FrameEntry* entry = table.Slot[slot];
+  table.by_tag.erase(Key(entry->Tag));
+  for (int i = slot; i < table.Count; ++i) {
+    table.Slot[i] = table.Slot[i + 1];
+    table.by_tag[Key(table.Slot[i]->Tag)] = i;
+  }
+  table.Slot[table.Count--] = nullptr;
+  return entry;
+}
+
+// A new entry from the arena; no memory left counts as a full table.
+FrameEntry* NewEntry(std::string_view tag) {
+  FrameEntry* entry = HeapNew<FrameEntry>();
+  if (entry == nullptr) ReportTableFull();
+  entry->Tag = tag;
+  return entry;
+}
+
+bool IsColorField(std::string_view field, int highest, std::uint8_t& value) {
+  std::int32_t n = 0;
+  if (!StrToInt(field, n) || n < 0 || n > highest) return false;
+  value = static_cast<std::uint8_t>(n);
+  return true;
+}
+
+// Ends the frame being read: messages 7 and 13, its entry completed, its
+// records reserved.
+void EndFrame() {
+  FrameCounters& c = state.counters;
+  if (c.line_count == 0) ReportEmptyFrame();
+  c.line_count = std::min<std::int32_t>(c.line_count, kMaxFrameLines);
+  // A frame's button count is one byte and pass 2 keeps 200 buttons at most.
+  if (c.button_count > kMaxButtons) ReportTooManyButtons(state.current_tag);
+  std::int32_t records = c.line_count + (c.button_count + 1) / 2;
+  switch (state.current_kind) {
+    case ParserState::kEntered:
+      CloseFrame(state.current_tag, c.greatest_width, c.line_count, c.button_count);
+      break;
+    case ParserState::kRejected:
+      break;
+    case ParserState::kUnnamed: {
+      FrameEntry& e = state.current_unnamed;
+      e.Width = std::max<std::int32_t>(c.greatest_width, 14);
+      e.LineCount = c.line_count;
+      e.ButtonCount = c.button_count;
+      e.RecordCount = records;
+      state.table->Unnamed.push_back(e);
+      break;
+    }
+  }
+  state.next_record += 1 + records;
+  c = FrameCounters{};
+}
+
+}  // namespace
+
+void ClearTable(FrameTable& table) {
+  std::fill(std::begin(table.Slot), std::end(table.Slot), nullptr);
+  table.Count = 0;
+  table.by_tag.clear();
+  table.Unnamed.clear();
+}
+
+int FindSlot(const FrameTable& table, std::string_view tag) {
+  auto found = table.by_tag.find(Key(tag));
+  return found == table.by_tag.end() ? 0 : found->second;
+}
+
+PString<35> DefinitionTag(std::string_view line) {
+  return Trim(StrBefore(StrAfter(line, ":"), ":"));
+}
+
+PString<35> ParseDefinitionLine(std::string_view line, WindowColors& colors,
+                                std::uint8_t& border_style) {
+  String tag = Trim(StrBefore(StrAfter(line, ":"), ":"));
+  if (tag.size() > static_cast<std::size_t>(kMaxTagLength)) ReportTagTooLong();
+
+  String after_tag = StrAfter(line, ":");
+  if (after_tag.view().find(':') == std::string_view::npos) return tag;
+  String rest = StrAfter(after_tag, ":");
+  if (rest.empty()) return tag;
+
+  std::uint8_t fields[8] = {};
+  int given = 0;
+  bool valid = true;
+  while (valid && given < 8 && !rest.empty()) {
+    String field;
+    StrSplit(field, rest, ",");
+    valid = IsColorField(field, 15, fields[given]);
+    if (valid) ++given;
+  }
+  std::uint8_t border = border_style;
+  bool border_given = false;
+  if (valid && given == 8 && !rest.empty()) {
+    valid = IsColorField(rest, 2, border);
+    border_given = valid;
+  }
+  if (!valid) {
+    ReportBadParameters();
+    return tag;
+  }
+  std::uint8_t* target[8] = {&colors.TextBack,   &colors.TextFore,     &colors.BorderBack,
+                             &colors.BorderFore, &colors.ButtonBack,   &colors.ButtonFore,
+                             &colors.SelectedBack, &colors.SelectedFore};
+  for (int k = 0; k < given; ++k) *target[k] = fields[k];
+  if (border_given) border_style = border;
+  return tag;
+}
+
+int ScanTextLine(std::string_view line) {
+  int length = static_cast<int>(line.size());
+  if (!line.empty() && line[0] == '!') return length - 1;
+  int marks = static_cast<int>(std::count(line.begin(), line.end(), '\\'));
+  if (marks % 2 != 0) {
+    ReportUnbalancedMarks();
+    return length - marks;
+  }
+  // Each pair is one button; the walk stops at a button text that is too
+  // long, but the pairs still count (the run is fatal then anyway).
+  std::string_view rest = line.substr(line.find('\\') == std::string_view::npos
+                                          ? line.size()
+                                          : line.find('\\') + 1);
+  for (int pair = 0; pair < marks / 2; ++pair) {
+    std::size_t close = rest.find('\\');
+    std::string_view button = rest.substr(0, close);
+    if (button.size() > static_cast<std::size_t>(kMaxTagLength)) {
+      ReportButtonTooLong();
+      break;
+    }
+    ReferenceFrame(button);
+    rest = rest.substr(close + 1);
+    std::size_t open = rest.find('\\');
+    rest = open == std::string_view::npos ? std::string_view() : rest.substr(open + 1);
+  }
+  state.counters.button_count += marks / 2;
+  return length - marks;
+}
+
+void DefineFrame(std::string_view tag, std::int32_t record, const WindowColors& colors,
+                 std::uint8_t border_style) {
+  FrameTable& table = *state.table;
+  if (FindSlot(table, tag) != 0) {
+    ReportDuplicateTag(tag);
+    state.current_kind = ParserState::kRejected;
+    return;
+  }
+  FrameEntry* entry;
+  if (int pending = FindSlot(state.pending, tag); pending != 0) {
+    entry = RemoveSlot(state.pending, pending);
+    entry->Tag = tag;  // the definition's spelling; Referenced and RefLine stay
+  } else {
+    entry = NewEntry(tag);
+    entry->Referenced = false;
+  }
+  entry->Colors = colors;
+  entry->BorderStyle = border_style;
+  entry->FrameRecord = record;
+  entry->DefLine = LineNumber;
+  state.current_kind = ParserState::kEntered;
+  AddEntry(table, entry);
+}
+
+void ReferenceFrame(std::string_view tag) {
+  if (int slot = FindSlot(*state.table, tag); slot != 0) {
+    FrameEntry* entry = state.table->Slot[slot];
+    entry->Referenced = true;
+    entry->RefLine = LineNumber;
+    return;
+  }
+  if (FindSlot(state.pending, tag) != 0) return;  // the first reference's line stays
+  FrameEntry* entry = NewEntry(tag);
+  entry->Referenced = true;
+  entry->RefLine = LineNumber;
+  AddEntry(state.pending, entry);
+}
+
+void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t line_count,
+                std::int32_t button_count) {
+  int slot = FindSlot(*state.table, tag);
+  if (slot == 0) return;
+  FrameEntry* entry = state.table->Slot[slot];
+  entry->Width = std::max<std::int32_t>(greatest_width, static_cast<std::int32_t>(entry->Tag.size()) + 14);
+  entry->LineCount = line_count;
+  entry->ButtonCount = button_count;
+  entry->RecordCount = line_count + (button_count + 1) / 2;
+}
+
+void FinalChecks() {
+  const FrameTable& table = *state.table;
+  for (int slot = 1; slot <= table.Count; ++slot) {
+    const FrameEntry* entry = table.Slot[slot];
+    if (entry->DefLine > 0 && !entry->Referenced) ReportNeverReferenced(entry->Tag, entry->DefLine);
+  }
+  for (int slot = 1; slot <= state.pending.Count; ++slot) {
+    const FrameEntry* entry = state.pending.Slot[slot];
+    ReportNeverDefined(entry->Tag, entry->RefLine);
+  }
+}
+
+void CheckSource(TextFile& source, bool listing_on, const WindowColors& default_colors,
+                 std::uint8_t default_border, FrameTable& table) {
+  ResetParser();
+  ClearTable(table);
+  state.table = &table;
+  ListingOn = listing_on;
+  LineNumber = 0;
+
+  int kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
+  FrameEntry* first;
+  if (kind == lkDefinition) {
+    WindowColors colors = default_colors;
+    std::uint8_t border = default_border;
+    PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
+    first = NewEntry(tag);
+    first->Colors = colors;
+    first->BorderStyle = border;
+    first->DefLine = tag.empty() ? 0 : LineNumber;
+    kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
+  } else {
+    first = NewEntry("");
+    first->Colors = default_colors;
+    first->BorderStyle = default_border;
+    first->DefLine = 0;
+  }
+  first->FrameRecord = 1;
+  first->Referenced = false;
+  AddEntry(table, first);
+  state.current_tag = first->Tag;
+  state.current_kind = ParserState::kEntered;
+
+  while (kind != lkEnd) {
+    if (kind == lkText) {
+      FrameCounters& c = state.counters;
+      ++c.line_count;
+      if (c.line_count > kMaxFrameLines) {
+        ReportTooManyLines(c.line_count);
+      } else {
+        int width = ScanTextLine(SourceLine);
+        if (width > kMaxLineWidth) ReportLineTooLong();
+        c.greatest_width = std::max(c.greatest_width, std::min(width, kMaxLineWidth));
+      }
+    } else {
+      EndFrame();
+      WindowColors colors = default_colors;
+      std::uint8_t border = default_border;
+      PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
+      if (!tag.empty()) {
+        DefineFrame(tag, state.next_record, colors, border);
+        // A button reaches its frame by a 16-bit record number.
+        if (state.next_record > kMaxFrameRecord && !state.too_large_reported) {
+          state.too_large_reported = true;
+          ReportDatabaseTooLarge(tag);
+        }
+      } else {
+        ReportMissingTag();
+        state.current_kind = ParserState::kUnnamed;
+        state.current_unnamed = FrameEntry{};
+        state.current_unnamed.Colors = colors;
+        state.current_unnamed.BorderStyle = border;
+        state.current_unnamed.DefLine = LineNumber;
+        state.current_unnamed.FrameRecord = state.next_record;
+      }
+      state.current_tag = tag;
+    }
+    kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
+  }
+  EndFrame();
+  FinalChecks();
+}
+
+void ResetParser() {
+  ClearTable(state.pending);
+  ClearTable(state.fallback);
+  state.table = &state.fallback;
+  state.counters = FrameCounters{};
+  state.current_tag = "";
+  state.current_kind = ParserState::kEntered;
+  state.current_unnamed = FrameEntry{};
+  state.next_record = 1;
+  state.too_large_reported = false;
+}
+
+const PendingTable& Pending() { return state.pending; }
