@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/files.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+class DosNamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::mkdir("docs", 0755);
+    ::mkdir("docs/Sub", 0755);
+    dir_.Write("docs/Sub/manual.hyp", "db");
+    dir_.Write("docs/readme.TXT", "text");
+  }
+  ScratchDirectory dir_;
+};
+
+TEST_F(DosNamesTest, ExistingNamesAreFoundWithoutRegardToCase) {
+  struct Case {
+    const char* dos;
+    const char* host;
+  };
+  const Case cases[] = {
+      {"DOCS\\SUB\\MANUAL.HYP", "docs/Sub/manual.hyp"},
+      {"C:DOCS\\SUB\\MANUAL.HYP", "docs/Sub/manual.hyp"},
+      {"c:docs\\sub\\Manual.Hyp", "docs/Sub/manual.hyp"},
+      {"DOCS/README.txt", "docs/readme.TXT"},
+      {".\\DOCS\\README.TXT", "./docs/readme.TXT"},
+      {"DOCS\\", "docs/"},
+      // From the first missing component on, the name stays as given.
+      {"DOCS\\NEW\\FILE.HYP", "docs/NEW/FILE.HYP"},
+      {"NEW.HYP", "NEW.HYP"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
+  EXPECT_TRUE(FileExists("C:\\" + dir_.Path().substr(1) + "\\DOCS\\SUB\\MANUAL.HYP"));
+}
+
+TEST_F(DosNamesTest, AnExactMatchIsPreferred) {
+  dir_.Write("docs/README.TXT", "upper");
+  EXPECT_EQ(HostPath("DOCS\\README.TXT"), "docs/README.TXT");
+  EXPECT_EQ(HostPath("docs\\readme.TXT"), "docs/readme.TXT");
+}
+
+TEST_F(DosNamesTest, FileExistsOnlyForRegularFiles) {
+  EXPECT_TRUE(FileExists("DOCS\\README.TXT"));
+  EXPECT_FALSE(FileExists("DOCS"));
+  EXPECT_FALSE(FileExists("DOCS\\SUB"));
+  EXPECT_FALSE(FileExists("DOCS\\MISSING.TXT"));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST_F(DosNamesTest, CreateReplacesACaseVariant) {
+  RecordFile file;
+  file.Create("DOCS\\SUB\\MANUAL.HYP", 1);
+  file.Write("n");
+  file.Close();
+  EXPECT_FALSE(dir_.Exists("docs/Sub/manual.hyp"));
+  EXPECT_EQ(dir_.Read("docs/Sub/MANUAL.HYP"), "n");
+
+  TextFile text;
+  text.Create("docs\\readme.txt");
+  text.WriteLine("x");
+  text.Close();
+  EXPECT_FALSE(dir_.Exists("docs/readme.TXT"));
+  EXPECT_EQ(dir_.Read("docs/readme.txt"), "x\r\n");
+}
+
+TEST_F(DosNamesTest, SameFile) {
+  ::symlink("docs", "link");
+  EXPECT_TRUE(SameFile("DOCS\\README.TXT", "docs\\readme.txt"));
+  EXPECT_TRUE(SameFile("DOCS\\README.TXT", "LINK\\README.TXT"));
+  EXPECT_TRUE(SameFile("C:DOCS\\SUB\\..\\README.TXT", "docs/readme.TXT"));
+  EXPECT_FALSE(SameFile("DOCS\\README.TXT", "DOCS\\SUB\\MANUAL.HYP"));
+  // Names that do not exist yet: one would replace the other.
+  EXPECT_TRUE(SameFile("OUT.HYP", "out.hyp"));
+  EXPECT_TRUE(SameFile("OUT.HYP", ".\\OUT.HYP"));
+  EXPECT_TRUE(SameFile("DOCS\\OUT.HYP", "LINK\\out.hyp"));
+  EXPECT_FALSE(SameFile("OUT.HYP", "OUT.HYX"));
+  EXPECT_FALSE(SameFile("OUT.HYP", "DOCS\\OUT.HYP"));
+  EXPECT_FALSE(SameFile("DOCS\\README.TXT", "README.TXT"));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/halt.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+struct Rec {
+  char text[6];
+};
+
+Rec Make(const char* text) {
+  Rec r{};
+  std::memcpy(r.text, text, std::strlen(text));  // callers pass at most 5 characters
+  return r;
+}
+
+TEST(RecordFileTest, CreateAppendSeekAndRead) {
+  ScratchDirectory dir;
+  dir.Write("DATA.HYP", "an old file that must be replaced");
+  {
+    RecordFile file;
+    file.Create("DATA.HYP", sizeof(Rec));
+    EXPECT_EQ(file.RecordCount(), 0u);
+    for (const char* t : {"zero", "one", "two"}) {
+      Rec r = Make(t);
+      file.Write(&r);
+    }
+    EXPECT_EQ(file.RecordCount(), 3u);
+    EXPECT_TRUE(file.Eof());
+    // Back over a written record, then read what follows it.
+    file.Seek(1);
+    Rec patched = Make("ONE");
+    file.Write(&patched);
+    Rec r;
+    file.Read(&r);
+    EXPECT_STREQ(r.text, "two");
+    file.Close();
+  }
+  EXPECT_EQ(dir.Read("DATA.HYP"), std::string("zero\0\0ONE\0\0\0two\0\0\0", 18));
+
+  RecordFile file;
+  file.OpenRead("data.hyp", sizeof(Rec));
+  EXPECT_EQ(file.RecordCount(), 3u);
+  Rec r;
+  file.Seek(2);
+  file.Read(&r);
+  EXPECT_STREQ(r.text, "two");
+  EXPECT_TRUE(file.Eof());
+  file.Seek(0);
+  EXPECT_FALSE(file.Eof());
+  file.Read(&r);
+  EXPECT_STREQ(r.text, "zero");
+  file.Read(&r);
+  EXPECT_STREQ(r.text, "ONE");
+}
+
+TEST(RecordFileTest, ReadFailuresHaltWithReadError) {
+  ScratchDirectory dir;
+  // Two whole records and four bytes of a third.
+  dir.Write("CUT.HYX", std::string("aaaaa\0bbbbb\0cccc", 16));
+  dir.Write("EMPTY.HYX", "");
+  struct Case {
+    const char* what;
+    const char* name;
+    std::uint32_t seek;
+  };
+  const Case cases[] = {
+      {"truncated last record", "CUT.HYX", 2},
+      {"past the end", "CUT.HYX", 7},
+      {"an empty file", "EMPTY.HYX", 0},
+  };
+  for (const Case& c : cases) {
+    RecordFile file;
+    int code = RunProgram([&] {
+      file.OpenRead(c.name, sizeof(Rec));
+      file.Seek(c.seek);
+      Rec r;
+      file.Read(&r);
+      return 0;
+    });
+    EXPECT_EQ(code, 100) << c.what;
+    EXPECT_EQ(LastHaltReport(),
+              "Runtime error 100: " + std::string(c.name) + ": read past end of file")
+        << c.what;
+  }
+  RecordFile file;
+  file.OpenRead("CUT.HYX", sizeof(Rec));
+  EXPECT_EQ(file.RecordCount(), 2u);
+}
+
+TEST(RecordFileTest, FailuresMapToDosErrorNumbers) {
+  ScratchDirectory dir;
+  dir.Write("PLAIN", "x");
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    int code;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"open a missing file", [] { RecordFile f; f.OpenRead("NONE.HYP", 80); }, 2,
+       "Runtime error 2: NONE.HYP: file not found"},
+      {"open in a missing directory", [] { RecordFile f; f.OpenRead("X\\NONE.HYP", 80); }, 3,
+       "Runtime error 3: X\\NONE.HYP: path not found"},
+      {"a file used as a directory", [] { RecordFile f; f.Create("PLAIN\\A.HYP", 80); }, 3,
+       "Runtime error 3: PLAIN\\A.HYP: path not found"},
+      {"open a directory", [] { RecordFile f; f.OpenRead(".", 80); }, 5,
+       "Runtime error 5: .: file access denied"},
+      {"create over a directory", [] { RecordFile f; f.Create("/tmp", 80); }, 5,
+       "Runtime error 5: /tmp: file access denied"},
+      {"read a closed file", [] { RecordFile f; char r[80]; f.Read(r); }, 103,
+       "Runtime error 103: file not open"},
+      {"write a closed file",
+       [] {
+         RecordFile f;
+         f.Create("A.HYP", 1);
+         f.Close();
+         f.Write("x");
+       },
+       103, "Runtime error 103: A.HYP: file not open"},
+      {"a full disk",
+       [] {
+         RecordFile f;
+         f.Create("/dev/full", 80);
+         char r[80] = {};
+         for (int i = 0; i < 1000; ++i) f.Write(r);
+         f.Close();
+       },
+       101, "Runtime error 101: /dev/full: disk write error"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunProgram([&] { c.run(); return 0; }), c.code) << c.what;
+    EXPECT_EQ(LastHaltReport(), c.report) << c.what;
+  }
+}
+
+}  // namespace

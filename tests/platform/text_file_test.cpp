@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/halt.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+// Every line the file delivers, read until Eof.
+std::vector<std::string> ReadAll(const std::string& name) {
+  TextFile file;
+  file.Open(name);
+  std::vector<std::string> lines;
+  while (!file.Eof()) lines.push_back(file.ReadLine().str());
+  file.Close();
+  return lines;
+}
+
+TEST(TextFileTest, LineEndsCtrlZAndLastLines) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"LF", "one\ntwo\n", {"one", "two"}},
+      {"CR", "one\rtwo\r", {"one", "two"}},
+      {"mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"CR CR is two line ends", "a\r\r\nb", {"a", "", "b"}},
+      {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
+      {"no final line end", "one\r\ntwo", {"one", "two"}},
+      {"Ctrl-Z mid-file", "one\r\ntw\x1ao\r\nthree\r\n", {"one", "tw"}},
+      {"Ctrl-Z after a line end", "one\r\n\x1a", {"one"}},
+      {"only Ctrl-Z", "\x1a rest", {}},
+      {"empty file", "", {}},
+      {"blanks and tabs kept", " a\t \r\n", {" a\t "}},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    dir.Write("source.txt", c.bytes);
+    EXPECT_EQ(ReadAll("source.txt"), c.lines) << c.what;
+  }
+}
+
+TEST(TextFileTest, LongLineIsCutAndTheRestOfItSkipped) {
+  ScratchDirectory dir;
+  std::string long_line;
+  for (int i = 0; i < 300; ++i) long_line += static_cast<char>('a' + i % 26);
+  dir.Write("long.txt", long_line + "\r\nnext\r\n" + std::string(255, 'z'));
+  std::vector<std::string> lines = ReadAll("long.txt");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], long_line.substr(0, 255));
+  EXPECT_EQ(lines[1], "next");
+  EXPECT_EQ(lines[2], std::string(255, 'z'));
+}
+
+TEST(TextFileTest, ReadingAtTheEndHaltsWithReadError) {
+  ScratchDirectory dir;
+  dir.Write("one.txt", "only\r\n");
+  TextFile file;
+  int code = RunProgram([&] {
+    file.Open("one.txt");
+    file.ReadLine();
+    file.ReadLine();
+    return 0;
+  });
+  EXPECT_EQ(code, 100);
+  EXPECT_EQ(LastHaltReport(), "Runtime error 100: one.txt: read past end of file");
+}
+
+TEST(TextFileTest, RewindStartsAgainAfterCtrlZ) {
+  ScratchDirectory dir;
+  dir.Write("z.txt", "a\r\n\x1a");
+  TextFile file;
+  file.Open("z.txt");
+  EXPECT_EQ(file.ReadLine().str(), "a");
+  EXPECT_TRUE(file.Eof());
+  file.Rewind();
+  EXPECT_FALSE(file.Eof());
+  EXPECT_EQ(file.ReadLine().str(), "a");
+}
+
+TEST(TextFileTest, WrittenLinesEndWithCrLfAndReplaceTheOldFile) {
+  ScratchDirectory dir;
+  dir.Write("RUN.BAT", "old contents that are longer\r\n");
+  TextFile file;
+  file.Create("RUN.BAT");
+  file.WriteLine("LFX A.TXT /BN");
+  file.WriteLine("");
+  file.Close();
+  EXPECT_EQ(dir.Read("RUN.BAT"), "LFX A.TXT /BN\r\n\r\n");
+}
+
+TEST(TextFileTest, OpenFailuresAndClosedFiles) {
+  ScratchDirectory dir;
+  TextFile file;
+  EXPECT_FALSE(file.TryOpen("MISSING.TXT"));
+  EXPECT_FALSE(file.IsOpen());
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    int code;
+  };
+  const Case cases[] = {
+      {"open a missing file", [] { TextFile f; f.Open("MISSING.TXT"); }, ioFileNotFound},
+      {"open in a missing directory", [] { TextFile f; f.Open("NODIR\\A.TXT"); }, ioPathNotFound},
+      {"create in a missing directory", [] { TextFile f; f.Create("NODIR\\A.TXT"); },
+       ioPathNotFound},
+      {"read a closed file", [] { TextFile f; f.ReadLine(); }, ioFileNotOpen},
+      {"write a closed file", [] { TextFile f; f.WriteLine("x"); }, ioFileNotOpen},
+      {"write to a full disk", [] { TextFile f; f.Create("/dev/full"); f.WriteLine("x"); f.Close(); },
+       ioWriteError},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunProgram([&] { c.run(); return 0; }), c.code) << c.what;
+    EXPECT_NE(LastHaltReport().find("Runtime error " + std::to_string(c.code) + ": "),
+              std::string::npos) << c.what << ": " << LastHaltReport();
+  }
+}
+
+}  // namespace
