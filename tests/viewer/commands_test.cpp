@@ -1,6 +1,8 @@
 // ReadCommand: both key tables, the keys outside them, and the mouse as
 // Enter, Backspace, Escape and the sideways arrows, on a scripted backend
 // whose clock is virtual (the 250 ms button repeat is read from Sleeps()).
+#include "viewer/commands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "platform/halt.h"
 #include "platform/heap.h"
 #include "platform/memory_backend.h"
-#include "viewer/commands.h"
 
 namespace {
 
@@ -63,12 +64,32 @@ struct KeyCase {
 
 TEST_F(ReadCommandTest, EveryExtendedKeyOfTheTable) {
   const KeyCase cases[] = {
-      {59, cmdF1},   {60, cmdF2},   {61, cmdF3},       {62, cmdF4},     {63, cmdF5},
-      {64, cmdF6},   {65, cmdF7},   {66, cmdF8},       {67, cmdF9},     {68, cmdF10},
-      {71, cmdHome}, {72, cmdUp},   {73, cmdPageUp},   {75, cmdLeft},   {77, cmdRight},
-      {79, cmdEnd},  {80, cmdDown}, {81, cmdPageDown}, {82, cmdInsert}, {83, cmdDelete},
+      {59, cmdF1},
+      {60, cmdF2},
+      {61, cmdF3},
+      {62, cmdF4},
+      {63, cmdF5},
+      {64, cmdF6},
+      {65, cmdF7},
+      {66, cmdF8},
+      {67, cmdF9},
+      {68, cmdF10},
+      {71, cmdHome},
+      {72, cmdUp},
+      {73, cmdPageUp},
+      {75, cmdLeft},
+      {77, cmdRight},
+      {79, cmdEnd},
+      {80, cmdDown},
+      {81, cmdPageDown},
+      {82, cmdInsert},
+      {83, cmdDelete},
       // Outside the table: Alt-A, Shift-F1, F11, Ctrl-Left, the keypad 5.
-      {30, cmdNone}, {84, cmdNone}, {133, cmdNone},    {115, cmdNone},  {76, cmdNone},
+      {30, cmdNone},
+      {84, cmdNone},
+      {133, cmdNone},
+      {115, cmdNone},
+      {76, cmdNone},
   };
   Start(false);
   for (const KeyCase& c : cases) backend.TypeExtended(c.key);
@@ -82,13 +103,31 @@ TEST_F(ReadCommandTest, EveryExtendedKeyOfTheTable) {
 
 TEST_F(ReadCommandTest, OrdinaryCharactersAndTheirRanges) {
   const KeyCase cases[] = {
-      {8, cmdBackspace}, {9, cmdTab},     {13, cmdEnter},  {27, cmdEscape}, {32, cmdSpace},
-      {'0', cmdDigit},   {'5', cmdDigit}, {'9', cmdDigit}, {33, cmdChar},   {'/', cmdChar},
-      {':', cmdChar},    {'H', cmdChar},  {'h', cmdChar},  {127, cmdChar},  {128, cmdChar},
+      {8, cmdBackspace},
+      {9, cmdTab},
+      {13, cmdEnter},
+      {27, cmdEscape},
+      {32, cmdSpace},
+      {'0', cmdDigit},
+      {'5', cmdDigit},
+      {'9', cmdDigit},
+      {33, cmdChar},
+      {'/', cmdChar},
+      {':', cmdChar},
+      {'H', cmdChar},
+      {'h', cmdChar},
+      {127, cmdChar},
+      {128, cmdChar},
       {255, cmdChar},
       // Control characters outside the table end the wait with no command.
-      {1, cmdNone},      {7, cmdNone},    {10, cmdNone},   {12, cmdNone},   {14, cmdNone},
-      {26, cmdNone},     {28, cmdNone},   {31, cmdNone},
+      {1, cmdNone},
+      {7, cmdNone},
+      {10, cmdNone},
+      {12, cmdNone},
+      {14, cmdNone},
+      {26, cmdNone},
+      {28, cmdNone},
+      {31, cmdNone},
   };
   Start(false);
   for (const KeyCase& c : cases) backend.TypeKeys(std::string(1, static_cast<char>(c.key)));
@@ -149,11 +188,11 @@ TEST_F(ReadCommandTest, RightClickIsBackspaceAndBothButtonsAreEscape) {
 
 TEST_F(ReadCommandTest, MiddleButtonAndVerticalMovementGiveNothing) {
   backend.MouseAt(0, {0, 80, 80});
-  backend.MouseAt(10, {4, 80, 80});     // middle alone
-  backend.MouseAt(100, {5, 80, 80});    // middle with left
-  backend.MouseAt(200, {0, 80, 160});   // ten rows down
-  backend.MouseAt(300, {0, 80, 0});     // to the top row
-  backend.MouseAt(2000, {0, 88, 0});    // one column to the right
+  backend.MouseAt(10, {4, 80, 80});    // middle alone
+  backend.MouseAt(100, {5, 80, 80});   // middle with left
+  backend.MouseAt(200, {0, 80, 160});  // ten rows down
+  backend.MouseAt(300, {0, 80, 0});    // to the top row
+  backend.MouseAt(2000, {0, 88, 0});   // one column to the right
   Start(true);
   Command c = Read();
   EXPECT_EQ(c.command, cmdRight) << "nothing before the sideways movement may end the wait";

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# A reader's journey through a small hypertext in a real 80 x 25 terminal:
+# compile it with LFX, open it in LFVIEW, follow two buttons, check where the
+# windows stand, call up the instructions and close them, back up, return to
+# the first frame, quit, and read the final line and the exit code.
+#   $1 the build directory, $2 the source directory
+set -euo pipefail
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
+build="$(cd "$1" && pwd)"
+lfx="$build/compiler/lfx"
+lfview="$build/viewer/lfview"
+work="$(mktemp -d)"
+sock="lfjourney-$$-$RANDOM"
+session=journey
+
+cleanup() {
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if tmux -L "$sock" has-session -t "$session" 2>/dev/null; then
+    echo "---- screen ----" >&2
+    tmux -L "$sock" capture-pane -p -t "$session" >&2 || true
+    echo "----------------" >&2
+  fi
+  exit 1
+}
+
+# ------------------------------------------------------------ the hypertext
+# Welcome is 24 wide and 2 lines: centred at columns 27 to 54, rows 11 to 14.
+# Details (21 x 2) opens on Welcome's bottom-right corner: 54 to 78, 14 to 17.
+# More (18 x 1) does not fit to the right of Details, so it opens left of it,
+# its right border on Details' left border: columns 33 to 54, rows 17 to 19.
+cat >"$work/journey.txt" <<'EOF'
+. A small hypertext for the viewer's journey
+:Welcome
+Welcome to the journey.
+Go to \Topics\ or \Details\.
+:Topics
+The topics frame.
+:Details
+The details frame.
+See \More\ now.
+:More
+More text here.
+EOF
+printf '%s\r\n' BLUE YELLOW BLUE WHITE RED WHITE LIGHTGRAY BLACK 2 >"$work/LFX.CFG"
+
+(cd "$work" && "$lfx" /Sjourney.txt /Djourney.hyp /Ijourney.hyx /PN /ES /CLFX.CFG /BN \
+  >lfx.log 2>&1) || { cat "$work/lfx.log" >&2; fail "lfx could not compile the journey"; }
+[ -s "$work/JOURNEY.HYP" ] || [ -s "$work/journey.hyp" ] || fail "no database written"
+
+# ------------------------------------------------------------ the terminal
+printf 'set -g status off\nset -g default-terminal screen-256color\nset -sg escape-time 0\n' \
+  >"$work/tmux.conf"
+tmux -L "$sock" -f "$work/tmux.conf" new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+  "env PS1='$ ' bash --norc --noprofile"
+
+screen() { tmux -L "$sock" capture-pane -p -t "$session"; }
+# The character at a 1-based column and row of the screen.
+cell() {
+  local line
+  line="$(screen | sed -n "${2}p")"
+  printf '%s' "${line:$(($1 - 1)):1}"
+}
+expect_cell() {
+  local got
+  got="$(cell "$1" "$2")"
+  [ "$got" = "$3" ] || fail "column $1 row $2: expected '$3', found '$got' ($4)"
+}
+# Waits (up to 10 s) until the screen shows, or no longer shows, a text.
+wait_for() {
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed '$1'"
+}
+wait_gone() {
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" || return 0
+    sleep 0.1
+  done
+  fail "the screen still shows '$1'"
+}
+keys() { tmux -L "$sock" send-keys -t "$session" "$@"; }
+
+wait_for '$ '
+keys "clear; '$lfview' /Djourney.hyp /Ijourney.hyx /1; echo \$? >exit.txt" Enter
+
+# ------------------------------------------------------------ the journey
+wait_for ' Welcome [Frame 1] '
+wait_for 'Press H for Help'
+expect_cell 27 11 '╔' "Welcome's top-left corner, centred"
+expect_cell 54 14 '╝' "Welcome's bottom-right corner"
+screen | sed -n 12p | grep -qF 'Welcome to the journey.' || fail "Welcome's first line"
+
+keys Down Enter
+wait_for ' Details [Frame 2] '
+expect_cell 54 14 '╔' "Details opens on Welcome's bottom-right corner"
+expect_cell 78 17 '╝' "Details' bottom-right corner"
+
+keys Enter
+wait_for ' More [Frame 3] '
+expect_cell 33 17 '╔' "More's top-left corner"
+expect_cell 54 17 '╗' "More's top-right corner on Details' bottom-left corner"
+expect_cell 54 19 '╝' "More's bottom-right corner"
+
+keys H
+wait_for 'INSTRUCTIONS'
+wait_for 'Back up to previous frame'
+keys Space
+wait_gone 'INSTRUCTIONS'
+screen | grep -qF ' More [Frame 3] ' || fail "closing the instructions uncovers More"
+expect_cell 54 19 '╝' "More is as it was left"
+
+keys BSpace
+wait_gone ' More [Frame 3] '
+expect_cell 54 17 '╚' "backing up uncovers Details' bottom-left corner"
+screen | grep -qF ' Details [Frame 2] ' || fail "Details is shown again"
+
+keys Escape
+wait_gone ' Details [Frame 2] '
+expect_cell 54 14 '╝' "Escape returns to Welcome, its corner uncovered"
+screen | grep -qF ' Welcome [Frame 1] ' || fail "Welcome stays"
+
+keys BSpace
+for _ in $(seq 100); do
+  [ -s "$work/exit.txt" ] && break
+  sleep 0.1
+done
+[ -s "$work/exit.txt" ] || fail "lfview did not end after Backspace from the first frame"
+code="$(cat "$work/exit.txt")"
+[ "$code" = 0 ] || fail "exit code $code, expected 0"
+screen | grep -qF 'DisplayHypertext ended with an error code of 0' ||
+  fail "the final line is not readable after the program ended"
+screen | grep -qF '[Frame' && fail "a frame window is left on the screen"
+
+echo "lfview journey: ok"
