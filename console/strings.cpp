@@ -74,7 +74,9 @@ String TrimLeft(std::string_view s) {
   return String(s.substr(start));
 }
 
-String Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
+String Trim(std::string_view s) {
+  return TrimLeft(TrimRight(s));
+}
 
 String UpperCase(std::string_view s) {
   String result;

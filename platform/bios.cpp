@@ -12,9 +12,13 @@ BiosState bios;
 
 }  // namespace
 
-int BiosVideoMode() { return bios.video_mode; }
+int BiosVideoMode() {
+  return bios.video_mode;
+}
 
-void SetBiosVideoMode(int mode) { bios.video_mode = mode; }
+void SetBiosVideoMode(int mode) {
+  bios.video_mode = mode;
+}
 
 std::uint16_t BiosEquipmentList() {
   // Bits 4-5 give the initial video mode: 11 = 80 x 25 monochrome,
@@ -24,8 +28,14 @@ std::uint16_t BiosEquipmentList() {
   return list;
 }
 
-bool BiosEgaPresent() { return true; }
+bool BiosEgaPresent() {
+  return true;
+}
 
-void BiosSetCursorShape(std::uint8_t start, std::uint8_t end) { bios.cursor = {start, end}; }
+void BiosSetCursorShape(std::uint8_t start, std::uint8_t end) {
+  bios.cursor = {start, end};
+}
 
-CursorScanLines BiosCursorShape() { return bios.cursor; }
+CursorScanLines BiosCursorShape() {
+  return bios.cursor;
+}

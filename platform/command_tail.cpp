@@ -8,7 +8,9 @@ std::string command_tail;
 
 }  // namespace
 
-void SetCommandTail(std::string tail) { command_tail = std::move(tail); }
+void SetCommandTail(std::string tail) {
+  command_tail = std::move(tail);
+}
 
 std::string JoinArguments(int argc, char** argv) {
   std::string tail;
@@ -19,4 +21,6 @@ std::string JoinArguments(int argc, char** argv) {
   return tail;
 }
 
-String GetCommandTail() { return String(command_tail); }
+String GetCommandTail() {
+  return String(command_tail);
+}

@@ -5,6 +5,8 @@ namespace {
 // The glyph of every code as the PC's character generator drew it.  The
 // control codes 1 to 31 and 127 have glyphs too: the screens use them for
 // arrows, pointers and bullets.  Code 0 draws nothing, so it is a blank.
+// Eight codes a row, as a code chart reads.
+// clang-format off
 constexpr char32_t kCp437[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -39,6 +41,7 @@ constexpr char32_t kCp437[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
@@ -56,7 +59,9 @@ void AppendUtf8(std::string& out, char32_t ch) {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t code) { return kCp437[code]; }
+char32_t Cp437ToUnicode(std::uint8_t code) {
+  return kCp437[code];
+}
 
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;

@@ -21,7 +21,9 @@ constexpr int kCtrlZ = 26;
 // The stream's last transfer, as RecordFile::last_op_ records it.
 enum : int { opNone = 0, opRead = 1, opWrite = 2 };
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char FoldCase(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Equal without regard to the case of the letters a to z, as DOS compared names.
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -235,7 +237,9 @@ void IoError(std::string_view file_name, int code) {
   HaltWithReport(code, report);
 }
 
-std::string HostPath(std::string_view dos_name) { return ResolveCase(HostForm(dos_name)); }
+std::string HostPath(std::string_view dos_name) {
+  return ResolveCase(HostForm(dos_name));
+}
 
 bool FileExists(std::string_view dos_name) {
   if (dos_name.empty()) return false;
@@ -442,7 +446,9 @@ std::uint32_t RecordFile::RecordCount() {
   return static_cast<std::uint32_t>(static_cast<std::size_t>(st.st_size) / record_size_);
 }
 
-bool RecordFile::Eof() { return position_ >= RecordCount(); }
+bool RecordFile::Eof() {
+  return position_ >= RecordCount();
+}
 
 void RecordFile::Close() {
   if (file_ == nullptr) return;

@@ -10,9 +10,13 @@ std::string last_halt_report;
 
 }  // namespace
 
-void Halt(int code) { throw ProgramHalt{code, ""}; }
+void Halt(int code) {
+  throw ProgramHalt{code, ""};
+}
 
-void HaltWithReport(int code, std::string report) { throw ProgramHalt{code, std::move(report)}; }
+void HaltWithReport(int code, std::string report) {
+  throw ProgramHalt{code, std::move(report)};
+}
 
 int RunProgram(const std::function<int()>& main_routine) {
   last_halt_report.clear();
@@ -24,4 +28,6 @@ int RunProgram(const std::function<int()>& main_routine) {
   }
 }
 
-const std::string& LastHaltReport() { return last_halt_report; }
+const std::string& LastHaltReport() {
+  return last_halt_report;
+}

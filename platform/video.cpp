@@ -7,7 +7,9 @@ std::uint8_t video_memory[kVideoBytes];
 
 }  // namespace
 
-std::uint8_t* VideoMemory() { return video_memory; }
+std::uint8_t* VideoMemory() {
+  return video_memory;
+}
 
 void VideoClear() {
   for (int i = 0; i < kVideoBytes; i += 2) {

@@ -104,18 +104,43 @@ TEST(RecordFileTest, FailuresMapToDosErrorNumbers) {
     const char* report;
   };
   const Case cases[] = {
-      {"open a missing file", [] { RecordFile f; f.OpenRead("NONE.HYP", 80); }, 2,
-       "Runtime error 2: NONE.HYP: file not found"},
-      {"open in a missing directory", [] { RecordFile f; f.OpenRead("X\\NONE.HYP", 80); }, 3,
-       "Runtime error 3: X\\NONE.HYP: path not found"},
-      {"a file used as a directory", [] { RecordFile f; f.Create("PLAIN\\A.HYP", 80); }, 3,
-       "Runtime error 3: PLAIN\\A.HYP: path not found"},
-      {"open a directory", [] { RecordFile f; f.OpenRead(".", 80); }, 5,
-       "Runtime error 5: .: file access denied"},
-      {"create over a directory", [] { RecordFile f; f.Create("/tmp", 80); }, 5,
-       "Runtime error 5: /tmp: file access denied"},
-      {"read a closed file", [] { RecordFile f; char r[80]; f.Read(r); }, 103,
-       "Runtime error 103: file not open"},
+      {"open a missing file",
+       [] {
+         RecordFile f;
+         f.OpenRead("NONE.HYP", 80);
+       },
+       2, "Runtime error 2: NONE.HYP: file not found"},
+      {"open in a missing directory",
+       [] {
+         RecordFile f;
+         f.OpenRead("X\\NONE.HYP", 80);
+       },
+       3, "Runtime error 3: X\\NONE.HYP: path not found"},
+      {"a file used as a directory",
+       [] {
+         RecordFile f;
+         f.Create("PLAIN\\A.HYP", 80);
+       },
+       3, "Runtime error 3: PLAIN\\A.HYP: path not found"},
+      {"open a directory",
+       [] {
+         RecordFile f;
+         f.OpenRead(".", 80);
+       },
+       5, "Runtime error 5: .: file access denied"},
+      {"create over a directory",
+       [] {
+         RecordFile f;
+         f.Create("/tmp", 80);
+       },
+       5, "Runtime error 5: /tmp: file access denied"},
+      {"read a closed file",
+       [] {
+         RecordFile f;
+         char r[80];
+         f.Read(r);
+       },
+       103, "Runtime error 103: file not open"},
       {"write a closed file",
        [] {
          RecordFile f;
@@ -135,7 +160,12 @@ TEST(RecordFileTest, FailuresMapToDosErrorNumbers) {
        101, "Runtime error 101: /dev/full: disk write error"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RunProgram([&] { c.run(); return 0; }), c.code) << c.what;
+    EXPECT_EQ(RunProgram([&] {
+                c.run();
+                return 0;
+              }),
+              c.code)
+        << c.what;
     EXPECT_EQ(LastHaltReport(), c.report) << c.what;
   }
 }

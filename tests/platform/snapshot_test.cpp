@@ -20,7 +20,7 @@ void PutCell(int col, int row, std::uint8_t ch, std::uint8_t attr) {
 
 TEST(SnapshotTest, KnownCellsAsTextAndAttributes) {
   VideoClear();
-  PutCell(1, 1, 0xC9, 0x1F);   // ╔
+  PutCell(1, 1, 0xC9, 0x1F);  // ╔
   PutCell(2, 1, 'A', 0x07);
   PutCell(80, 1, 0x10, 0x70);  // ►
   PutCell(1, 25, 0x00, 0x4E);  // code 0 shows as a blank
@@ -55,11 +55,11 @@ TEST(Cp437Test, GlyphsAndReverseMap) {
     const char* utf8;
   };
   const Case cases[] = {
-      {0, " "},     {1, "☺"},     {2, "☻"},    {7, "•"},    {15, "☼"},   {17, "◄"},
-      {20, "¶"},    {21, "§"},    {24, "↑"},   {25, "↓"},   {26, "→"},   {27, "←"},
-      {31, "▼"},    {32, " "},    {'A', "A"},  {126, "~"},  {127, "⌂"},  {128, "Ç"},
-      {0x9E, "₧"},  {0xB3, "│"},  {0xC4, "─"}, {0xCD, "═"}, {0xDB, "█"}, {0xE1, "ß"},
-      {0xE6, "µ"},  {0xF9, "∙"},  {0xFA, "·"}, {0xFE, "■"}, {0xFF, "\u00A0"},
+      {0, " "},    {1, "☺"},    {2, "☻"},    {7, "•"},    {15, "☼"},        {17, "◄"},
+      {20, "¶"},   {21, "§"},   {24, "↑"},   {25, "↓"},   {26, "→"},        {27, "←"},
+      {31, "▼"},   {32, " "},   {'A', "A"},  {126, "~"},  {127, "⌂"},       {128, "Ç"},
+      {0x9E, "₧"}, {0xB3, "│"}, {0xC4, "─"}, {0xCD, "═"}, {0xDB, "█"},      {0xE1, "ß"},
+      {0xE6, "µ"}, {0xF9, "∙"}, {0xFA, "·"}, {0xFE, "■"}, {0xFF, "\u00A0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(c.code))), c.utf8) << int(c.code);

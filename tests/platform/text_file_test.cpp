@@ -109,19 +109,55 @@ TEST(TextFileTest, OpenFailuresAndClosedFiles) {
     int code;
   };
   const Case cases[] = {
-      {"open a missing file", [] { TextFile f; f.Open("MISSING.TXT"); }, ioFileNotFound},
-      {"open in a missing directory", [] { TextFile f; f.Open("NODIR\\A.TXT"); }, ioPathNotFound},
-      {"create in a missing directory", [] { TextFile f; f.Create("NODIR\\A.TXT"); },
+      {"open a missing file",
+       [] {
+         TextFile f;
+         f.Open("MISSING.TXT");
+       },
+       ioFileNotFound},
+      {"open in a missing directory",
+       [] {
+         TextFile f;
+         f.Open("NODIR\\A.TXT");
+       },
        ioPathNotFound},
-      {"read a closed file", [] { TextFile f; f.ReadLine(); }, ioFileNotOpen},
-      {"write a closed file", [] { TextFile f; f.WriteLine("x"); }, ioFileNotOpen},
-      {"write to a full disk", [] { TextFile f; f.Create("/dev/full"); f.WriteLine("x"); f.Close(); },
+      {"create in a missing directory",
+       [] {
+         TextFile f;
+         f.Create("NODIR\\A.TXT");
+       },
+       ioPathNotFound},
+      {"read a closed file",
+       [] {
+         TextFile f;
+         f.ReadLine();
+       },
+       ioFileNotOpen},
+      {"write a closed file",
+       [] {
+         TextFile f;
+         f.WriteLine("x");
+       },
+       ioFileNotOpen},
+      {"write to a full disk",
+       [] {
+         TextFile f;
+         f.Create("/dev/full");
+         f.WriteLine("x");
+         f.Close();
+       },
        ioWriteError},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RunProgram([&] { c.run(); return 0; }), c.code) << c.what;
+    EXPECT_EQ(RunProgram([&] {
+                c.run();
+                return 0;
+              }),
+              c.code)
+        << c.what;
     EXPECT_NE(LastHaltReport().find("Runtime error " + std::to_string(c.code) + ": "),
-              std::string::npos) << c.what << ": " << LastHaltReport();
+              std::string::npos)
+        << c.what << ": " << LastHaltReport();
   }
 }
 
