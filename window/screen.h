@@ -11,6 +11,7 @@
 // The border strings for BorderStyle 0 to 4 (CP437 codes, clockwise from
 // the top-left corner): blank, single, double, single top and bottom with
 // double sides, double top and bottom with single sides.
+// A style above 4 gives the blank string of style 0.
 PString<8> BorderString(std::uint8_t style);
 
 // Retrace-synchronised copies are never needed on this host; the flag keeps
