@@ -1,0 +1,218 @@
+// The batch-file dialog: the default name, the name rules and their
+// warnings, the file written, and the screen left as it was.
+#include "compiler/batch_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "compiler/option_screens.h"
+#include "tests/compiler/lfx_session.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+struct NameCase {
+  std::string database, print, error;
+  std::string default_name;  // DefaultBatchName
+  std::string file_name;     // the name used for an empty answer
+};
+
+TEST(DefaultBatchNameTest, FromDatabaseNameAndChoices) {
+  const NameCase cases[] = {
+      {"C:\\DOCS\\MANUAL.HYP", "N", "S", "MANUALNS", "MANUALNS"},
+      {"LIBRARYGUIDE.HYP", "Y", "B", "LIBRARYB", "LIBRARYB"},
+      {"MANUAL", "N", "S", "MANUALNS", "MANUALNS"},
+      {"A.B.C", "Y", "P", "AYP", "AYP"},
+      {"OLD.DIR\\BOOK", "N", "B", "BOOKNB", "BOOKNB"},
+      {"C:\\DOCS\\", "N", "S", "NS", "NS"},
+      // Choices of more than one character from the command line: the name
+      // is cut to eight, as a DOS directory entry held it.
+      {"MANUAL.HYP", "YES", "BOTH", "MANUALYESBOTH", "MANUALYE"},
+  };
+  for (const NameCase& c : cases) {
+    CompilerOptions options;
+    options.DatabaseName = c.database;
+    options.PrintChoice = c.print;
+    options.ErrorChoice = c.error;
+    EXPECT_EQ(DefaultBatchName(options).str(), c.default_name) << c.database;
+    EXPECT_EQ(DefaultBatchFileName(options).str(), c.file_name) << c.database;
+  }
+}
+
+TEST(BatchNameFaultTest, RulesInOrder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"RUN.BAT", "No periods allowed in file names."},
+      {"MY FILE", "No blanks allowed in file names."},
+      {"A,B", "No commas allowed in file names."},
+      {"LONGNAME9", "File name cannot exceed eight characters."},
+      {"A,B.C D", "No commas allowed in file names."},
+      {"A.B C", "No periods allowed in file names."},
+      {"A B CDEFGHIJ", "No blanks allowed in file names."},
+      {"RUN", ""},
+      {"EIGHTCHR", ""},
+      {"A:RUN", ""},
+      {"..\\RUN", "No periods allowed in file names."},
+  };
+  for (const auto& [name, fault] : cases) EXPECT_EQ(BatchNameFault(name), fault) << name;
+}
+
+// The options window as GetOptions leaves it, then the dialog.
+class BatchDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    options_.SourceName = "C:\\DOCS\\MANUAL.TXT";
+    options_.DatabaseName = "C:\\DOCS\\MANUAL.HYP";
+    options_.IndexName = "C:\\DOCS\\MANUAL.HYX";
+    options_.PrintChoice = "N";
+    options_.ErrorChoice = "S";
+    options_.ConfigName = "LFX.CFG";
+    session_ = std::make_unique<LfxSession>();
+    ASSERT_EQ(session_->Run([&] { ShowOptionScreen(options_); }), 0);
+    before_ = ScreenText();
+  }
+
+  static void ShowOptionScreen(const CompilerOptions& options) {
+    SetUpOptionScreen();
+    BuildCommandLine(options);
+    ShowOptions(options);
+  }
+
+  int RunDialog(const std::string& keys) {
+    session_->backend.TypeKeys(keys);
+    return session_->Run([&] { CreateBatchFile(options_); });
+  }
+
+  // Row r of the dialog's text region (columns 2 to 79 of screen rows 11 to 20).
+  static std::string DialogRow(int r) { return ScreenChars(10 + r, 2, 78); }
+
+  std::string Line() const { return CommandLine.str() + " /BN\r\n"; }
+
+  ScratchDirectory scratch_;
+  std::unique_ptr<LfxSession> session_;
+  CompilerOptions options_;
+  std::string before_;
+};
+
+TEST_F(BatchDialogTest, WrongKeyRingsAndAsksAgain) {
+  EXPECT_EQ(RunDialog("x7"), kInputExhaustedCode);
+  EXPECT_EQ(session_->backend.Bells(), 2);
+  ExpectGolden("compiler/batch_question_wrong_key.txt", ScreenText());
+}
+
+TEST_F(BatchDialogTest, NamePromptShowsDefault) {
+  EXPECT_EQ(RunDialog("y"), kInputExhaustedCode);
+  ExpectGolden("compiler/batch_name_prompt.txt", ScreenText());
+}
+
+TEST_F(BatchDialogTest, RefusedNamesThenRunAccepted) {
+  const std::pair<std::string, std::string> refusals[] = {
+      {"run.bat", " RUN.BAT -- No periods allowed in file names."},
+      {"my file", " MY FILE -- No blanks allowed in file names."},
+      {"a,b", " A,B -- No commas allowed in file names."},
+      {"longname9", " LONGNAME9 -- File name cannot exceed eight characters."},
+  };
+  // The fixture's session answers them all; each check runs the dialog
+  // afresh with the answers so far, to see the screen while it waits.
+  std::string keys = "y";
+  int bells = 0;
+  for (const auto& [answer, warning] : refusals) {
+    SCOPED_TRACE(answer);
+    keys += answer + "\r";
+    ++bells;
+    LfxSession session;
+    ASSERT_EQ(session.Run([&] { ShowOptionScreen(options_); }), 0);
+    session.backend.TypeKeys(keys);
+    EXPECT_EQ(session.Run([&] { CreateBatchFile(options_); }), kInputExhaustedCode);
+    EXPECT_EQ(session.backend.Bells(), bells);
+    std::string row8 = DialogRow(8);
+    EXPECT_EQ(row8, warning + std::string(78 - warning.size(), ' '));
+    // The prompt row is written afresh: the earlier answer is wiped.
+    EXPECT_EQ(DialogRow(6), " Enter the file name =>" + std::string(55, ' '));
+    if (answer == "longname9") ExpectGolden("compiler/batch_name_refused.txt", ScreenText());
+  }
+
+  LfxSession session;
+  ASSERT_EQ(session.Run([&] { ShowOptionScreen(options_); }), 0);
+  session.backend.TypeKeys(keys + "run\r");
+  EXPECT_EQ(session.Run([&] { CreateBatchFile(options_); }), 0);
+  EXPECT_EQ(scratch_.Read("RUN.BAT"), Line());
+  EXPECT_NE(session.Written().find(" Writing RUN.BAT"), std::string::npos);
+  EXPECT_EQ(ScreenText(), before_) << "the dialog leaves the screen as it was";
+  EXPECT_EQ(WindowDescriptor(CommandLineWindow), nullptr);
+  EXPECT_EQ(WindowDescriptor(DefaultFileWindow), nullptr);
+}
+
+TEST_F(BatchDialogTest, EnterTakesDefaultName) {
+  EXPECT_EQ(RunDialog("Y\r"), 0);
+  EXPECT_EQ(scratch_.Read("MANUALNS.BAT"), Line());
+  EXPECT_EQ(Line(),
+            "LFX120 /SC:\\DOCS\\MANUAL.TXT /DC:\\DOCS\\MANUAL.HYP /IC:\\DOCS\\MANUAL.HYX /PN /ES "
+            "/CLFX.CFG /BN\r\n");
+}
+
+TEST_F(BatchDialogTest, NoWritesNothing) {
+  EXPECT_EQ(RunDialog("n"), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(scratch_.Path()));
+  EXPECT_EQ(ScreenText(), before_);
+  EXPECT_EQ(WindowDescriptor(CommandLineWindow), nullptr);
+  EXPECT_NE(WindowDescriptor(DefaultFileWindow), nullptr) << "still defined after N";
+}
+
+TEST_F(BatchDialogTest, EightCharactersAndDriveAccepted) {
+  EXPECT_EQ(RunDialog("yeightchr\r"), 0);
+  EXPECT_EQ(scratch_.Read("EIGHTCHR.BAT"), Line());
+}
+
+TEST_F(BatchDialogTest, DriveLetterIsDropped) {
+  EXPECT_EQ(RunDialog("ya:run\r"), 0);
+  EXPECT_EQ(scratch_.Read("RUN.BAT"), Line());
+}
+
+TEST_F(BatchDialogTest, ReplacesOldFileOfAnyCase) {
+  scratch_.Write("run.bat", "old contents\r\n");
+  EXPECT_EQ(RunDialog("yrun\r"), 0);
+  EXPECT_EQ(scratch_.Read("RUN.BAT"), Line());
+  EXPECT_FALSE(scratch_.Exists("run.bat"));
+}
+
+TEST_F(BatchDialogTest, LongRefusedAnswerStaysOnItsRow) {
+  std::string answer(120, 'q');
+  EXPECT_EQ(RunDialog("y" + answer + "\r"), kInputExhaustedCode);
+  std::string row8 = DialogRow(8);
+  EXPECT_EQ(row8.substr(0, 4), " QQQ");
+  EXPECT_NE(row8.find("... -- File name cannot exceed eight characters."), std::string::npos);
+  EXPECT_EQ(DialogRow(1).substr(0, 30), " Enter the name of the batch f") << "no scrolling";
+}
+
+TEST(BatchDialogLongDefaultTest, DefaultCutToEight) {
+  ScratchDirectory scratch;
+  LfxSession session;
+  CompilerOptions options;
+  options.SourceName = "MANUAL.TXT";
+  options.DatabaseName = "MANUAL.HYP";
+  options.IndexName = "MANUAL.HYX";
+  options.PrintChoice = "YES";
+  options.ErrorChoice = "BOTH";
+  options.ConfigName = "LFX.CFG";
+  session.backend.TypeKeys("y");
+  EXPECT_EQ(session.Run([&] {
+    SetUpOptionScreen();
+    BuildCommandLine(options);
+    ShowOptions(options);
+    CreateBatchFile(options);
+  }), kInputExhaustedCode);
+  EXPECT_EQ(ScreenChars(21, 16, 16), " MANUALYE (.BAT)");
+  LfxSession again;
+  again.backend.TypeKeys("y\r");
+  EXPECT_EQ(again.Run([&] {
+    SetUpOptionScreen();
+    BuildCommandLine(options);
+    CreateBatchFile(options);
+  }), 0);
+  EXPECT_EQ(scratch.Read("MANUALYE.BAT"), CommandLine.str() + " /BN\r\n");
+}
+
+}  // namespace

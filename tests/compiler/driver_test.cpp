@@ -1,0 +1,228 @@
+// The compiler run as a whole: exit codes, the files each end leaves, the
+// messages, the banner and the listing frame.
+#include "compiler/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "compiler/configuration.h"
+#include "platform/bios.h"
+#include "tests/compiler/lfx_session.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+const std::string kConfig =
+    "BLACK\r\nLIGHTGRAY\r\nBLACK\r\nWHITE\r\nBLUE\r\nYELLOW\r\nWHITE\r\nBLUE\r\n2\r\n";
+const std::string kSource =
+    ":Welcome\r\nRead the \\Topics\\ first\r\n:Topics\r\nBack to \\Welcome\\ now\r\n";
+const std::string kComplete = "/Shelp.txt /Dhelp.hyp /Ihelp.hyx /PN /ES /Clfx.cfg /BN";
+const std::string kOldBytes = "old contents";
+
+constexpr int kAbsent = -1;
+
+struct RunCase {
+  const char* name;
+  std::string tail;
+  std::string source;  // written as help.txt unless empty
+  std::string config;  // written as lfx.cfg unless empty
+  bool old_outputs;    // HELP.HYP and HELP.HYX exist beforehand
+  int code;
+  long database_size;  // kAbsent: no such file
+  long index_size;
+  std::string last_lines;  // what the run wrote last
+};
+
+long SizeOf(const ScratchDirectory& scratch, const std::string& name) {
+  return scratch.Exists(name) ? static_cast<long>(scratch.Read(name).size()) : kAbsent;
+}
+
+const std::string kCode7 = "HyperText Compiler terminating with code 7\n";
+
+const std::vector<RunCase> kCases = {
+    {"Success", kComplete, kSource, kConfig, true, 0, 80 * 7, 38 * 2,
+     "\nLanternfolio Compiler Version 1.20\n\n"},
+    {"SourceMissing", kComplete, "", kConfig, true, 1, 12, 12,
+     "Source text file (HELP.TXT) not found.\nHyperText Compiler terminating with code 1\n"},
+    {"SourceMissingCreatesNothing", kComplete, "", kConfig, false, 1, kAbsent, kAbsent,
+     "HyperText Compiler terminating with code 1\n"},
+    {"ConfigMissing", kComplete, kSource, "", true, 2, 0, 0,
+     "Configuration file (LFX.CFG) not found.\nHyperText Compiler terminating with code 2\n"},
+    {"FatalErrors", kComplete, ":Welcome\r\nSee \\Nowhere\\\r\n", kConfig, true, 3, 80, 0,
+     "\nFatal errors detected -- compilation aborted with code 3\n"},
+    {"InvalidColor", kComplete, kSource, "PINK\n" + kConfig.substr(7), true, 4, 0, 0,
+     "Invalid color specification (PINK) in line 1 of LFX.CFG.\n"},
+    {"InvalidBorder", kComplete, kSource, kConfig.substr(0, kConfig.size() - 3) + "9\r\n", true,
+     5, 0, 0, "Invalid border specification (9) in LFX.CFG\n"},
+    {"MissingBorder", kComplete, kSource, kConfig.substr(0, kConfig.size() - 3), true, 6, 0, 0,
+     "No default border specified in LFX.CFG.\n"},
+    {"DatabaseIsTheSource", "/Shelp.txt /DHELP.TXT /Ihelp.hyx /PN /ES /Clfx.cfg /BN", kSource,
+     kConfig, false, 7, kAbsent, kAbsent,
+     "Output file (HELP.TXT) would overwrite the source text file.\n" + kCode7},
+    {"IndexIsTheSourceByAnotherPath", "/Shelp.txt /Dhelp.hyp /I.\\help.txt /PN /ES /Clfx.cfg /BN",
+     kSource, kConfig, false, 7, kAbsent, kAbsent,
+     "Output file (.\\HELP.TXT) would overwrite the source text file.\n" + kCode7},
+    {"DatabaseIsTheConfig", "/Shelp.txt /Dlfx.cfg /Ihelp.hyx /PN /ES /Clfx.cfg /BN", kSource,
+     kConfig, false, 7, kAbsent, kAbsent,
+     "Output file (LFX.CFG) would overwrite the configuration file.\n" + kCode7},
+    {"IndexIsTheDatabase", "/Shelp.txt /Dhelp.hyp /Ihelp.hyp /PN /ES /Clfx.cfg /BN", kSource,
+     kConfig, false, 7, kAbsent, kAbsent,
+     "Output file (HELP.HYP) would overwrite the hypertext database file.\n" + kCode7},
+    {"IndexIsAMissingConfig", "/Shelp.txt /Dhelp.hyp /Inew.cfg /PN /ES /Cnew.cfg /BN", kSource,
+     "", false, 7, kAbsent, kAbsent,
+     "Output file (NEW.CFG) would overwrite the configuration file.\n" + kCode7},
+};
+
+// Cases print as their names in test listings.
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class DriverRunTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(DriverRunTest, ExitCodeFilesAndLastLines) {
+  const RunCase& c = GetParam();
+  ScratchDirectory scratch;
+  if (!c.source.empty()) scratch.Write("help.txt", c.source);
+  if (!c.config.empty()) scratch.Write("lfx.cfg", c.config);
+  if (c.old_outputs) {
+    scratch.Write("HELP.HYP", kOldBytes);
+    scratch.Write("HELP.HYX", kOldBytes);
+  }
+  LfxSession session(c.tail);
+  int code = RunProgram([&] { return LfxMain(&session.backend); });
+  EXPECT_EQ(code, c.code) << session.Written();
+  EXPECT_EQ(SizeOf(scratch, "HELP.HYP"), c.database_size);
+  EXPECT_EQ(SizeOf(scratch, "HELP.HYX"), c.index_size);
+  if (!c.source.empty()) {
+    EXPECT_EQ(scratch.Read("help.txt"), c.source) << "source untouched";
+  }
+  if (!c.config.empty()) {
+    EXPECT_EQ(scratch.Read("lfx.cfg"), c.config) << "config untouched";
+  }
+  const std::string written = session.Written();
+  if (c.code == 0) {
+    EXPECT_NE(written.find(c.last_lines), std::string::npos) << written;
+  } else {
+    ASSERT_GE(written.size(), c.last_lines.size());
+    EXPECT_EQ(written.substr(written.size() - c.last_lines.size()), c.last_lines) << written;
+  }
+  EXPECT_EQ(CurrentWindowNumber(), 0);
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 24);
+  EXPECT_FALSE(scratch.Exists("LPT1")) << "nothing printed without a listing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DriverRunTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_.Write("help.txt", kSource);
+    scratch_.Write("lfx.cfg", kConfig);
+  }
+  int Run(const std::string& tail) {
+    session_ = std::make_unique<LfxSession>(tail);
+    return RunProgram([&] { return LfxMain(&session_->backend); });
+  }
+  std::vector<std::string> PrinterLines() const {
+    std::vector<std::string> lines;
+    std::string text = scratch_.Read("LPT1");
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = text.find("\r\n", at);
+      if (end == std::string::npos) end = text.size();
+      lines.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+  ScratchDirectory scratch_;
+  std::unique_ptr<LfxSession> session_;
+};
+
+TEST_F(DriverTest, SuccessScreenAndMessagesInOrder) {
+  ASSERT_EQ(Run(kComplete), 0);
+  ExpectGolden("compiler/driver_success.txt", ScreenText());
+  const std::string written = session_->Written();
+  std::size_t using_line = written.find("Using default window information in LFX.CFG\n");
+  std::size_t border = written.find("Default window border is double line.\n");
+  std::size_t banner = written.find("\nLanternfolio Compiler Version 1.20\n\n");
+  ASSERT_NE(using_line, std::string::npos);
+  EXPECT_LT(using_line, border);
+  EXPECT_LT(border, banner);
+  EXPECT_NE(banner, std::string::npos);
+  std::string banner_text = "Lanternfolio Compiler Version 1.20";
+  EXPECT_EQ(banner_text.size(), 34u);
+  CursorScanLines shape = BiosCursorShape();
+  NormalCursor();
+  EXPECT_EQ(shape.start, BiosCursorShape().start) << "normal cursor at the end";
+  EXPECT_EQ(shape.end, BiosCursorShape().end);
+}
+
+TEST_F(DriverTest, ListingFrameOnThePrinter) {
+  ASSERT_EQ(Run("/Shelp.txt /Dhelp.hyp /Ihelp.hyx /Py /ES /Clfx.cfg /BN"), 0);
+  std::vector<std::string> lines = PrinterLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Listing of LFX Source File -- HELP.TXT");
+  EXPECT_EQ(lines[1],
+            "      ----+----1----+----2----+----3----+----4----+----5----+----6----+----7----");
+  EXPECT_EQ(lines[1].size(), 80u);
+  EXPECT_EQ(lines.back(), "*** End of File ***");
+  EXPECT_EQ(lines.size(), 3u + 4u) << "one listing line per source line";
+}
+
+TEST_F(DriverTest, ListingOnlyForExactlyY) {
+  ASSERT_EQ(Run("/Shelp.txt /Dhelp.hyp /Ihelp.hyx /PYES /ES /Clfx.cfg /BN"), 0);
+  EXPECT_FALSE(scratch_.Exists("LPT1"));
+}
+
+TEST_F(DriverTest, FatalErrorsScreen) {
+  scratch_.Write("help.txt", ":Welcome\r\nSee \\Nowhere\\\r\n");
+  ASSERT_EQ(Run(kComplete), 3);
+  ExpectGolden("compiler/driver_fatal.txt", ScreenText());
+}
+
+TEST_F(DriverTest, SourceOnlyTakesDefaults) {
+  ASSERT_EQ(Run("/Shelp.txt"), 0);
+  EXPECT_EQ(scratch_.Read("HELP.HYP").size(), 80u * 7);
+  EXPECT_EQ(scratch_.Read("HELP.HYX").size(), 38u * 2);
+}
+
+TEST_F(DriverTest, PromptsThenBatchFileThenCompiles) {
+  // No parameters: every answer typed, the batch file named by default.
+  session_ = std::make_unique<LfxSession>("");
+  session_->backend.TypeKeys("help.txt\r\r\rns\ry\r");
+  ASSERT_EQ(RunProgram([&] { return LfxMain(&session_->backend); }), 0) << session_->Written();
+  EXPECT_EQ(scratch_.Read("HELPNS.BAT"),
+            "LFX120 /SHELP.TXT /DHELP.HYP /IHELP.HYX /PN /ES /CLFX.CFG /BN\r\n");
+  EXPECT_EQ(scratch_.Read("HELP.HYP").size(), 80u * 7);
+
+  // The batch file's line repeats the compilation without a single prompt
+  // (its CR line end arrives as the last character of the tail).
+  std::string line = scratch_.Read("HELPNS.BAT");
+  std::remove("HELP.HYP");
+  ASSERT_EQ(Run(line.substr(7, line.size() - 8)), 0) << session_->Written();
+  EXPECT_EQ(session_->Written().find(" Source => "), std::string::npos);
+  EXPECT_EQ(session_->Written().find("CREATE COMMAND LINE"), std::string::npos);
+  EXPECT_EQ(scratch_.Read("HELP.HYP").size(), 80u * 7);
+}
+
+TEST_F(DriverTest, EmptySourceAnswerEndsWithCode3AndNoFiles) {
+  session_ = std::make_unique<LfxSession>("");
+  session_->backend.TypeKeys("\r");
+  EXPECT_EQ(RunProgram([&] { return LfxMain(&session_->backend); }), 3);
+  EXPECT_FALSE(scratch_.Exists("HELP.HYP"));
+}
+
+TEST_F(DriverTest, SecondRunInOneProcessStartsAfresh) {
+  ASSERT_EQ(Run(kComplete), 0);
+  std::string first = ScreenText();
+  ASSERT_EQ(Run(kComplete), 0);
+  EXPECT_EQ(ScreenText(), first);
+}
+
+}  // namespace
