@@ -1,0 +1,56 @@
+// The terminal backend: the video memory drawn with ncursesw, keys and the
+// mouse read from the terminal's own input.
+//
+// The 80 x 25 cells are drawn at the terminal's top-left corner; curses sends
+// only what changed since the last presentation.  Every CP437 code shows as
+// its Unicode glyph.  Attributes become the sixteen text colours (foreground
+// low four bits, background high four, no blinking); a terminal with eight
+// colours shows bright foregrounds in bold, and one without colours renders
+// the monochrome way (reverse video where the background is lighter than the
+// foreground, bold for bright foregrounds).
+//
+// A terminal smaller than 80 x 25 shows, centred, "Lanternfolio needs a
+// terminal of at least 80 x 25 characters; this one is W x H. Please enlarge
+// it." and the program pauses (keys typed meanwhile are dropped) until the
+// terminal is large enough; then the whole screen is drawn again.
+//
+// Ctrl-C ends the program with exit code 255, as Ctrl-Break did, once it next
+// waits for a key or sleeps.  At the end the terminal is given back with the
+// last screen left on it, the cursor below it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+// The program's exit code when the user ends it with Ctrl-C.
+inline constexpr int kInterruptCode = 255;
+
+// How many colours the terminal can show.
+enum class ColorDepth { kNone, kEight, kSixteen };
+
+// How one attribute byte is drawn.  `foreground` and `background` are curses
+// colour numbers, `pair` the colour pair that holds them (0 without colours).
+struct CellStyle {
+  int foreground = 0;
+  int background = 0;
+  int pair = 0;
+  bool bold = false;
+  bool reverse = false;
+};
+CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth);
+
+// curs_set's visibility for the BIOS cursor shape: 0 hidden (start line bit
+// 5), 2 block (start line 0), 1 the underline otherwise.
+int CursorVisibility(CursorScanLines shape);
+
+// The too-small message for a terminal of cols x rows, cut into lines of at
+// most cols characters at blanks (no more lines than rows).
+std::vector<std::string> TooSmallMessage(int cols, int rows);
+
+// The terminal on standard input and output, or nullptr when curses cannot
+// start on it (an unknown terminal type).
+std::unique_ptr<ConsoleBackend> MakeTerminalBackend();
