@@ -47,10 +47,10 @@ void ReadHeader(RecordFile& database) {
   if (HeldHeader.BorderStyle > 4)
     DamagedFile(database, "damaged database",
                 "the header record holds a border style of " + Num(HeldHeader.BorderStyle));
-  // A second run in the same process takes a fresh Reserve rather than
-  // leaving the first one stranded in the heap.
-  ReleaseReserve();
-  if (!AllocateReserve()) ViewerError = errReserveMemory;
+  // Every run takes a Reserve of its own; the one of an earlier run in the
+  // same process stays where it is.
+  Reserve = HeapAlloc(ReserveSize);
+  if (Reserve == nullptr) ViewerError = errReserveMemory;
 }
 
 IndexNode* LoadIndex(RecordFile& index) {

@@ -121,6 +121,10 @@ void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
     return;
   }
 
+  // The frame's records are read and checked before its window opens, so
+  // that a damaged frame ends the program before anything of it is drawn.
+  if (header.LineCount > 0) ReadFrameRecords(database, record, header, buffer);
+
   const PString<8> border = BorderString(header.BorderStyle);
   ++Level;
   std::uint8_t x1, y1;
@@ -160,7 +164,6 @@ void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
   }
 
   if (header.LineCount > 0) {
-    ReadFrameRecords(database, record, header, buffer);
     for (int i = 0; i < header.LineCount; ++i) {
       TextLineRecord line;
       std::memcpy(&line, buffer[i], sizeof line);

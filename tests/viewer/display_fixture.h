@@ -1,0 +1,242 @@
+// Test support for the display engine: small hypertext databases written
+// record by record (the layout, not the compiler), and a fixture that starts
+// the viewer's units on the memory backend and runs DisplayHypertext with
+// scripted keys.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "compiler/records.h"
+#include "console/console.h"
+#include "console/cursor.h"
+#include "console/mouse.h"
+#include "console/strings.h"
+#include "platform/files.h"
+#include "platform/halt.h"
+#include "platform/heap.h"
+#include "platform/memory_backend.h"
+#include "platform/printer.h"
+#include "platform/snapshot.h"
+#include "platform/video.h"
+#include "tests/support/golden.h"
+#include "viewer/commands.h"
+#include "viewer/database.h"
+#include "viewer/display.h"
+#include "window/window.h"
+
+namespace viewer_test {
+
+// Blue text window, cyan border, buttons light cyan, the highlighter black on
+// light gray.
+inline constexpr WindowColors kColors = {1, 15, 1, 11, 1, 11, 7, 0};
+
+struct Button {
+  std::string target;
+  int column = 0, line = 0;
+  int record = -1;  // -1: the frame whose tag equals target without case
+};
+
+// One frame as the database holds it.  Lines are written as in a source text:
+// a button between two backslashes; the marks are removed and the button's
+// column taken from the stored line.
+struct Frame {
+  std::string tag;
+  std::vector<std::string> lines;
+  std::uint8_t border = 1;
+  WindowColors colors = kColors;
+  int width = -1;  // -1: the longest line, but at least the tag's length + 14
+
+  std::vector<std::string> stored = {};  // filled by Parse
+  std::vector<Button> buttons = {};
+};
+
+inline void Parse(Frame& frame) {
+  frame.stored.clear();
+  frame.buttons.clear();
+  for (std::size_t n = 0; n < frame.lines.size(); ++n) {
+    std::string text;
+    const std::string& line = frame.lines[n];
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] != '\\') {
+        text += line[i];
+        continue;
+      }
+      std::size_t end = line.find('\\', i + 1);
+      Button b;
+      b.target = line.substr(i + 1, end - i - 1);
+      b.column = static_cast<int>(text.size()) + 1;
+      b.line = static_cast<int>(n) + 1;
+      text += b.target;
+      frame.buttons.push_back(b);
+      i = end;
+    }
+    while (text.size() > 1 && text.back() == ' ') text.pop_back();
+    if (text.empty()) text = " ";
+    frame.stored.push_back(text);
+  }
+}
+
+inline int RecordCountOf(const Frame& f) {
+  return static_cast<int>(f.stored.size() + (f.buttons.size() + 1) / 2);
+}
+
+inline std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// Writes `name`.HYP and `name`.HYX in the current directory.
+inline void WriteHypertext(const std::string& name, std::vector<Frame> frames,
+                           double version = 1.2, std::uint8_t default_border = 2) {
+  std::vector<int> records;
+  int next = 1;
+  for (Frame& f : frames) {
+    Parse(f);
+    records.push_back(next);
+    next += 1 + RecordCountOf(f);
+  }
+  auto record_of = [&](const std::string& tag) {
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      if (Upper(frames[i].tag) == Upper(tag)) return records[i];
+    ADD_FAILURE() << "no frame " << tag;
+    return 1;
+  };
+
+  RecordFile db;
+  db.Create(name + ".HYP", kDatabaseRecordSize);
+  DatabaseHeader header{};
+  header.Version = EncodeReal48(version);
+  header.Colors = kColors;
+  header.BorderStyle = default_border;
+  db.Write(&header);
+  RecordFile index;
+  index.Create(name + ".HYX", kIndexRecordSize);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const Frame& f = frames[i];
+    FrameHeader fh{};
+    fh.Tag = f.tag;
+    fh.Colors = f.colors;
+    fh.BorderStyle = f.border;
+    int width = static_cast<int>(f.tag.size()) + 14;
+    for (const std::string& s : f.stored) width = std::max(width, static_cast<int>(s.size()));
+    fh.Width = static_cast<std::uint8_t>(f.width >= 0 ? f.width : std::min(width, 76));
+    fh.LineCount = static_cast<std::uint8_t>(f.stored.size());
+    fh.ButtonCount = static_cast<std::uint8_t>(f.buttons.size());
+    fh.RecordCount = static_cast<std::uint8_t>(RecordCountOf(f));
+    db.Write(&fh);
+    for (const std::string& s : f.stored) {
+      TextLineRecord line{};
+      line.Text = s;
+      db.Write(&line);
+    }
+    for (std::size_t j = 0; j < f.buttons.size(); j += 2) {
+      ButtonRecord br{};
+      for (std::size_t h = 0; h < 2; ++h) {
+        ButtonEntry& e = br.Entry[h];
+        if (j + h < f.buttons.size()) {
+          const Button& b = f.buttons[j + h];
+          e.Target = b.target;
+          e.Column = static_cast<std::uint8_t>(b.column);
+          e.Line = static_cast<std::uint8_t>(b.line);
+          e.TargetRecord.set(
+              static_cast<std::uint16_t>(b.record >= 0 ? b.record : record_of(b.target)));
+        } else {
+          e.TargetRecord.set(kFillerTarget);
+        }
+      }
+      db.Write(&br);
+    }
+    IndexRecord ir{};
+    ir.Tag = f.tag;
+    ir.FrameRecord.set(static_cast<std::uint16_t>(records[i]));
+    index.Write(&ir);
+  }
+  db.Close();
+  index.Close();
+}
+
+// Changes one byte of a file in the current directory.
+inline void PatchByte(const ScratchDirectory& dir, const std::string& file, std::size_t offset,
+                      std::uint8_t value) {
+  std::string bytes = dir.Read(file);
+  ASSERT_LT(offset, bytes.size());
+  bytes[offset] = static_cast<char>(value);
+  dir.Write(file, bytes);
+}
+
+// Each test starts the viewer's units afresh, in a scratch directory of its
+// own, with a heap of the given size.
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartUnits(kDefaultHeapSize); }
+
+  void StartUnits(std::size_t heap_size) {
+    HeapReset(heap_size);
+    PrinterReset();
+    VideoClear();
+    InitConsole(&backend);
+    InitStrings();
+    InitWindows();
+    InitCursor();
+    InitMouse();
+    InitCommands();
+  }
+
+  // Opens DEMO.HYP and DEMO.HYX and runs one display run to its end or
+  // until the scripted keys are used up (code kInputExhaustedCode).
+  int Run(const std::string& first_frame = "") {
+    database.Close();
+    index.Close();
+    database.OpenRead("DEMO.HYP", kDatabaseRecordSize);
+    index.OpenRead("DEMO.HYX", kIndexRecordSize);
+    return Again(first_frame);
+  }
+  // Another run on the files already open, with the same index list.
+  int Again(const std::string& first_frame) {
+    result = -1;
+    return RunProgram([&] {
+      result = DisplayHypertext(index, index_list, database, first_frame);
+      return result;
+    });
+  }
+
+  void Keys(std::string_view keys) { backend.TypeKeys(keys); }
+  void Up() { backend.TypeExtended(72); }
+  void Down() { backend.TypeExtended(80); }
+  void Left() { backend.TypeExtended(75); }
+  void Right() { backend.TypeExtended(77); }
+
+  // The number of the topmost open frame window (the Level), 0 for none.
+  static int OpenLevel() {
+    int level = 0;
+    for (int n = 1; n <= kMaxFrameLevel; ++n) {
+      const WDR* w = WindowDescriptor(static_cast<std::uint8_t>(n));
+      if (w != nullptr && (w->State & wsOpen)) level = n;
+    }
+    return level;
+  }
+
+  // The attribute of screen cell (x, y), 1-based.
+  static std::uint8_t AttrAt(int x, int y) {
+    const std::string plane = ScreenAttributes();
+    return static_cast<std::uint8_t>(
+        std::stoi(plane.substr((y - 1) * 161 + (x - 1) * 2, 2), nullptr, 16));
+  }
+
+  static std::uint8_t Attr(std::uint8_t fore, std::uint8_t back) {
+    return static_cast<std::uint8_t>(fore + 16 * back);
+  }
+
+  ScratchDirectory dir;
+  MemoryBackend backend;
+  RecordFile database, index;
+  IndexNode* index_list = nullptr;
+  int result = -1;
+};
+
+}  // namespace viewer_test
