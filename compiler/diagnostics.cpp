@@ -17,7 +17,7 @@ String SourceLine;
 namespace {
 
 // The limits named in the messages.
-constexpr int kShownLineChars = 73;  // of SourceLine above a message
+constexpr int kShownLineChars = 73;                   // of SourceLine above a message
 constexpr std::int32_t kHighestFrameRecord = 0xFFFF;  // a TargetRecord is a word
 const char* const kMark = "***   ";
 
@@ -28,7 +28,9 @@ struct DiagnosticsState {
 };
 DiagnosticsState state;
 
-std::string Num(std::int32_t n) { return std::to_string(n); }
+std::string Num(std::int32_t n) {
+  return std::to_string(n);
+}
 
 // LineNumber right-aligned in 5, a blank, the first 73 characters of SourceLine.
 std::string NumberedLine() {
@@ -116,8 +118,8 @@ void ReportTooManyLines(std::int32_t n) {
 }
 
 void ReportNeverReferenced(std::string_view tag, std::int32_t def_line) {
-  Report(5, "Frame (" + std::string(tag) + ", line " + Num(def_line) + ") never referenced.",
-         false, false);
+  Report(5, "Frame (" + std::string(tag) + ", line " + Num(def_line) + ") never referenced.", false,
+         false);
 }
 
 void ReportMissingTag() {
@@ -135,15 +137,13 @@ void ReportTagTooLong() {
 
 void ReportButtonTooLong() {
   Report(9,
-         "FATAL: Too many characters (" + Num(kMaxTagLength) +
-             " maximum allowed ) between \"\\\".",
+         "FATAL: Too many characters (" + Num(kMaxTagLength) + " maximum allowed ) between \"\\\".",
          true, true);
 }
 
 void ReportLineTooLong() {
   Report(10,
-         "Too many characters in line (" + Num(kMaxLineWidth) +
-             " maximum allowed) -- truncating.",
+         "Too many characters in line (" + Num(kMaxLineWidth) + " maximum allowed) -- truncating.",
          true, false);
 }
 
@@ -169,11 +169,17 @@ void ReportTooManyButtons(std::string_view tag) {
 
 void ReportDatabaseTooLarge(std::string_view tag) {
   Report(14,
-         "FATAL: Frame (" + std::string(tag) + ") starts beyond record " + Num(kHighestFrameRecord) +
-             " -- database too large.",
+         "FATAL: Frame (" + std::string(tag) + ") starts beyond record " +
+             Num(kHighestFrameRecord) + " -- database too large.",
          true, true);
 }
 
-const std::vector<ReportedMessage>& ReportedMessages() { return state.messages; }
-const std::vector<std::string>& ScreenMessageLines() { return state.screen_lines; }
-const std::vector<std::string>& PrinterMessageLines() { return state.printer_lines; }
+const std::vector<ReportedMessage>& ReportedMessages() {
+  return state.messages;
+}
+const std::vector<std::string>& ScreenMessageLines() {
+  return state.screen_lines;
+}
+const std::vector<std::string>& PrinterMessageLines() {
+  return state.printer_lines;
+}

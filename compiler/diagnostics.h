@@ -27,8 +27,8 @@ enum : int {
 
 // Pass state shared by the driver, the parser and the writer.
 extern int ErrorRoute;
-extern bool ListingOn;         // pass 1 prints the numbered listing
-extern bool FatalError;        // set by a fatal message, never cleared during a run
+extern bool ListingOn;           // pass 1 prints the numbered listing
+extern bool FatalError;          // set by a fatal message, never cleared during a run
 extern std::int32_t LineNumber;  // source line last read; the first line is 1
 extern String SourceLine;        // that line, trailing blanks removed (blank line: one blank)
 
@@ -50,16 +50,16 @@ void ReportMessage(std::string_view text, bool show_line);
 std::string_view OrdinalSuffix(std::int32_t n);
 
 // The messages, one routine each; numbers as the compiler manual lists them.
-void ReportBadParameters();                                  // 1, warning
-void ReportDuplicateTag(std::string_view tag);               // 2, fatal
-void ReportUnbalancedMarks();                                // 3, warning
-void ReportTooManyLines(std::int32_t n);                     // 4, warning
+void ReportBadParameters();                                               // 1, warning
+void ReportDuplicateTag(std::string_view tag);                            // 2, fatal
+void ReportUnbalancedMarks();                                             // 3, warning
+void ReportTooManyLines(std::int32_t n);                                  // 4, warning
 void ReportNeverReferenced(std::string_view tag, std::int32_t def_line);  // 5, warning
-void ReportMissingTag();                                     // 6, warning
-void ReportEmptyFrame();                                     // 7, warning
-void ReportTagTooLong();                                     // 8, warning
-void ReportButtonTooLong();                                  // 9, fatal
-void ReportLineTooLong();                                    // 10, warning
+void ReportMissingTag();                                                  // 6, warning
+void ReportEmptyFrame();                                                  // 7, warning
+void ReportTagTooLong();                                                  // 8, warning
+void ReportButtonTooLong();                                               // 9, fatal
+void ReportLineTooLong();                                                 // 10, warning
 // 11: a full frame table or pending table (or no memory for a new entry).
 // The database left behind is incomplete, so the program ends with exit
 // code 3 (Halt), like any other fatal error.

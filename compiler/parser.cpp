@@ -19,20 +19,22 @@ struct FrameCounters {
 
 struct ParserState {
   PendingTable pending;
-  FrameTable fallback;             // used only when no pass is running
-  FrameTable* table = &fallback;   // the table CheckSource fills
+  FrameTable fallback;            // used only when no pass is running
+  FrameTable* table = &fallback;  // the table CheckSource fills
   FrameCounters counters;
-  PString<35> current_tag;         // CurrentTag
+  PString<35> current_tag;  // CurrentTag
   // How the frame being read was entered: in its FrameTable slot, not at all
   // (a duplicate tag, already reported), or as an unnamed section.
   enum { kEntered, kRejected, kUnnamed } current_kind = kEntered;
-  FrameEntry current_unnamed{};    // the unnamed section being read
-  std::int32_t next_record = 1;    // NextRecord
+  FrameEntry current_unnamed{};  // the unnamed section being read
+  std::int32_t next_record = 1;  // NextRecord
   bool too_large_reported = false;
 };
 ParserState state;
 
-std::string Key(std::string_view tag) { return UpperCase(tag).str(); }
+std::string Key(std::string_view tag) {
+  return UpperCase(tag).str();
+}
 
 // Puts an entry into the next slot; a full table (slot 1000 taken) ends the run.
 void AddEntry(FrameTable& table, FrameEntry* entry) {
@@ -144,8 +146,8 @@ PString<35> ParseDefinitionLine(std::string_view line, WindowColors& colors,
     ReportBadParameters();
     return tag;
   }
-  std::uint8_t* target[8] = {&colors.TextBack,   &colors.TextFore,     &colors.BorderBack,
-                             &colors.BorderFore, &colors.ButtonBack,   &colors.ButtonFore,
+  std::uint8_t* target[8] = {&colors.TextBack,     &colors.TextFore,    &colors.BorderBack,
+                             &colors.BorderFore,   &colors.ButtonBack,  &colors.ButtonFore,
                              &colors.SelectedBack, &colors.SelectedFore};
   for (int k = 0; k < given; ++k) *target[k] = fields[k];
   if (border_given) border_style = border;
@@ -162,9 +164,8 @@ int ScanTextLine(std::string_view line) {
   }
   // Each pair is one button; the walk stops at a button text that is too
   // long, but the pairs still count (the run is fatal then anyway).
-  std::string_view rest = line.substr(line.find('\\') == std::string_view::npos
-                                          ? line.size()
-                                          : line.find('\\') + 1);
+  std::string_view rest =
+      line.substr(line.find('\\') == std::string_view::npos ? line.size() : line.find('\\') + 1);
   for (int pair = 0; pair < marks / 2; ++pair) {
     std::size_t close = rest.find('\\');
     std::string_view button = rest.substr(0, close);
@@ -224,7 +225,8 @@ void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t 
   int slot = FindSlot(*state.table, tag);
   if (slot == 0) return;
   FrameEntry* entry = state.table->Slot[slot];
-  entry->Width = std::max<std::int32_t>(greatest_width, static_cast<std::int32_t>(entry->Tag.size()) + 14);
+  entry->Width =
+      std::max<std::int32_t>(greatest_width, static_cast<std::int32_t>(entry->Tag.size()) + 14);
   entry->LineCount = line_count;
   entry->ButtonCount = button_count;
   entry->RecordCount = line_count + (button_count + 1) / 2;
@@ -325,4 +327,6 @@ void ResetParser() {
   state.too_large_reported = false;
 }
 
-const PendingTable& Pending() { return state.pending; }
+const PendingTable& Pending() {
+  return state.pending;
+}

@@ -32,23 +32,23 @@ enum : int {
 };
 
 // Limits of the source language beyond those of the record layouts.
-inline constexpr int kTableSlots = 1000;  // a table is full when slot 1000 is taken
-inline constexpr int kProgressInterval = 30;  // a progress dot every 30 source lines
+inline constexpr int kTableSlots = 1000;                 // a table is full when slot 1000 is taken
+inline constexpr int kProgressInterval = 30;             // a progress dot every 30 source lines
 inline constexpr std::int32_t kMaxFrameRecord = 0xFFFF;  // a button's TargetRecord is a word
 
 // One frame tag, from its first mention to the end of the run.  Allocated in
 // the heap arena (trivially copyable, never freed).
 struct FrameEntry {
-  PString<35> Tag;             // as written (definition line, or first button)
+  PString<35> Tag;  // as written (definition line, or first button)
   WindowColors Colors;
   std::uint8_t BorderStyle;
-  std::int32_t RefLine;        // source line of a reference
-  std::int32_t DefLine;        // source line of the definition; 0 for an unnamed first frame
-  std::int32_t Width;          // as in FrameHeader
+  std::int32_t RefLine;  // source line of a reference
+  std::int32_t DefLine;  // source line of the definition; 0 for an unnamed first frame
+  std::int32_t Width;    // as in FrameHeader
   std::int32_t LineCount;
   std::int32_t ButtonCount;
   std::int32_t RecordCount;
-  std::int32_t FrameRecord;    // record number of the frame's header
+  std::int32_t FrameRecord;  // record number of the frame's header
   bool Referenced;
 };
 

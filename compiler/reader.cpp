@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kListedChars = 74;       // first listing line, under the ruler
+constexpr std::size_t kListedChars = 74;         // first listing line, under the ruler
 constexpr std::size_t kSecondListedChars = 148;  // characters 75 to 222 on a second line
 
 std::string RightAligned(std::int32_t n, std::size_t width) {

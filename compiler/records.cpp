@@ -36,8 +36,8 @@ double DecodeReal48(const Real48& real) {
   std::uint64_t fraction = 0;
   for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | real.bytes[i];
   fraction &= (std::uint64_t{1} << 39) - 1;
-  double value = std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -39),
-                            real.bytes[0] - 129);
+  double value =
+      std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -39), real.bytes[0] - 129);
   return (real.bytes[5] & 0x80) ? -value : value;
 }
 

@@ -14,7 +14,7 @@ WriterState state;
 
 FrameHeader HeaderOf(const FrameEntry& entry) {
   FrameHeader header{};
-  header.Tag = entry.Tag;
+  header.Tag = entry.Tag.view();
   header.Colors = entry.Colors;
   header.BorderStyle = entry.BorderStyle;
   header.Width = static_cast<std::uint8_t>(entry.Width);
@@ -45,16 +45,17 @@ void WriteDatabaseHeader(RecordFile& database, const WindowColors& colors,
   database.Write(&header);
 }
 
-int FindFrame(const FrameTable& table, std::string_view tag) { return FindSlot(table, tag); }
+int FindFrame(const FrameTable& table, std::string_view tag) {
+  return FindSlot(table, tag);
+}
 
-void WriteFrameHeader(const FrameTable& table, int slot, RecordFile& database,
-                      RecordFile& index) {
+void WriteFrameHeader(const FrameTable& table, int slot, RecordFile& database, RecordFile& index) {
   if (slot < 1 || slot > table.Count) return;  // pass 1 found every frame; never here
   const FrameEntry& entry = *table.Slot[slot];
   FrameHeader header = HeaderOf(entry);
   database.Write(&header);
   IndexRecord record{};
-  record.Tag = entry.Tag;
+  record.Tag = entry.Tag.view();
   record.FrameRecord.set(static_cast<std::uint16_t>(entry.FrameRecord));
   index.Write(&record);
 }
@@ -147,6 +148,10 @@ void WriteDatabase(const FrameTable& table, TextFile& source, RecordFile& databa
   if (state.buttons.Count > 0) WriteButtonRecords(database);
 }
 
-const ButtonList& CurrentButtons() { return state.buttons; }
+const ButtonList& CurrentButtons() {
+  return state.buttons;
+}
 
-void ResetWriter() { state.buttons.Count = 0; }
+void ResetWriter() {
+  state.buttons.Count = 0;
+}

@@ -36,8 +36,7 @@ void WriteDatabase(const FrameTable& table, TextFile& source, RecordFile& databa
 int FindFrame(const FrameTable& table, std::string_view tag);
 
 // Appends the FrameHeader of the slot's entry and its IndexRecord.
-void WriteFrameHeader(const FrameTable& table, int slot, RecordFile& database,
-                      RecordFile& index);
+void WriteFrameHeader(const FrameTable& table, int slot, RecordFile& database, RecordFile& index);
 
 // Appends a TextLineRecord holding the first 76 characters of text.
 void WriteTextLine(RecordFile& database, std::string_view text);

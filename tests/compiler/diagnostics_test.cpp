@@ -1,0 +1,166 @@
+// The compiler's messages: texts, routes, the numbered line, the ordinals.
+#include <string>
+#include <vector>
+
+#include "tests/compiler/pass_fixture.h"
+
+namespace {
+
+using DiagnosticsTest = PassTest;
+using LineList = std::vector<std::string>;
+
+TEST_F(DiagnosticsTest, MessageTextsAreExact) {
+  struct Case {
+    void (*report)();
+    int number;
+    const char* text;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {[] { ReportBadParameters(); }, 1,
+       "Non-numeric or out-of-range parameters specified above -- using defaults.", false},
+      {[] { ReportDuplicateTag("Topics"); }, 2, "FATAL: Frame tag (Topics) defined more than once.",
+       true},
+      {[] { ReportUnbalancedMarks(); }, 3,
+       "Above line contains unbalanced \"\\\" -- all buttons ignored.", false},
+      {[] { ReportTooManyLines(24); }, 4,
+       "Maximum of 23 lines allowed per frame -- 24th line ignored.", false},
+      {[] { ReportNeverReferenced("Start", 3); }, 5, "Frame (Start, line 3) never referenced.",
+       false},
+      {[] { ReportMissingTag(); }, 6,
+       "Found defintion character (:) but no frame tag -- line ignored.", false},
+      {[] { ReportEmptyFrame(); }, 7, "Warning -- previous frame contained no lines of text.",
+       false},
+      {[] { ReportTagTooLong(); }, 8, "Frame tag exceeds maximum allowed size (35) -- truncating.",
+       false},
+      {[] { ReportButtonTooLong(); }, 9,
+       "FATAL: Too many characters (35 maximum allowed ) between \"\\\".", true},
+      {[] { ReportLineTooLong(); }, 10,
+       "Too many characters in line (76 maximum allowed) -- truncating.", false},
+      {[] { ReportNeverDefined("Nowhere", 12); }, 12,
+       "FATAL: frame (Nowhere) referenced in line 12 never defined.", true},
+      {[] { ReportTooManyButtons("Index"); }, 13,
+       "FATAL: Frame (Index) contains more than 200 buttons.", true},
+      {[] { ReportDatabaseTooLarge("Late"); }, 14,
+       "FATAL: Frame (Late) starts beyond record 65535 -- database too large.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    ResetDiagnostics();
+    c.report();
+    ASSERT_EQ(ReportedMessages().size(), 1u);
+    EXPECT_EQ(ReportedMessages()[0].Number, c.number);
+    EXPECT_EQ(ReportedMessages()[0].Text, c.text);
+    EXPECT_EQ(ScreenMessageLines().back(), std::string("***   ") + c.text);
+    EXPECT_EQ(FatalError, c.fatal);
+  }
+}
+
+TEST_F(DiagnosticsTest, OrdinalSuffixFollowsTheLastDigitOnly) {
+  struct Case {
+    int n;
+    const char* text;
+  } const cases[] = {{24, "24th"}, {25, "25th"}, {31, "31st"},   {32, "32nd"},
+                     {33, "33rd"}, {40, "40th"}, {111, "111st"}, {112, "112nd"}};
+  for (const Case& c : cases) {
+    ResetDiagnostics();
+    ReportTooManyLines(c.n);
+    EXPECT_EQ(ReportedMessages()[0].Text,
+              "Maximum of 23 lines allowed per frame -- " + std::string(c.text) + " line ignored.");
+  }
+}
+
+// Where a message with its source line goes, for every route and listing.
+TEST_F(DiagnosticsTest, RoutesAndTheNumberedLine) {
+  struct Case {
+    int route;
+    bool listing;
+    LineList screen;
+    LineList printer;
+  };
+  const std::string numbered = "   12 :Frame:1,x";
+  const std::string message =
+      "***   Non-numeric or out-of-range parameters specified above -- "
+      "using defaults.";
+  const Case cases[] = {
+      {erScreen, false, {numbered, message}, {}},
+      {erScreen, true, {numbered, message}, {}},
+      {erPrinter, false, {}, {numbered, message}},
+      {erPrinter, true, {}, {message}},  // the listing has just printed line 12
+      {erBoth, false, {numbered, message}, {numbered, message}},
+      {erBoth, true, {numbered, message}, {message}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "route " << c.route << " listing " << c.listing);
+    ResetDiagnostics();
+    PrinterReset();
+    scratch.Write("LPT1", "");
+    ErrorRoute = c.route;
+    ListingOn = c.listing;
+    LineNumber = 12;
+    SourceLine = ":Frame:1,x";
+    ReportBadParameters();
+    EXPECT_EQ(ScreenMessageLines(), c.screen);
+    EXPECT_EQ(PrinterMessageLines(), c.printer);
+    EXPECT_EQ(Lines(Printed()), c.printer);
+  }
+}
+
+TEST_F(DiagnosticsTest, MessagesWithoutLineShowNone) {
+  ErrorRoute = erBoth;
+  LineNumber = 40;
+  SourceLine = "whatever";
+  ReportNeverReferenced("Start", 3);
+  EXPECT_EQ(ScreenMessageLines(), LineList{"***   Frame (Start, line 3) never referenced."});
+  EXPECT_EQ(Lines(Printed()), LineList{"***   Frame (Start, line 3) never referenced."});
+}
+
+TEST_F(DiagnosticsTest, ShownLineIsCutAtSeventyThreeCharacters) {
+  std::string long_line;
+  for (int i = 0; i < 90; ++i) long_line += static_cast<char>('a' + i % 26);
+  LineNumber = 123456;  // wider than the field: shown in full
+  SourceLine = long_line;
+  ReportLineTooLong();
+  EXPECT_EQ(ScreenMessageLines()[0], "123456 " + long_line.substr(0, 73));
+}
+
+TEST_F(DiagnosticsTest, ScreenLinesAreWrittenToTheCurrentWindow) {
+  LineNumber = 7;
+  SourceLine = "a\\b\\c";
+  ReportUnbalancedMarks();
+  EXPECT_EQ(backend.Written(),
+            "    7 a\\b\\c\n***   Above line contains unbalanced \"\\\" -- all buttons ignored.\n");
+}
+
+TEST_F(DiagnosticsTest, TableFullEndsTheRunWithCodeThree) {
+  LineNumber = 5;
+  SourceLine = "\\Far\\";
+  int code = RunProgram([] {
+    ReportTableFull();
+    return 0;
+  });
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(
+      ScreenMessageLines(),
+      (LineList{"    5 \\Far\\", "***   Too many frame tags or buttons -- Program Terminating"}));
+}
+
+TEST_F(DiagnosticsTest, ResetForgetsThePreviousRun) {
+  ErrorRoute = erBoth;
+  ListingOn = true;
+  LineNumber = 9;
+  SourceLine = "x";
+  ReportNeverDefined("X", 9);
+  ASSERT_TRUE(FatalError);
+  ResetDiagnostics();
+  EXPECT_EQ(ErrorRoute, erScreen);
+  EXPECT_FALSE(ListingOn);
+  EXPECT_FALSE(FatalError);
+  EXPECT_EQ(LineNumber, 0);
+  EXPECT_TRUE(SourceLine.empty());
+  EXPECT_TRUE(ReportedMessages().empty());
+  EXPECT_TRUE(ScreenMessageLines().empty());
+  EXPECT_TRUE(PrinterMessageLines().empty());
+}
+
+}  // namespace

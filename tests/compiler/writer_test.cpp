@@ -1,0 +1,195 @@
+// Pass 2: the database and index of small sources, byte by byte.
+#include <string>
+#include <vector>
+
+#include "tests/compiler/pass_fixture.h"
+
+namespace {
+
+using Recs = std::vector<std::string>;
+
+class WriterTest : public PassTest {
+ protected:
+  void ExpectFiles(const Recs& database, const Recs& index) {
+    EXPECT_EQ(Records(Database(), kDatabaseRecordSize), database);
+    EXPECT_EQ(Records(Index(), kIndexRecordSize), index);
+  }
+};
+
+TEST_F(WriterTest, WelcomeAndTopics) {
+  ASSERT_EQ(Compile(Source({". sample", ":Welcome", "Read the \\Topics\\ first",
+                            ":Topics:1,14,1,15,4,15,7,0", "Back to \\Welcome\\ now",
+                            "!Mark a button with \\ on both sides"})),
+            0);
+  EXPECT_TRUE(ReportedMessages().empty());
+  const WindowColors topics = {1, 14, 1, 15, 4, 15, 7, 0};
+  ExpectFiles({DatabaseHeaderBytes(), FrameHeaderBytes("Welcome", 21, 1, 1),  // record 1
+               TextLineBytes("Read the Topics first"),                        // 2
+               ButtonBytes("Topics", 10, 1, 4) + FillerBytes(),               // 3
+               FrameHeaderBytes("Topics", 34, 2, 1, topics),                  // 4
+               TextLineBytes("Back to Welcome now"),                          // 5
+               TextLineBytes("Mark a button with \\ on both sides"),          // 6
+               ButtonBytes("Welcome", 9, 1, 1) + FillerBytes()},              // 7
+              {IndexBytes("Welcome", 1), IndexBytes("Topics", 4)});
+}
+
+TEST_F(WriterTest, UnnamedFirstFrameIsReachedByAnEmptyButton) {
+  ASSERT_EQ(Compile(Source({"Hello \\Next\\", ":Next", "Back to \\\\ start"})), 0);
+  EXPECT_TRUE(ReportedMessages().empty());
+  ExpectFiles({DatabaseHeaderBytes(), FrameHeaderBytes("", 14, 1, 1), TextLineBytes("Hello Next"),
+               ButtonBytes("Next", 7, 1, 4) + FillerBytes(), FrameHeaderBytes("Next", 18, 1, 1),
+               TextLineBytes("Back to  start"), ButtonBytes("", 9, 1, 1) + FillerBytes()},
+              {IndexBytes("", 1), IndexBytes("Next", 4)});
+}
+
+TEST_F(WriterTest, FrameWithoutTextIsAHeaderAlone) {
+  ASSERT_EQ(Compile(Source({":Empty", ":Full", "see \\empty\\ and \\FULL\\"})), 0);
+  EXPECT_EQ(MessageNumbers(), (std::vector<int>{7}));
+  ExpectFiles({DatabaseHeaderBytes(), FrameHeaderBytes("Empty", 19, 0, 0),
+               FrameHeaderBytes("Full", 18, 1, 2), TextLineBytes("see empty and FULL"),
+               // The second button's column is counted after the first's marks are gone.
+               ButtonBytes("empty", 5, 1, 1) + ButtonBytes("FULL", 15, 1, 2)},
+              {IndexBytes("Empty", 1), IndexBytes("Full", 2)});
+}
+
+TEST_F(WriterTest, ThreeButtonsOnTwoLinesEndWithTheFiller) {
+  ASSERT_EQ(
+      Compile(Source({":Menu", "\\One\\ and \\Two\\", "then \\Three\\", ":One", "back to \\menu\\",
+                      ":Two", "back to \\menu\\", ":Three", "back to \\menu\\"})),
+      0);
+  EXPECT_TRUE(ReportedMessages().empty());
+  ExpectFiles(
+      {DatabaseHeaderBytes(), FrameHeaderBytes("Menu", 18, 2, 3), TextLineBytes("One and Two"),
+       TextLineBytes("then Three"), ButtonBytes("One", 1, 1, 6) + ButtonBytes("Two", 9, 1, 9),
+       ButtonBytes("Three", 6, 2, 12) + FillerBytes(), FrameHeaderBytes("One", 17, 1, 1),
+       TextLineBytes("back to menu"), ButtonBytes("menu", 9, 1, 1) + FillerBytes(),
+       FrameHeaderBytes("Two", 17, 1, 1), TextLineBytes("back to menu"),
+       ButtonBytes("menu", 9, 1, 1) + FillerBytes(), FrameHeaderBytes("Three", 19, 1, 1),
+       TextLineBytes("back to menu"), ButtonBytes("menu", 9, 1, 1) + FillerBytes()},
+      {IndexBytes("Menu", 1), IndexBytes("One", 6), IndexBytes("Two", 9), IndexBytes("Three", 12)});
+}
+
+TEST_F(WriterTest, ButtonBeyondTheCutKeepsItsTextAndColumn) {
+  std::string wide(80, 'x');
+  ASSERT_EQ(Compile(Source({":Wide", wide + "\\Far\\", ":Far", "\\wide\\"})), 0);
+  EXPECT_EQ(MessageNumbers(), (std::vector<int>{10}));
+  ExpectFiles({DatabaseHeaderBytes(), FrameHeaderBytes("Wide", 76, 1, 1),
+               TextLineBytes(std::string(76, 'x')), ButtonBytes("Far", 81, 1, 4) + FillerBytes(),
+               FrameHeaderBytes("Far", 17, 1, 1), TextLineBytes("wide"),
+               ButtonBytes("wide", 1, 1, 1) + FillerBytes()},
+              {IndexBytes("Wide", 1), IndexBytes("Far", 4)});
+}
+
+TEST_F(WriterTest, LinesPastTheTwentyThirdLeaveNoTrace) {
+  std::vector<std::string> lines = {":Long"};
+  for (int n = 1; n <= 23; ++n) lines.push_back("line " + std::to_string(n));
+  lines.push_back("extra \\Next\\");  // neither stored nor searched for buttons
+  lines.push_back("more");
+  lines.insert(lines.begin() + 2, "to \\Next\\");  // line 2 of the frame
+  lines.pop_back();                                // keep 25 text lines in all
+  lines.push_back(":Next");
+  lines.push_back("back to \\Long\\");
+  std::string source;
+  for (const std::string& line : lines) source += line + "\r\n";
+  ASSERT_EQ(Compile(source), 0);
+  EXPECT_EQ(MessageNumbers(), (std::vector<int>{4, 4}));
+
+  Recs database = {DatabaseHeaderBytes(), FrameHeaderBytes("Long", 18, 23, 1)};
+  database.push_back(TextLineBytes("line 1"));
+  database.push_back(TextLineBytes("to Next"));
+  for (int n = 2; n <= 22; ++n) database.push_back(TextLineBytes("line " + std::to_string(n)));
+  database.push_back(ButtonBytes("Next", 4, 2, 26) + FillerBytes());
+  database.push_back(FrameHeaderBytes("Next", 18, 1, 1));  // record 26
+  database.push_back(TextLineBytes("back to Long"));
+  database.push_back(ButtonBytes("Long", 9, 1, 1) + FillerBytes());
+  ExpectFiles(database, {IndexBytes("Long", 1), IndexBytes("Next", 26)});
+}
+
+TEST_F(WriterTest, LiteralLinesKeepTheirMarksAndMakeNoButtons) {
+  ASSERT_EQ(Compile(Source({":Lit", "!C:\\LFX\\TOUR.TXT is \\not\\ a button", "!:not a definition",
+                            "!. not a comment", "!", "odd \\marks\\ here\\"})),
+            0);
+  EXPECT_EQ(MessageNumbers(), (std::vector<int>{3, 5}));
+  ExpectFiles(
+      {DatabaseHeaderBytes(), FrameHeaderBytes("Lit", 33, 5, 0),
+       TextLineBytes("C:\\LFX\\TOUR.TXT is \\not\\ a button"), TextLineBytes(":not a definition"),
+       TextLineBytes(". not a comment"), TextLineBytes(""), TextLineBytes("odd marks here")},
+      {IndexBytes("Lit", 1)});
+}
+
+TEST_F(WriterTest, EmptyTagSectionTakesItsReservedRecordsWithoutAnIndexRecord) {
+  ASSERT_EQ(
+      Compile(Source({":A", "to \\B\\", ":", "orphan \\a\\", "second", ":B:0,7", "back \\A\\"})),
+      0);
+  EXPECT_EQ(MessageNumbers(), (std::vector<int>{6}));
+  WindowColors b_colors = kDefaultColors;
+  b_colors.TextBack = 0;
+  b_colors.TextFore = 7;
+  ExpectFiles({DatabaseHeaderBytes(), FrameHeaderBytes("A", 15, 1, 1), TextLineBytes("to B"),
+               ButtonBytes("B", 4, 1, 8) + FillerBytes(),
+               FrameHeaderBytes("", 14, 2, 1),  // record 4: the section after ":"
+               TextLineBytes("orphan a"), TextLineBytes("second"),
+               ButtonBytes("a", 8, 1, 1) + FillerBytes(),
+               FrameHeaderBytes("B", 15, 1, 1, b_colors),  // record 8
+               TextLineBytes("back A"), ButtonBytes("A", 6, 1, 1) + FillerBytes()},
+              {IndexBytes("A", 1), IndexBytes("B", 8)});
+}
+
+TEST_F(WriterTest, EmptyTagSectionLeavesTheUnnamedFirstFrameAlone) {
+  ASSERT_EQ(Compile(Source({"start \\Last\\", ":", "lost 1", "lost 2", "lost 3", ":Last", "\\\\"})),
+            0);
+  EXPECT_EQ(MessageNumbers(), (std::vector<int>{6}));
+  ASSERT_EQ(table.Count, 2);
+  EXPECT_EQ(Entry(1).LineCount, 1);
+  EXPECT_EQ(Entry(1).Width, 14);
+  ExpectFiles({DatabaseHeaderBytes(), FrameHeaderBytes("", 14, 1, 1), TextLineBytes("start Last"),
+               ButtonBytes("Last", 7, 1, 8) + FillerBytes(), FrameHeaderBytes("", 14, 3, 0),
+               TextLineBytes("lost 1"), TextLineBytes("lost 2"), TextLineBytes("lost 3"),
+               FrameHeaderBytes("Last", 18, 1, 1), TextLineBytes(""),
+               ButtonBytes("", 1, 1, 1) + FillerBytes()},
+              {IndexBytes("", 1), IndexBytes("Last", 8)});
+}
+
+TEST_F(WriterTest, CommentsOnlyLeaveRecordZeroAlone) {
+  ASSERT_EQ(Compile(Source({". one", ". two"})), 0);
+  EXPECT_EQ(MessageNumbers(), (std::vector<int>{7}));
+  ExpectFiles({DatabaseHeaderBytes()}, {});
+}
+
+TEST_F(WriterTest, FatalErrorLeavesRecordZeroAlone) {
+  ASSERT_EQ(Compile(Source({":A", "\\Missing\\"})), 0);
+  EXPECT_TRUE(FatalError);
+  ExpectFiles({DatabaseHeaderBytes()}, {});
+}
+
+TEST_F(WriterTest, FullFrameOfTwoHundredButtons) {
+  std::vector<std::string> lines = {":T"};
+  for (int n = 1; n <= 23; ++n) {
+    std::string line;
+    int buttons = n <= 22 ? 9 : 2;  // 22 x 9 + 2 = 200
+    for (int b = 0; b < buttons; ++b) line += "\\t\\ ";
+    lines.push_back(line);
+  }
+  std::string source;
+  for (const std::string& line : lines) source += line + "\r\n";
+  ASSERT_EQ(Compile(source), 0);
+  EXPECT_TRUE(ReportedMessages().empty());
+  std::string database = Database();
+  ASSERT_EQ(database.size(), 80u * (2 + 123));
+  EXPECT_EQ(database.substr(80, 80), FrameHeaderBytes("T", 17, 23, 200));
+  EXPECT_EQ(static_cast<unsigned char>(database[80 + 48]), 123);
+  // Button 200 is the second half of the last record: line 23, column 3.
+  EXPECT_EQ(database.substr(80 * 124 + 40, 40), ButtonBytes("t", 3, 23, 1));
+}
+
+TEST_F(WriterTest, SecondPassOnTheSameTableWritesTheSameFiles) {
+  std::string source = Source({":A", "x \\B\\ y \\C\\", ":B", "\\A\\", ":C", "\\a\\"});
+  ASSERT_EQ(Compile(source), 0);
+  std::string first_db = Database(), first_index = Index();
+  ResetDiagnostics();
+  ASSERT_EQ(Compile(source), 0);
+  EXPECT_EQ(Database(), first_db);
+  EXPECT_EQ(Index(), first_index);
+}
+
+}  // namespace
