@@ -17,6 +17,12 @@ constexpr int kWarningRow = 8;
 constexpr int kWarningWidth = 77;
 constexpr std::size_t kMaxBatchName = 8;
 
+// Blanks over an earlier answer or warning; without a screen there is
+// nothing to wipe, and blanks would only pad the lines.
+void Wipe(int count) {
+  if (Backend().ShowsScreen()) Write(Spaces(count));
+}
+
 // Asks "Create the file?" until Y or N is pressed.
 bool WantsBatchFile() {
   for (;;) {
@@ -48,7 +54,7 @@ String AskBatchName() {
     GotoXY(25, kNameRow);
     String answer = ReadLineAnswer();
     GotoXY(1, kWarningRow);
-    Write(Spaces(kWarningWidth));
+    Wipe(kWarningWidth);
     std::string_view fault = BatchNameFault(answer);
     if (fault.empty()) return answer;
     GotoXY(1, kWarningRow);
@@ -82,8 +88,8 @@ std::string_view BatchNameFault(std::string_view Name) {
 }
 
 void CreateBatchFile(CompilerOptions Options) {
-  DefineDialogWindow(CommandLineWindow, 1, 10, 80, 21, BorderString(2), " CREATE COMMAND LINE ",
-                     0, woClear | woSave | woBorder);
+  DefineDialogWindow(CommandLineWindow, 1, 10, 80, 21, BorderString(2), " CREATE COMMAND LINE ", 0,
+                     woClear | woSave | woBorder);
   OpenWindow(CommandLineWindow);
   WriteLn(" The command line which would invoke the compiler with the options specified");
   WriteLn(" is shown above (\"Command: ... \").  This command line can be stored in a");
@@ -106,7 +112,7 @@ void CreateBatchFile(CompilerOptions Options) {
     DeleteWindow(DefaultFileWindow);
     std::string file_name = (answer.empty() ? default_name : answer).str() + ".BAT";
     GotoXY(1, kWarningRow);
-    Write(Spaces(kWarningWidth));
+    Wipe(kWarningWidth);
     GotoXY(1, kWarningRow);
     Write(" Writing " + file_name);
     TextFile batch;

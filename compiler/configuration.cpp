@@ -11,9 +11,9 @@
 #include "window/window.h"
 
 const std::string_view ColorNames[16] = {
-    "BLACK",    "BLUE",      "GREEN",      "CYAN",      "RED",     "MAGENTA",
-    "BROWN",    "LIGHTGRAY", "DARKGRAY",   "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
-    "LIGHTRED", "LIGHTMAGENTA", "YELLOW", "WHITE",
+    "BLACK",    "BLUE",         "GREEN",    "CYAN",      "RED",        "MAGENTA",
+    "BROWN",    "LIGHTGRAY",    "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
+    "LIGHTRED", "LIGHTMAGENTA", "YELLOW",   "WHITE",
 };
 
 namespace {
@@ -53,8 +53,8 @@ int ReadConfiguration(std::string_view ConfigName, WindowColors& Colors,
 
   TextFile file;
   file.Open(OpenName(name));
-  std::uint8_t* colors[8] = {&Colors.TextBack,     &Colors.TextFore,   &Colors.BorderBack,
-                             &Colors.BorderFore,   &Colors.ButtonBack, &Colors.ButtonFore,
+  std::uint8_t* colors[8] = {&Colors.TextBack,     &Colors.TextFore,    &Colors.BorderBack,
+                             &Colors.BorderFore,   &Colors.ButtonBack,  &Colors.ButtonFore,
                              &Colors.SelectedBack, &Colors.SelectedFore};
   bool colors_failed = false;
   for (int n = 1; n <= 8; ++n) {

@@ -31,8 +31,7 @@ enum : int {
 // Colors and BorderStyle from the file (its first 80 characters name it; the
 // first 67 are handed to the host when it is opened).  The file must exist
 // (the driver has tested it).  On a failure the values are incomplete.
-int ReadConfiguration(std::string_view ConfigName, WindowColors& Colors,
-                      std::uint8_t& BorderStyle);
+int ReadConfiguration(std::string_view ConfigName, WindowColors& Colors, std::uint8_t& BorderStyle);
 
 // The colour of one colour line, or -1 when the line is not a valid one.
 int ParseColorLine(std::string_view Line);

@@ -70,10 +70,8 @@ void RefuseSameFiles(const CompilerOptions& options) {
     const PString<67>& other;
     const char* what;
   } pairs[] = {
-      {database, source, "the source text file"},
-      {index, source, "the source text file"},
-      {database, config, "the configuration file"},
-      {index, config, "the configuration file"},
+      {database, source, "the source text file"},       {index, source, "the source text file"},
+      {database, config, "the configuration file"},     {index, config, "the configuration file"},
       {index, database, "the hypertext database file"},
   };
   for (const auto& pair : pairs) {
@@ -84,10 +82,25 @@ void RefuseSameFiles(const CompilerOptions& options) {
   }
 }
 
+// Without a terminal the answers are read from standard input; when it
+// ends while an option or the batch file is being asked for, the report
+// says what happened and how to run without questions.
+template <class Dialog>
+void AskUser(Dialog dialog) {
+  try {
+    dialog();
+  } catch (ProgramHalt& halt) {
+    if (halt.code != ioReadError || Backend().ShowsScreen()) throw;
+    HaltWithReport(halt.code,
+                   "lfx: standard input ended while an option was being asked for; give /S /D "
+                   "/I /P /E /C and /BN on the command line to compile without questions");
+  }
+}
+
 int Compile() {
   CompilerOptions options;
-  GetOptions(options);
-  if (!(options.BatchChoice == "N")) CreateBatchFile(options);
+  AskUser([&] { GetOptions(options); });
+  if (!(options.BatchChoice == "N")) AskUser([&] { CreateBatchFile(options); });
 
   if (!FileExists(options.SourceName)) {
     EndEarly("Source text file (" + options.SourceName.str() + ") not found.", 1);
@@ -117,7 +130,7 @@ int Compile() {
     return result;
   }
 
-  ErrorRoute = options.ErrorChoice[0] == 'S' ? erScreen
+  ErrorRoute = options.ErrorChoice[0] == 'S'   ? erScreen
                : options.ErrorChoice[0] == 'P' ? erPrinter
                                                : erBoth;
   bool listing = options.PrintChoice == "Y";

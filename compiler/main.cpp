@@ -2,4 +2,6 @@
 #include "compiler/driver.h"
 #include "console/program.h"
 
-int main(int argc, char** argv) { return RunConsoleProgram(argc, argv, LfxMain); }
+int main(int argc, char** argv) {
+  return RunConsoleProgram(argc, argv, LfxMain);
+}

@@ -91,6 +91,7 @@ void SetUpOptionScreen() {
   DefineDialogWindow(OptionsWindow, 1, 1, 80, 8, Spaces(8), " LANTERNFOLIO COMPILER OPTIONS ", 0,
                      woClear | woSave | woBorder | woBorderText);
   OpenWindow(OptionsWindow);
+  if (!Backend().ShowsScreen()) return;  // lines only: ShowOptions says it all
   GotoXY(1, 2);
   for (int i = 0; i < 6; ++i) WriteLn(kLabels[i]);
   Write(kLabels[6]);
@@ -102,8 +103,8 @@ void DefinePromptWindows() {
                      " SOURCE AND DATABASE FILE NAMES ", 0, options);
   DefineDialogWindow(PrintOptionsWindow, 1, 11, 80, 21, BorderString(2),
                      " SOURCE PRINT AND ERROR MESSAGE OPTIONS ", 0, options);
-  DefineDialogWindow(ConfigNameWindow, 1, 11, 80, 21, BorderString(2),
-                     " CONFIGURATION FILE NAME ", 0, options);
+  DefineDialogWindow(ConfigNameWindow, 1, 11, 80, 21, BorderString(2), " CONFIGURATION FILE NAME ",
+                     0, options);
 }
 
 String ShortenedCommandLine(std::string_view Line) {
@@ -117,6 +118,12 @@ String ShortenedCommandLine(std::string_view Line) {
 
 void ShowOptions(const CompilerOptions& Options) {
   SelectWindow(OptionsWindow);
+  if (!Backend().ShowsScreen()) {
+    // Without a screen the values cannot be placed beside their labels; the
+    // whole command line, one line per change, tells every value.
+    WriteLn(std::string(kLabels[6]) + CommandLine.str());
+    return;
+  }
   ShowField(2, Options.SourceName);
   ShowField(3, Options.DatabaseName);
   ShowField(4, Options.IndexName);
@@ -129,6 +136,11 @@ void ShowOptions(const CompilerOptions& Options) {
 char ReadKeyAnswer() {
   BlockCursor();
   std::uint8_t key = ReadKey();
+  // Without a screen the answers come as lines of standard input: the line
+  // end after a key answer is not a key of its own.
+  if (!Backend().ShowsScreen()) {
+    while (key == '\r' || key == '\n') key = ReadKey();
+  }
   if (key == 0) ReadKey();  // the scan code of a key that gives no character
   HideCursor();
   return UpperCase(std::string_view(reinterpret_cast<const char*>(&key), 1))[0];
@@ -163,8 +175,7 @@ void PromptSourceName(CompilerOptions& Options) {
 void PromptDatabaseName(CompilerOptions& Options) {
   PromptOutputName(" Please enter the name of the hypertext database file.  If you wish to use",
                    " the default file name in the DEFAULT FILE window, just press [Enter].",
-                   " Hypertext => ", DefaultDatabaseName(Options.SourceName),
-                   Options.DatabaseName);
+                   " Hypertext => ", DefaultDatabaseName(Options.SourceName), Options.DatabaseName);
   RefreshOptions(Options);
 }
 

@@ -44,7 +44,8 @@ void DefinePromptWindows();
 // the options window, which becomes the current window.  Each value's row is
 // cleared after it, so a replaced value leaves nothing behind; a shortened
 // command line that would run past the window's right edge is clipped there
-// (never wrapped: the options window must not scroll).
+// (never wrapped: the options window must not scroll).  A backend without
+// a screen (lines only) gets the line "  Command: " + CommandLine instead.
 void ShowOptions(const CompilerOptions& Options);
 
 // The command line as the options window shows it (before clipping).
@@ -66,7 +67,8 @@ void PromptConfigName(CompilerOptions& Options);
 
 // A key answer: one key without echo, in upper case, under the block
 // cursor (hidden again after the key).  An extended key (0 and a scan code)
-// is read whole and answered as 0, so it counts as one wrong key.
+// is read whole and answered as 0, so it counts as one wrong key.  Without a
+// screen (answers as lines of standard input) line ends are skipped.
 char ReadKeyAnswer();
 
 // A line answer: echoed at the cursor, ended by Enter, at most 255

@@ -27,14 +27,29 @@ void StoreSwitch(std::string_view word, CompilerOptions& Options) {
   if (item.empty()) return;
   std::string_view value = item.view().substr(1);
   switch (item[0]) {
-    case 'S': Options.SourceName = value; break;
-    case 'D': Options.DatabaseName = value; break;
-    case 'I': Options.IndexName = value; break;
-    case 'P': Options.PrintChoice = value; break;
-    case 'E': Options.ErrorChoice = value; break;
-    case 'C': Options.ConfigName = value; break;
-    case 'B': Options.BatchChoice = value; break;
-    default: break;  // other letters are ignored without a message
+    case 'S':
+      Options.SourceName = value;
+      break;
+    case 'D':
+      Options.DatabaseName = value;
+      break;
+    case 'I':
+      Options.IndexName = value;
+      break;
+    case 'P':
+      Options.PrintChoice = value;
+      break;
+    case 'E':
+      Options.ErrorChoice = value;
+      break;
+    case 'C':
+      Options.ConfigName = value;
+      break;
+    case 'B':
+      Options.BatchChoice = value;
+      break;
+    default:
+      break;  // other letters are ignored without a message
   }
 }
 
@@ -106,9 +121,8 @@ void ParseCommandTail(std::string_view Tail, CompilerOptions& Options) {
 }
 
 bool TakesDefaultsPath(const CompilerOptions& Options) {
-  return !Options.SourceName.empty() && Options.DatabaseName.empty() &&
-         Options.IndexName.empty() && Options.ConfigName.empty() &&
-         Options.PrintChoice.empty() && Options.ErrorChoice.empty();
+  return !Options.SourceName.empty() && Options.DatabaseName.empty() && Options.IndexName.empty() &&
+         Options.ConfigName.empty() && Options.PrintChoice.empty() && Options.ErrorChoice.empty();
 }
 
 PString<80> DefaultDatabaseName(std::string_view SourceName) {
@@ -132,6 +146,10 @@ void GetOptions(CompilerOptions& Options) {
   }
 }
 
-PString<67> OpenName(std::string_view Name) { return PString<67>(Name); }
+PString<67> OpenName(std::string_view Name) {
+  return PString<67>(Name);
+}
 
-bool FileExists(const PString<80>& Name) { return ::FileExists(OpenName(Name).view()); }
+bool FileExists(const PString<80>& Name) {
+  return ::FileExists(OpenName(Name).view());
+}

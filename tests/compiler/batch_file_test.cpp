@@ -203,7 +203,8 @@ TEST(BatchDialogLongDefaultTest, DefaultCutToEight) {
     BuildCommandLine(options);
     ShowOptions(options);
     CreateBatchFile(options);
-  }), kInputExhaustedCode);
+  }),
+            kInputExhaustedCode);
   EXPECT_EQ(ScreenChars(21, 16, 16), " MANUALYE (.BAT)");
   LfxSession again;
   again.backend.TypeKeys("y\r");
@@ -211,7 +212,8 @@ TEST(BatchDialogLongDefaultTest, DefaultCutToEight) {
     SetUpOptionScreen();
     BuildCommandLine(options);
     CreateBatchFile(options);
-  }), 0);
+  }),
+            0);
   EXPECT_EQ(scratch.Read("MANUALYE.BAT"), CommandLine.str() + " /BN\r\n");
 }
 

@@ -2,12 +2,11 @@
 // answer, wrong keys, the options window after every answer, and the end
 // when no source name is given.  A script that stops early leaves the
 // program waiting at the next prompt, which is the screen compared.
-#include "compiler/option_screens.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "compiler/option_screens.h"
 #include "platform/bios.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
@@ -126,9 +125,11 @@ TEST(ShowOptionsTest, UnusablePrintValueExplainedUntilReplaced) {
     seen = true;
     DefinePromptWindows();
     PromptPrintChoice(options);
-  }), 0);
+  }),
+            0);
   ASSERT_TRUE(seen);
-  EXPECT_EQ(ScreenRow(5), "    Print: N (Source file not echoed to printer)" + std::string(32, ' '));
+  EXPECT_EQ(ScreenRow(5),
+            "    Print: N (Source file not echoed to printer)" + std::string(32, ' '));
 }
 
 struct CommandCase {
@@ -137,11 +138,11 @@ struct CommandCase {
 };
 
 TEST(ShowOptionsTest, CommandLineShortenedAfterLastBlankWithin68) {
-  std::string l67 = "LFX120 /S" + std::string(58, 'A');             // 67 characters
-  std::string l68 = "LFX120 /S" + std::string(51, 'A') + " /PN /ES";  // 68; last blank 65th
+  std::string l67 = "LFX120 /S" + std::string(58, 'A');                 // 67 characters
+  std::string l68 = "LFX120 /S" + std::string(51, 'A') + " /PN /ES";    // 68; last blank 65th
   std::string cut65 = "LFX120 /S" + std::string(55, 'A') + " /PN /ES";  // blanks 65th, 69th
-  std::string cut66 = "LFX120 /S" + std::string(56, 'A') + " /PN";     // blank is the 66th
-  std::string cut68 = "LFX120 /S" + std::string(58, 'A') + " /ES";     // blank is the 68th
+  std::string cut66 = "LFX120 /S" + std::string(56, 'A') + " /PN";      // blank is the 66th
+  std::string cut68 = "LFX120 /S" + std::string(58, 'A') + " /ES";      // blank is the 68th
   const CommandCase cases[] = {
       {l67, l67},
       {l68, "LFX120 /S" + std::string(51, 'A') + " /PN ..."},
@@ -158,7 +159,8 @@ TEST(ShowOptionsTest, CommandLineShortenedAfterLastBlankWithin68) {
       SetUpOptionScreen();
       CommandLine = c.line;
       ShowOptions(CompilerOptions{});
-    }), 0);
+    }),
+              0);
     std::string row = ScreenRow(8);
     EXPECT_EQ(row.substr(0, 11), "  Command: ");
     std::string shown = row.substr(11);
