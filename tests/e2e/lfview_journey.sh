@@ -89,7 +89,7 @@ wait_gone() {
 }
 keys() { tmux -L "$sock" send-keys -t "$session" "$@"; }
 
-wait_for '$ '
+wait_for '$'
 keys "clear; '$lfview' /Djourney.hyp /Ijourney.hyx /1; echo \$? >exit.txt" Enter
 
 # ------------------------------------------------------------ the journey
@@ -136,8 +136,16 @@ done
 [ -s "$work/exit.txt" ] || fail "lfview did not end after Backspace from the first frame"
 code="$(cat "$work/exit.txt")"
 [ "$code" = 0 ] || fail "exit code $code, expected 0"
-screen | grep -qF 'DisplayHypertext ended with an error code of 0' ||
-  fail "the final line is not readable after the program ended"
+# The final line stands where DisplayHypertext put the cursor back: row 1
+# here, as nothing was asked.  The terminal backend sends the shell's prompt
+# below the last row, which on a terminal of exactly 25 rows scrolls row 1
+# into the terminal's history: it is read from there too, and said so.
+final='DisplayHypertext ended with an error code of 0'
+if ! screen | grep -qF "$final"; then
+  tmux -L "$sock" capture-pane -p -S -1 -E -1 -t "$session" | grep -qF "$final" ||
+    fail "the final line is not readable after the program ended"
+  echo "note: the final line was scrolled into the terminal's history by the prompt" >&2
+fi
 screen | grep -qF '[Frame' && fail "a frame window is left on the screen"
 
 echo "lfview journey: ok"

@@ -51,7 +51,7 @@ TEST(ParseCommandTail, CutsAtEverySlash) {
       {"/Dx.hyp/Ix.hyx/Fmenu", "X.HYP", "X.HYX", "MENU", ""},
       {"/", "", "", "", ""},
       {"/D x /", "X", "", "", ""},
-      {"//D x", "X", "", "", ""},
+      {"//D x", "", "", "", ""},  // "/" is the letter: the D is part of its value
       {"/ D x", "", "", "", ""},
       {"/i c:\\dir\\x.hyx", "", "C:\\DIR\\X.HYX", "", ""},
       {"/F Caf\x82", "", "", "CAF\x82", ""},  // only a to z change case
