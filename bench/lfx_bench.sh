@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The compiler at the limits of its source language: figures printed,
+# nothing asserted.
+#   $1 the build directory, $2 the source directory
+#
+# Two generated sources, each frame 23 lines holding 200 buttons:
+#   full     999 frames, the most a source may define.  Its records run past
+#            record 65535, which a button's 16-bit record number cannot
+#            reach, so pass 1 refuses it (exit code 3) and pass 2 never runs:
+#            the figure is pass 1 over the largest source.
+#   largest  529 frames, the most whose frame headers all lie within record
+#            65535: both passes run and write the whole database.
+# For each: the compile time beside the time to copy the source and the
+# database it gives (cat to /dev/null), and the compiler's peak memory.
+set -euo pipefail
+build="$(cd "${1:-build}" && pwd)"
+lfx="$build/compiler/lfx"
+[ -x "$lfx" ] || { echo "lfx_bench: no compiler at $lfx" >&2; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+generate() {  # $1 frames, $2 file
+  awk -v n="$1" 'BEGIN {
+    for (f = 1; f <= n; f++) {
+      printf ":F%d\r\n", f
+      for (l = 1; l <= 23; l++) {
+        line = "L" l
+        nb = (l <= 16) ? 9 : 8   # 16 x 9 + 7 x 8 = 200 buttons
+        for (b = 0; b < nb; b++) line = line " \\F" ((f + l * 9 + b) % n + 1) "\\"
+        printf "%s\r\n", line
+      }
+    }
+  }' >"$2"
+}
+printf '%s\r\n' BLACK LIGHTGRAY BLACK WHITE BLUE YELLOW WHITE BLUE 2 >LFX.CFG
+
+now_ns() { date +%s%N; }
+# The best of three runs of a command, in milliseconds.
+best_ms() {
+  local best="" t0 t1 i
+  for i in 1 2 3; do
+    t0=$(now_ns)
+    "$@" >/dev/null 2>&1 || true
+    t1=$(now_ns)
+    if [ -z "$best" ] || [ $((t1 - t0)) -lt "$best" ]; then best=$((t1 - t0)); fi
+  done
+  awk -v ns="$best" 'BEGIN { printf "%.1f", ns / 1000000 }'
+}
+
+# Peak resident memory of a command in KB: GNU time when present, else a
+# tiny wrapper around wait4's rusage.
+peak_kb() {
+  if [ -x /usr/bin/time ] && /usr/bin/time -v true >/dev/null 2>&1; then
+    /usr/bin/time -v "$@" 2>time.txt >/dev/null || true
+    sed -n 's/.*Maximum resident set size (kbytes): //p' time.txt
+  else
+    if [ ! -x ./peak ]; then
+      cat >peak.cpp <<'EOF'
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  pid_t pid = fork();
+  if (pid == 0) { execv(argv[1], argv + 1); _exit(127); }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  std::fprintf(stderr, "%ld\n", usage.ru_maxrss);
+  return 0;
+}
+EOF
+      c++ -O2 -o peak peak.cpp
+    fi
+    ./peak "$@" 2>&1 >/dev/null | tail -1
+  fi
+}
+
+run_case() {  # $1 label, $2 frames
+  local src="$1.txt" db idx
+  db="$(echo "$1" | tr a-z A-Z).HYP"
+  idx="$(echo "$1" | tr a-z A-Z).HYX"
+  generate "$2" "$src"
+  local args=("/S$src" "/D$db" "/I$idx" /PN /ES /CLFX.CFG /BN)
+  local code=0
+  "$lfx" "${args[@]}" >lfx.log 2>&1 || code=$?
+  local compile_ms copy_ms peak
+  compile_ms=$(best_ms "$lfx" "${args[@]}")
+  copy_ms=$(best_ms cat "$src" "$db" "$idx")
+  peak=$(peak_kb "$lfx" "${args[@]}")
+  printf '%-8s %4d frames  source %8d bytes  database %8d bytes  index %6d bytes  exit %d\n' \
+    "$1" "$2" "$(wc -c <"$src")" "$(wc -c <"$db")" "$(wc -c <"$idx")" "$code"
+  printf '         compile %7s ms   cat of source, database and index %6s ms   (%sx)   peak %s KB\n' \
+    "$compile_ms" "$copy_ms" \
+    "$(awk -v a="$compile_ms" -v b="$copy_ms" 'BEGIN { printf "%.1f", a / (b > 0.1 ? b : 0.1) }')" \
+    "$peak"
+}
+
+echo "lfx: compile time and peak memory at the limits (23 lines, 200 buttons per frame)"
+run_case full 999
+run_case largest 529
