@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,34 @@ class DisplayTest : public ::testing::Test {
     const std::string plane = ScreenAttributes();
     return static_cast<std::uint8_t>(
         std::stoi(plane.substr((y - 1) * 161 + (x - 1) * 2, 2), nullptr, 16));
+  }
+
+  // The CP437 characters of n screen cells from (x, y), 1-based.
+  static std::string CellsAt(int x, int y, int n) {
+    std::string cells;
+    for (int i = 0; i < n; ++i)
+      cells += static_cast<char>(VideoMemory()[(y - 1) * kRowStride + (x - 1 + i) * 2]);
+    return cells;
+  }
+
+  // Starts afresh and runs `script` until its keys are used up.
+  std::string ScreenAfter(const std::function<void()>& script,
+                          std::size_t heap_size = kDefaultHeapSize) {
+    StartUnits(heap_size);
+    database.Close();
+    index.Close();
+    index_list = nullptr;
+    script();
+    EXPECT_EQ(Run(), kInputExhaustedCode);
+    return ScreenText() + ScreenAttributes();
+  }
+
+  // The heap size at which the frame asked for next, after `path` has been
+  // walked, finds the largest free block just short of a Reserve: the path
+  // itself still fits, the next frame does not.
+  std::size_t HeapShortAfter(const std::function<void()>& path) {
+    ScreenAfter(path);
+    return kDefaultHeapSize - MemAvail() + ReserveSize - kHeapGranule;
   }
 
   static std::uint8_t Attr(std::uint8_t fore, std::uint8_t back) {

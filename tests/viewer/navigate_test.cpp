@@ -15,16 +15,6 @@ class NavigateTest : public DisplayTest {
                             {"Gamma", {"Gamma."}},
                             {"Deeper", {"The deepest."}}});
   }
-
-  // The screen after a run that ends waiting for input, from a fresh start.
-  std::string ScreenAfter(const std::function<void()>& script) {
-    StartUnits(kDefaultHeapSize);
-    database.Close();
-    index.Close();
-    script();
-    EXPECT_EQ(Run(), kInputExhaustedCode);
-    return ScreenText() + ScreenAttributes();
-  }
 };
 
 TEST_F(NavigateTest, HighlighterWrapsAtBothEnds) {
