@@ -54,6 +54,18 @@ printf '%s\r\n' BLUE YELLOW BLUE WHITE RED WHITE LIGHTGRAY BLACK 2 >"$work/LFX.C
   >lfx.log 2>&1) || { cat "$work/lfx.log" >&2; fail "lfx could not compile the journey"; }
 [ -s "$work/JOURNEY.HYP" ] || [ -s "$work/journey.hyp" ] || fail "no database written"
 
+# ------------------------------------------------------------ not a terminal
+# With its output going to a pipe LFVIEW cannot show a frame: it says so on
+# standard error at once, asks nothing and ends with code 50.
+set +e
+piped_err="$(cd "$work" && "$lfview" </dev/null 2>&1 >"$work/piped.out")"
+piped_code=$?
+set -e
+[ "$piped_code" = 50 ] || fail "lfview on a pipe ended with code $piped_code, expected 50"
+[ "$piped_err" = "LFVIEW needs a terminal of at least 80 x 25 characters to display a hypertext." ] ||
+  fail "lfview on a pipe said '$piped_err'"
+[ ! -s "$work/piped.out" ] || fail "lfview on a pipe asked: $(cat "$work/piped.out")"
+
 # ------------------------------------------------------------ the terminal
 printf 'set -g status off\nset -g default-terminal screen-256color\nset -sg escape-time 0\n' \
   >"$work/tmux.conf"
@@ -127,6 +139,21 @@ keys Escape
 wait_gone ' Details [Frame 2] '
 expect_cell 54 14 '╝' "Escape returns to Welcome, its corner uncovered"
 screen | grep -qF ' Welcome [Frame 1] ' || fail "Welcome stays"
+
+# The mouse, as the terminal reports it (SGR): a left click is Enter on the
+# highlighted button (still Details), a right click is Backspace.
+click() { # button code, column, row; pressed and released
+  local b=$1 x=$2 y=$3
+  tmux -L "$sock" send-keys -t "$session" -l $'\e'"[<$b;$x;${y}M"
+  sleep 0.05
+  tmux -L "$sock" send-keys -t "$session" -l $'\e'"[<$b;$x;${y}m"
+}
+click 0 40 12
+wait_for ' Details [Frame 2] '
+expect_cell 54 14 '╔' "a left click opens the highlighted button's frame"
+click 2 40 12
+wait_gone ' Details [Frame 2] '
+expect_cell 54 14 '╝' "a right click backs up"
 
 keys BSpace
 for _ in $(seq 100); do
