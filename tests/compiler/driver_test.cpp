@@ -44,6 +44,7 @@ long SizeOf(const ScratchDirectory& scratch, const std::string& name) {
 
 const std::string kCode7 = "HyperText Compiler terminating with code 7\n";
 
+// clang-format off
 const std::vector<RunCase> kCases = {
     {"Success", kComplete, kSource, kConfig, true, 0, 80 * 7, 38 * 2,
      "\nLanternfolio Compiler Version 1.20\n\n"},
@@ -57,8 +58,8 @@ const std::vector<RunCase> kCases = {
      "\nFatal errors detected -- compilation aborted with code 3\n"},
     {"InvalidColor", kComplete, kSource, "PINK\n" + kConfig.substr(7), true, 4, 0, 0,
      "Invalid color specification (PINK) in line 1 of LFX.CFG.\n"},
-    {"InvalidBorder", kComplete, kSource, kConfig.substr(0, kConfig.size() - 3) + "9\r\n", true, 5,
-     0, 0, "Invalid border specification (9) in LFX.CFG\n"},
+    {"InvalidBorder", kComplete, kSource, kConfig.substr(0, kConfig.size() - 3) + "9\r\n", true,
+     5, 0, 0, "Invalid border specification (9) in LFX.CFG\n"},
     {"MissingBorder", kComplete, kSource, kConfig.substr(0, kConfig.size() - 3), true, 6, 0, 0,
      "No default border specified in LFX.CFG.\n"},
     {"DatabaseIsTheSource", "/Shelp.txt /DHELP.TXT /Ihelp.hyx /PN /ES /Clfx.cfg /BN", kSource,
@@ -73,10 +74,11 @@ const std::vector<RunCase> kCases = {
     {"IndexIsTheDatabase", "/Shelp.txt /Dhelp.hyp /Ihelp.hyp /PN /ES /Clfx.cfg /BN", kSource,
      kConfig, false, 7, kAbsent, kAbsent,
      "Output file (HELP.HYP) would overwrite the hypertext database file.\n" + kCode7},
-    {"IndexIsAMissingConfig", "/Shelp.txt /Dhelp.hyp /Inew.cfg /PN /ES /Cnew.cfg /BN", kSource, "",
-     false, 7, kAbsent, kAbsent,
+    {"IndexIsAMissingConfig", "/Shelp.txt /Dhelp.hyp /Inew.cfg /PN /ES /Cnew.cfg /BN", kSource,
+     "", false, 7, kAbsent, kAbsent,
      "Output file (NEW.CFG) would overwrite the configuration file.\n" + kCode7},
 };
+// clang-format on
 
 // Cases print as their names in test listings.
 void PrintTo(const RunCase& c, std::ostream* os) {
