@@ -210,9 +210,10 @@ int LfviewMain(ConsoleBackend* backend) {
   if (prompted) PressAnyKey();
 
   int result = DisplayHypertext(index, index_list, database, first_frame);
-  // DisplayHypertext has put the cursor back where it found it, so the line
-  // lands below the text that was on the screen before the first frame and
-  // stays readable after the program has ended.
+  // DisplayHypertext has put the cursor back where it found it: the line
+  // follows what stood on the screen before the first frame (the hints and
+  // "Press any key", or the top of the cleared screen), which the closed
+  // frame windows have uncovered, and stays there after the program ends.
   WriteLn("DisplayHypertext ended with an error code of " + std::to_string(result));
   // A failed run must not look like a good one to a calling batch file.
   return result == 0 ? 0 : exitDisplayFailed;
