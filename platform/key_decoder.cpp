@@ -198,6 +198,10 @@ void KeyDecoder::Feed(std::uint8_t byte, std::int64_t now_ms) {
         state_ = State::kX10;
         return;
       }
+      if (sequence_.empty() && !sequence_overlong_ && byte == '[') {
+        sequence_.push_back('[');  // the Linux console's F1 to F5: ESC [ [ A to E
+        return;
+      }
       if (byte >= 0x20 && byte <= 0x3F) {
         if (sequence_.size() < kMaxSequence) {
           sequence_ += static_cast<char>(byte);

@@ -21,10 +21,6 @@
 #include "platform/key_decoder.h"
 #include "platform/video.h"
 
-// Leaves the terminal's alternate screen for good (terminal_backend.cpp's
-// end, where the terminfo names it needs cannot clash with anything).
-static void StayOnNormalScreen();
-
 namespace {
 
 // CGA colour numbers 0 to 7 (black, blue, green, cyan, red, magenta, brown,
@@ -142,7 +138,6 @@ TerminalBackend::TerminalBackend(SCREEN* screen) : screen_(screen) {
   keypad(stdscr, FALSE);  // the key decoder reads the sequences itself
   meta(stdscr, TRUE);
   leaveok(stdscr, FALSE);
-  StayOnNormalScreen();
 
   if (has_colors() && start_color() == OK) {
     if (COLORS >= 16 && COLOR_PAIRS >= 256) {
@@ -178,7 +173,8 @@ TerminalBackend::TerminalBackend(SCREEN* screen) : screen_(screen) {
 void TerminalBackend::Shutdown() {
   if (!active_) return;
   active_ = false;
-  if (TooSmall()) werase(stdscr);  // no message left behind
+  bool too_small = TooSmall();
+  if (too_small) werase(stdscr);  // no message left behind
   if (mouse_on_) {
     wrefresh(stdscr);
     WriteAll(kMouseOff);
@@ -189,11 +185,23 @@ void TerminalBackend::Shutdown() {
   int last_row = std::min(LINES, kScreenRows);
   wmove(stdscr, last_row - 1, 0);
   wrefresh(stdscr);
+  const char* smcup = tigetstr("smcup");
+  bool alternate_screen =
+      smcup != nullptr && smcup != reinterpret_cast<const char*>(-1) && *smcup != 0;
   endwin();
-  // endwin leaves the cursor on the terminal's bottom line; what follows
-  // (the shell's prompt) goes below the last row of the screen instead, so
-  // nothing the program showed is overwritten.
-  std::printf("\033[%d;1H\n", last_row);
+  if (alternate_screen) {
+    // The terminal drops the alternate screen curses drew on, and with it
+    // the program's last screen; it is written once more on the normal
+    // screen, below what was there, so it stays readable.
+    if (shown_valid_ && !too_small) {
+      std::fputs(("\r" + ScreenAsAnsiText(shown_, depth_)).c_str(), stdout);
+    }
+  } else {
+    // The screen stays as it is; endwin left the cursor on the terminal's
+    // bottom line, and what follows (the shell's prompt) goes below the
+    // screen's last row instead, so nothing the program showed is covered.
+    std::printf("\033[%d;1H\n", last_row);
+  }
   std::fflush(stdout);
   delscreen(screen_);
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
@@ -460,6 +468,36 @@ CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth) {
   return style;
 }
 
+std::string ScreenAsAnsiText(const std::uint8_t* video, ColorDepth depth) {
+  std::string out;
+  for (int row = 0; row < kScreenRows; ++row) {
+    int shown_attr = -1;
+    for (int col = 0; col < kScreenCols; ++col) {
+      const std::uint8_t* cell = video + row * kRowStride + col * 2;
+      if (cell[1] != shown_attr) {
+        shown_attr = cell[1];
+        CellStyle style = StyleForAttribute(cell[1], depth);
+        out += "\033[0";
+        if (style.bold) out += ";1";
+        if (style.reverse) out += ";7";
+        if (depth != ColorDepth::kNone) {
+          // Curses colour numbers are the ANSI ones; 8 to 15 the bright set.
+          auto sgr = [](int color, int dark, int bright) {
+            return std::to_string(color < 8 ? dark + color : bright + color - 8);
+          };
+          out += ";" + sgr(style.foreground, 30, 90) + ";" + sgr(style.background, 40, 100);
+        }
+        out += 'm';
+      }
+      out += Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(cell), 1));
+    }
+    // Plain attributes again before the line end, so no colour runs on
+    // into the next line.
+    out += "\033[0m\r\n";
+  }
+  return out;
+}
+
 int CursorVisibility(CursorScanLines shape) {
   if (shape.start & 0x20) return 0;
   if (shape.start == 0) return 2;
@@ -523,18 +561,4 @@ std::unique_ptr<ConsoleBackend> MakeTerminalBackend() {
   }
   set_term(screen);
   return std::make_unique<TerminalBackend>(screen);
-}
-
-// The terminfo names below are macros over every capability; they stay out of
-// the code above.
-#include <ncursesw/term.h>
-
-static void StayOnNormalScreen() {
-  // Curses switches to the alternate screen, which the terminal drops at the
-  // end, and with it what the program showed last.  Switch back at once and
-  // forget both strings, so the program draws on the normal screen and its
-  // last screen stays readable after it ends.
-  if (exit_ca_mode != nullptr) putp(exit_ca_mode);
-  enter_ca_mode = nullptr;
-  exit_ca_mode = nullptr;
 }

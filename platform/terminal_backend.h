@@ -16,7 +16,8 @@
 //
 // Ctrl-C ends the program with exit code 255, as Ctrl-Break did, once it next
 // waits for a key or sleeps.  At the end the terminal is given back with the
-// last screen left on it, the cursor below it.
+// last screen left readable on it (written out again on the normal screen
+// when curses drew on the alternate one), the cursor below it.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,12 @@ struct CellStyle {
   bool reverse = false;
 };
 CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth);
+
+// The 80 x 25 cells as text for a terminal: 25 lines of UTF-8 glyphs with
+// SGR colour codes, each ended by plain attributes and CR LF.  This is how
+// the last screen is left on a terminal whose curses screen vanishes at the
+// end.
+std::string ScreenAsAnsiText(const std::uint8_t* video, ColorDepth depth);
 
 // curs_set's visibility for the BIOS cursor shape: 0 hidden (start line bit
 // 5), 2 block (start line 0), 1 the underline otherwise.
