@@ -1,4 +1,7 @@
 // Pass 2: the database and index of small sources, byte by byte.
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -190,6 +193,64 @@ TEST_F(WriterTest, SecondPassOnTheSameTableWritesTheSameFiles) {
   ASSERT_EQ(Compile(source), 0);
   EXPECT_EQ(Database(), first_db);
   EXPECT_EQ(Index(), first_index);
+}
+
+// The bundled tour compiles without a message, and its database keeps every
+// promise a reader relies on.
+TEST_F(WriterTest, BundledTourCompilesCleanly) {
+  std::ifstream in(std::string(LF_SOURCE_DIR) + "/examples/TOUR.TXT", std::ios::binary);
+  ASSERT_TRUE(in) << "examples/TOUR.TXT";
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_EQ(Compile(bytes.str()), 0);
+  EXPECT_TRUE(ReportedMessages().empty()) << ReportedMessages()[0].Text;
+  EXPECT_FALSE(FatalError);
+
+  auto byte = [](const std::string& r, int at) { return static_cast<unsigned char>(r[at]); };
+  auto text = [&](const std::string& r, int at) { return r.substr(at + 1, byte(r, at)); };
+  auto upper = [](std::string s) { return UpperCase(s).str(); };
+  Recs database = Records(Database(), kDatabaseRecordSize);
+  Recs index = Records(Index(), kIndexRecordSize);
+  std::map<int, std::string> frames;  // frame record -> tag
+  struct Button {
+    std::string target;
+    int record;
+  };
+  std::vector<Button> buttons;
+  bool full_width = false, full_height = false;
+  std::size_t at = 1;
+  while (at < database.size()) {
+    const std::string& header = database[at];
+    int lines = byte(header, 46), count = byte(header, 47), records = byte(header, 48);
+    ASSERT_EQ(records, lines + (count + 1) / 2);
+    ASSERT_LE(at + records, database.size() - 1);
+    frames[static_cast<int>(at)] = text(header, 0);
+    full_width |= byte(header, 45) == 76;
+    full_height |= lines == 23;
+    for (int k = 0; k < count; ++k) {
+      const std::string& record = database[at + lines + 1 + k / 2];
+      std::string entry = record.substr(40 * (k % 2), 40);
+      EXPECT_GE(byte(entry, 37), 1);
+      EXPECT_LE(byte(entry, 37), lines);
+      buttons.push_back({text(entry, 0), byte(entry, 38) | byte(entry, 39) << 8});
+    }
+    at += 1 + records;
+  }
+  EXPECT_EQ(at, database.size());
+  EXPECT_EQ(frames.size(), 37u);
+  EXPECT_TRUE(full_width);
+  EXPECT_TRUE(full_height);
+  ASSERT_EQ(index.size(), frames.size());
+  auto frame = frames.begin();
+  for (const std::string& record : index) {
+    EXPECT_EQ(byte(record, 36) | byte(record, 37) << 8, frame->first);
+    EXPECT_EQ(text(record, 0), frame->second);
+    ++frame;
+  }
+  for (const Button& b : buttons) {
+    ASSERT_TRUE(frames.count(b.record)) << b.target;
+    EXPECT_EQ(upper(frames[b.record]), upper(b.target));
+  }
 }
 
 }  // namespace
