@@ -13,7 +13,9 @@ void* Reserve = nullptr;
 
 namespace {
 
-std::string Num(long n) { return std::to_string(n); }
+std::string Num(long n) {
+  return std::to_string(n);
+}
 
 // Byte offsets of the length bytes of the string fields, read from the raw
 // record before the record is taken as a structure: a length above the
@@ -106,7 +108,9 @@ FrameHeader ReadFrameHeader(RecordFile& database, std::uint16_t record) {
   database.Seek(record);
   database.Read(raw);
   const std::string at = "frame record " + Num(record) + " holds ";
-  auto damaged = [&](const std::string& what) { DamagedFile(database, "damaged database", at + what); };
+  auto damaged = [&](const std::string& what) {
+    DamagedFile(database, "damaged database", at + what);
+  };
 
   if (raw[offsetof(FrameHeader, Tag)] > kMaxTagLength)
     damaged("a tag of length " + Num(raw[offsetof(FrameHeader, Tag)]));
@@ -125,8 +129,7 @@ FrameHeader ReadFrameHeader(RecordFile& database, std::uint16_t record) {
   if (header.RecordCount != header.LineCount + (header.ButtonCount + 1) / 2)
     damaged("a record count of " + Num(header.RecordCount) + " for " + Num(header.LineCount) +
             " lines and " + Num(header.ButtonCount) + " buttons");
-  if (header.LineCount > 0 &&
-      std::uint32_t{record} + header.RecordCount >= database.RecordCount())
+  if (header.LineCount > 0 && std::uint32_t{record} + header.RecordCount >= database.RecordCount())
     damaged("a record count of " + Num(header.RecordCount) + " that runs past the end of the file");
   return header;
 }
@@ -151,8 +154,8 @@ void ReadFrameRecords(RecordFile& database, std::uint16_t record, const FrameHea
     ButtonEntry entry;
     std::memcpy(&entry, raw, sizeof entry);
     if (entry.Line < 1 || entry.Line > header.LineCount)
-      damaged(i, "a button on line " + Num(entry.Line) + " of a frame of " +
-                     Num(header.LineCount) + " lines");
+      damaged(i, "a button on line " + Num(entry.Line) + " of a frame of " + Num(header.LineCount) +
+                     " lines");
     // The text region is Width + 2 columns wide and every line starts after
     // one blank, so a button must start within Width + 1.
     if (entry.Column < 1 || entry.Column > header.Width + 1)

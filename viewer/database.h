@@ -82,5 +82,4 @@ void ReadFrameRecords(RecordFile& database, std::uint16_t record, const FrameHea
                       RecordBuffer& buffer);
 
 // Ends the program: "Runtime error 100: <file>: damaged database (<what>)".
-[[noreturn]] void DamagedFile(const RecordFile& file, std::string_view kind,
-                              std::string_view what);
+[[noreturn]] void DamagedFile(const RecordFile& file, std::string_view kind, std::string_view what);

@@ -147,9 +147,9 @@ void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
   const std::uint8_t border_attr = MakeAttr(colors.BorderFore, colors.BorderBack);
   DefineWindow(Level, x1, y1, static_cast<std::uint8_t>(x1 + header.Width + 3),
                static_cast<std::uint8_t>(y1 + header.LineCount + 1),
-               MakeAttr(colors.TextFore, colors.TextBack), border, border_attr, title,
-               border_attr, 1, " Press H for Help ", border_attr, 1, woClear | woSave | woBorder,
-               header.Tag, header.ButtonCount);
+               MakeAttr(colors.TextFore, colors.TextBack), border, border_attr, title, border_attr,
+               1, " Press H for Help ", border_attr, 1, woClear | woSave | woBorder, header.Tag,
+               header.ButtonCount);
   WindowResult = WindowError();
   if (WindowResult > 0) {
     --Level;

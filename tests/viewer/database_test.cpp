@@ -12,9 +12,10 @@ class DatabaseTest : public DisplayTest {
   // Start: records 1 (header), 2 and 3 (lines), 4 (two buttons); Next:
   // 5 and 6; More: 7 and 8.  Nine records in all.
   void WriteDemo() {
-    WriteHypertext("DEMO", {{"Start", {"A first frame with \\Next\\ and \\More\\.", "Second line."}},
-                            {"Next", {"The next frame."}},
-                            {"More", {"More."}}});
+    WriteHypertext("DEMO",
+                   {{"Start", {"A first frame with \\Next\\ and \\More\\.", "Second line."}},
+                    {"Next", {"The next frame."}},
+                    {"More", {"More."}}});
   }
 
   IndexNode* Load() {
@@ -56,8 +57,8 @@ TEST_F(DatabaseTest, FindFrameRecordComparesWithoutLetterCaseOnly) {
     const char* name;
     int record;  // 0: not found
   } cases[] = {
-      {"TOPICS", 3}, {"topics", 3}, {"two words", 5}, {"Two Words ", 0}, {" Two Words", 0},
-      {"Index", 0},  {"", 1},
+      {"TOPICS", 3},     {"topics", 3}, {"two words", 5}, {"Two Words ", 0},
+      {" Two Words", 0}, {"Index", 0},  {"", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,11 +137,11 @@ struct Patch {
 struct DamageCase {
   const char* what;
   std::vector<Patch> patches;
-  const char* file;       // the file to patch and the one the report names
-  std::size_t truncate;   // 0: keep the length
+  const char* file;      // the file to patch and the one the report names
+  std::size_t truncate;  // 0: keep the length
   const char* first_frame;
-  const char* keys;       // Enter: the damaged frame is the second one
-  const char* report;     // the part in parentheses
+  const char* keys;    // Enter: the damaged frame is the second one
+  const char* report;  // the part in parentheses
 };
 
 // Offsets: record r of the database starts at 80 r; in a frame header Tag
@@ -148,44 +149,129 @@ struct DamageCase {
 // RecordCount 48; in the button record 4 the first entry's Target is at
 // 320, Column 356, Line 357, TargetRecord 358 and 359.
 const DamageCase kDamage[] = {
-    {"header border style", {{14, 9}}, "DEMO.HYP", 0, "", "",
+    {"header border style",
+     {{14, 9}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "the header record holds a border style of 9"},
     {"tag length", {{80, 36}}, "DEMO.HYP", 0, "", "", "frame record 1 holds a tag of length 36"},
     {"border style", {{124, 5}}, "DEMO.HYP", 0, "", "", "frame record 1 holds a border style of 5"},
     {"width", {{125, 77}}, "DEMO.HYP", 0, "", "", "frame record 1 holds a width of 77"},
     {"line count", {{126, 40}}, "DEMO.HYP", 0, "", "", "frame record 1 holds a line count of 40"},
-    {"button count", {{127, 201}}, "DEMO.HYP", 0, "", "",
+    {"button count",
+     {{127, 201}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "frame record 1 holds a button count of 201"},
-    {"buttons without lines", {{126, 0}, {128, 1}}, "DEMO.HYP", 0, "", "",
+    {"buttons without lines",
+     {{126, 0}, {128, 1}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "frame record 1 holds 2 buttons but no text lines"},
-    {"record count above the buffer", {{128, 126}}, "DEMO.HYP", 0, "", "",
+    {"record count above the buffer",
+     {{128, 126}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "frame record 1 holds a record count of 126"},
-    {"record count against the counts", {{128, 2}}, "DEMO.HYP", 0, "", "",
+    {"record count against the counts",
+     {{128, 2}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "frame record 1 holds a record count of 2 for 2 lines and 2 buttons"},
-    {"truncated file", {}, "DEMO.HYP", 4 * 80, "", "",
+    {"truncated file",
+     {},
+     "DEMO.HYP",
+     4 * 80,
+     "",
+     "",
      "frame record 1 holds a record count of 3 that runs past the end of the file"},
-    {"truncated in a record", {}, "DEMO.HYP", 4 * 80 + 40, "", "",
+    {"truncated in a record",
+     {},
+     "DEMO.HYP",
+     4 * 80 + 40,
+     "",
+     "",
      "frame record 1 holds a record count of 3 that runs past the end of the file"},
     {"text length", {{160, 77}}, "DEMO.HYP", 0, "", "", "record 2 holds a text line of length 77"},
-    {"button text length", {{320, 36}}, "DEMO.HYP", 0, "", "",
+    {"button text length",
+     {{320, 36}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "record 4 holds a button text of length 36"},
-    {"button on line 0", {{357, 0}}, "DEMO.HYP", 0, "", "",
+    {"button on line 0",
+     {{357, 0}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "record 4 holds a button on line 0 of a frame of 2 lines"},
-    {"button below the last line", {{357, 3}}, "DEMO.HYP", 0, "", "",
+    {"button below the last line",
+     {{357, 3}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "record 4 holds a button on line 3 of a frame of 2 lines"},
-    {"button at column 0", {{356, 0}}, "DEMO.HYP", 0, "", "",
+    {"button at column 0",
+     {{356, 0}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "record 4 holds a button at column 0 of a frame of width 33"},
-    {"button right of the window", {{356, 35}}, "DEMO.HYP", 0, "", "",
+    {"button right of the window",
+     {{356, 35}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "record 4 holds a button at column 35 of a frame of width 33"},
-    {"target past the end", {{358, 9}}, "DEMO.HYP", 0, "", "",
+    {"target past the end",
+     {{358, 9}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "record 4 holds a button leading to record 9, outside the file's 9 records"},
-    {"target on the header record", {{358, 0}}, "DEMO.HYP", 0, "", "",
+    {"target on the header record",
+     {{358, 0}},
+     "DEMO.HYP",
+     0,
+     "",
+     "",
      "record 4 holds a button leading to record 0, outside the file's 9 records"},
-    {"second frame's line count", {{446, 24}}, "DEMO.HYP", 0, "", "\r",
+    {"second frame's line count",
+     {{446, 24}},
+     "DEMO.HYP",
+     0,
+     "",
+     "\r",
      "frame record 5 holds a line count of 24"},
-    {"index tag length", {{38, 36}}, "DEMO.HYX", 0, "More", "",
+    {"index tag length",
+     {{38, 36}},
+     "DEMO.HYX",
+     0,
+     "More",
+     "",
      "index record 1 holds a tag of length 36"},
-    {"index entry outside the database", {{38 + 36, 200}}, "DEMO.HYX", 0, "Next", "",
+    {"index entry outside the database",
+     {{38 + 36, 200}},
+     "DEMO.HYX",
+     0,
+     "Next",
+     "",
      "the entry for Next names record 200, outside the 9 records of DEMO.HYP"},
 };
 
@@ -201,9 +287,10 @@ TEST_F(DatabaseTest, DamagedFilesEndTheProgramNamingTheFile) {
     if (c.truncate > 0) dir.Write(c.file, dir.Read(c.file).substr(0, c.truncate));
     Keys(c.keys);
     EXPECT_EQ(Run(c.first_frame), ioReadError);
-    const std::string kind = std::string(c.file) == "DEMO.HYX" ? "damaged index" : "damaged database";
-    EXPECT_EQ(LastHaltReport(), "Runtime error 100: " + std::string(c.file) + ": " + kind + " (" +
-                                    c.report + ")");
+    const std::string kind =
+        std::string(c.file) == "DEMO.HYX" ? "damaged index" : "damaged database";
+    EXPECT_EQ(LastHaltReport(),
+              "Runtime error 100: " + std::string(c.file) + ": " + kind + " (" + c.report + ")");
     // Nothing of a damaged frame is drawn; a damaged second frame leaves the
     // first one as it was.
     EXPECT_EQ(OpenLevel(), c.keys[0] == '\r' ? 1 : 0);
@@ -213,7 +300,7 @@ TEST_F(DatabaseTest, DamagedFilesEndTheProgramNamingTheFile) {
 TEST_F(DatabaseTest, ReadsPastTheEndAreRunTimeErrors) {
   const struct {
     const char* what;
-    std::size_t length;  // the database cut to this many bytes
+    std::size_t length;       // the database cut to this many bytes
     const char* index_bytes;  // nullptr: keep the index
     const char* first_frame;
   } cases[] = {

@@ -92,8 +92,8 @@ inline std::string Upper(std::string s) {
 }
 
 // Writes `name`.HYP and `name`.HYX in the current directory.
-inline void WriteHypertext(const std::string& name, std::vector<Frame> frames,
-                           double version = 1.2, std::uint8_t default_border = 2) {
+inline void WriteHypertext(const std::string& name, std::vector<Frame> frames, double version = 1.2,
+                           std::uint8_t default_border = 2) {
   std::vector<int> records;
   int next = 1;
   for (Frame& f : frames) {

@@ -42,8 +42,8 @@ TEST_F(DisplayTest, FirstFrameIsCentredWithTitleFooterAndButtons) {
   EXPECT_EQ(AttrAt(30, 12), Attr(kColors.TextFore, kColors.TextBack));
   EXPECT_EQ(AttrAt(28, 11), Attr(kColors.BorderFore, kColors.BorderBack));
   EXPECT_EQ(AttrAt(30 + 4, 13), Attr(kColors.SelectedFore, kColors.SelectedBack));  // "Topics"
-  EXPECT_EQ(AttrAt(30 + 14, 13), Attr(kColors.ButtonFore, kColors.ButtonBack));    // "Index"
-  EXPECT_EQ(AttrAt(30 + 10, 13), Attr(kColors.TextFore, kColors.TextBack));        // " or "
+  EXPECT_EQ(AttrAt(30 + 14, 13), Attr(kColors.ButtonFore, kColors.ButtonBack));     // "Index"
+  EXPECT_EQ(AttrAt(30 + 10, 13), Attr(kColors.TextFore, kColors.TextBack));         // " or "
 }
 
 TEST_F(DisplayTest, ItemTableHoldsTheButtonsInTheirOrder) {

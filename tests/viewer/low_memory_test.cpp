@@ -21,7 +21,8 @@ class LowMemoryTest : public DisplayTest {
 
   // Walks the chain to `level` frames and asks for the next one there, on a
   // heap that holds the path but not the next frame; then `then`.
-  void DialogAtLevel(int level, const std::function<void()>& then = [] {}) {
+  void DialogAtLevel(
+      int level, const std::function<void()>& then = [] {}) {
     auto path = [&] { Keys(std::string(level - 1, '\r')); };
     const std::size_t heap = HeapShortAfter(path);
     ScreenAfter(
@@ -50,11 +51,13 @@ class LowMemoryTest : public DisplayTest {
   }
   void MarksDialog(const std::function<void()>& then = [] {}) {
     const std::size_t heap = HeapShortAfter([&] { MarksPath(); });
-    ScreenAfter([&] {
-      MarksPath();
-      Keys("\r");
-      then();
-    }, heap);
+    ScreenAfter(
+        [&] {
+          MarksPath();
+          Keys("\r");
+          then();
+        },
+        heap);
   }
 
   std::uint8_t MenuAttr() const {
@@ -87,9 +90,9 @@ TEST_F(LowMemoryTest, DialogAtLevelOneListsNoEntries) {
 }
 
 TEST_F(LowMemoryTest, DialogAtLevelTwoShowsTheCurrentFrameCentred) {
-  WriteHypertext("DEMO", {{"Start", {"\\TenLetters\\"}},
-                          {"TenLetters", {"\\Wanted\\"}},
-                          {"Wanted", {"Here."}}});
+  WriteHypertext(
+      "DEMO",
+      {{"Start", {"\\TenLetters\\"}}, {"TenLetters", {"\\Wanted\\"}}, {"Wanted", {"Here."}}});
   const std::size_t heap = HeapShortAfter([&] { Keys("\r"); });
   ScreenAfter([&] { Keys("\r\r"); }, heap);
   ExpectGolden("viewer/low_memory_level_2.txt", ScreenText());
@@ -121,8 +124,8 @@ TEST_F(LowMemoryTest, MarkersForTheRequestedTheDuplicateAndTheReferringFrames) {
   ASSERT_EQ(OpenLevel(), 7);
   ExpectGolden("viewer/low_memory_marks.txt", ScreenText());
   const char* entries[] = {
-      "  Back Up To [Frame   6] Gamma", "\xF0 Back Up To [Frame   5] Delta",
-      "  Back Up To [Frame   4] Gamma", "\x02 Back Up To [Frame   3] Beta",
+      "  Back Up To [Frame   6] Gamma",    "\xF0 Back Up To [Frame   5] Delta",
+      "  Back Up To [Frame   4] Gamma",    "\x02 Back Up To [Frame   3] Beta",
       "\x0F Back Up To [Frame   2] Alpha",
   };
   for (int e = 0; e < 5; ++e) ExpectCells(11, 6 + e, entries[e]);
@@ -194,11 +197,13 @@ TEST_F(LowMemoryTest, UpFromCancelRequestHighlightsTheLastItem) {
 TEST_F(LowMemoryTest, ReturnToTheFirstScreenFromLevelSix) {
   WriteChain();
   const std::size_t heap = HeapShortAfter([&] { Keys("\r\r\r\r\r"); });
-  ScreenAfter([&] {
-    Keys("\r\r\r\r\r\r");  // the sixth asks for F7
-    Down();
-    Keys("\r");
-  }, heap);
+  ScreenAfter(
+      [&] {
+        Keys("\r\r\r\r\r\r");  // the sixth asks for F7
+        Down();
+        Keys("\r");
+      },
+      heap);
   EXPECT_EQ(OpenLevel(), 1);
   for (int n = 2; n <= 6; ++n) EXPECT_EQ(WindowDescriptor(static_cast<std::uint8_t>(n)), nullptr);
   EXPECT_EQ(CurrentWindowNumber(), 1);

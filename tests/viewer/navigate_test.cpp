@@ -66,9 +66,8 @@ TEST_F(NavigateTest, BackingUpShowsTheFrameAsItWasLeft) {
 }
 
 TEST_F(NavigateTest, EachWindowRemembersItsOwnHighlighter) {
-  WriteHypertext("DEMO", {{"Start", {"\\Two\\ \\One\\"}},
-                          {"One", {"\\Start\\ \\Two\\"}},
-                          {"Two", {"Two."}}});
+  WriteHypertext(
+      "DEMO", {{"Start", {"\\Two\\ \\One\\"}}, {"One", {"\\Start\\ \\Two\\"}}, {"Two", {"Two."}}});
   // Start: second button to One; One: second button to Two.
   auto to_two = [&] {
     Right();
@@ -133,7 +132,7 @@ TEST_F(NavigateTest, FrameWithoutButtons) {
   const struct {
     const char* what;
     const char* keys;
-    int code;        // of RunProgram
+    int code;  // of RunProgram
     bool instructions;
   } cases[] = {
       {"Backspace ends the run", "\b", 0, false},
