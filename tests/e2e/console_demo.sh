@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The console layer on a real terminal: the demo program in tmux at 80 x 25.
+# It must show its CP437 glyphs in colour, deliver the keys a PC keyboard
+# gave (extended keys as 0 and the scan code, typed characters in CP437) and
+# the mouse, ask for a larger terminal while it is too small and redraw when
+# it is large enough, and on leaving give the terminal back usable with its
+# last screen still readable.
+#   $1 the build directory, $2 the source directory
+set -euo pipefail
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
+build="$(cd "$1" && pwd)"
+demo="$build/tests/console_demo"
+work="$(mktemp -d)"
+sock="lfconsole-$$-$RANDOM"
+session=console
+
+cleanup() {
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+screen() { tmux -L "$sock" capture-pane -p -t "$session"; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  if tmux -L "$sock" has-session -t "$session" 2>/dev/null; then
+    echo "---- screen ----" >&2
+    screen >&2 || true
+    echo "----------------" >&2
+  fi
+  exit 1
+}
+
+# Waits up to 10 s for a fixed text on the screen.
+wait_for() {
+  for _ in $(seq 100); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "never showed: $1"
+}
+
+# One row of the screen (1-based).
+row() { screen | sed -n "${1}p"; }
+
+[ -x "$demo" ] || fail "no console demo at $demo"
+
+term=screen-256color
+if infocmp tmux-256color >/dev/null 2>&1; then term=tmux-256color; fi
+printf 'set -g status off\nset -g default-terminal %s\nset -sg escape-time 0\n' "$term" \
+  >"$work/tmux.conf"
+tmux -L "$sock" -f "$work/tmux.conf" new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+  "env PS1='$ ' bash --norc --noprofile"
+tmux -L "$sock" send-keys -t "$session" "clear; '$demo'; echo \"EXIT=\$?\"" Enter
+wait_for "Press keys; Esc ends."
+
+# ------------------------------------------------------------ glyphs, colours
+first="$(screen)"
+for glyph in ╔ ═ ╗ ║ ╚ ╝ ☺ ▒ █ ░ ◄ ► ↑ ↓ → ←; do
+  grep -qF -- "$glyph" <<<"$first" || fail "glyph $glyph not shown"
+done
+[ "$(row 1 | tr -d ' ')" = "" ] || fail "row 1 should be blank"
+row 2 | grep -qF "╔═════════════════════════ Lanternfolio console demo ════" ||
+  fail "the box's top row is not where it belongs"
+bottom="$(row 24)"
+[ "${bottom:1:1}" = "╚" ] || fail "the box's bottom-left corner is not at column 2, row 24"
+colours="$(tmux -L "$sock" capture-pane -e -p -t "$session")"
+# Yellow on blue (the box) and light green (the first colour bar).
+grep -qF $'\033[93m' <<<"$colours" || grep -qF $'\033[1m' <<<"$colours" ||
+  fail "no bright foreground in the capture"
+grep -qF $'\033[44m' <<<"$colours" || fail "no blue background in the capture"
+
+# ------------------------------------------------------------ keys
+key() {  # key <tmux key> <expected text on the status row>
+  tmux -L "$sock" send-keys -t "$session" "$1"
+  wait_for "$2"
+}
+key Up "Key 1: 0 72"
+key F1 "Key 2: 0 59"
+key F10 "Key 3: 0 68"
+key Home "Key 4: 0 71"
+key PageDown "Key 5: 0 81"
+key DC "Key 6: 0 83"
+key BSpace "Key 7: 8 "
+key Tab "Key 8: 9 "
+key Enter "Key 9: 13 "
+tmux -L "$sock" send-keys -t "$session" -l "é"
+wait_for "Key 10: 130 "
+
+# ------------------------------------------------------------ the mouse
+# SGR reports as a terminal sends them: left press at column 10, row 5,
+# then its release.
+tmux -L "$sock" send-keys -t "$session" -l $'\033[<0;10;5M'
+wait_for "Mouse: buttons 1 x 72 y 32"
+tmux -L "$sock" send-keys -t "$session" -l $'\033[<0;10;5m'
+wait_for "Mouse: buttons 0 x 72 y 32"
+
+# ------------------------------------------------------------ too small
+tmux -L "$sock" resize-window -t "$session" -x 60 -y 20
+wait_for "this one is 60 x 20. Please enlarge it."
+screen | grep -qF "Lanternfolio" || fail "the too-small message lost its start"
+screen | grep -qF "║" && fail "the program's screen shows through the message"
+tmux -L "$sock" send-keys -t "$session" Up  # dropped: nothing to act on
+sleep 0.3
+tmux -L "$sock" resize-window -t "$session" -x 80 -y 25
+wait_for "Lanternfolio console demo"
+wait_for "Key 10: 130 "
+screen | grep -qF "Key 11" && fail "a key typed at the too-small message reached the program"
+grep -qF "☺" <<<"$(screen)" || fail "not redrawn after the resize"
+
+# ------------------------------------------------------------ the end
+tmux -L "$sock" send-keys -t "$session" Escape
+wait_for "EXIT=7"
+after="$(screen)"
+grep -qF "Ended by Esc." <<<"$after" || fail "the last screen is not readable after the end"
+grep -qF "Key 11: 27 " <<<"$after" || fail "Esc was not read as 27"
+grep -qF "☺" <<<"$after" || fail "the glyphs are gone after the end"
+flags="$(tmux -L "$sock" display-message -p -t "$session" \
+  '#{mouse_any_flag}#{mouse_sgr_flag}#{alternate_on}#{cursor_flag}')"
+[ "$flags" = "0001" ] ||
+  fail "terminal not given back (mouse any, mouse SGR, alternate screen, cursor): $flags"
+tmux -L "$sock" send-keys -t "$session" "echo usable-\$((6*7))" Enter
+wait_for "usable-42"
+
+# A program that ends right after drawing leaves its screen too.
+tmux -L "$sock" send-keys -t "$session" "clear; '$demo' write; echo \"EXIT=\$?\"" Enter
+wait_for "EXIT=0"
+wait_for "Written; the program ends."
+
+echo "console demo: all checks passed"
