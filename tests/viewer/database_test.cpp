@@ -2,6 +2,8 @@
 // frame by name, the header and the Reserve, and damaged or foreign files,
 // which end the program with a report naming the file instead of reaching a
 // buffer or the screen.
+#include <random>
+
 #include "tests/viewer/display_fixture.h"
 
 namespace viewer_test {
@@ -320,6 +322,46 @@ TEST_F(DatabaseTest, ReadsPastTheEndAreRunTimeErrors) {
     EXPECT_EQ(Run(c.first_frame), ioReadError);
     EXPECT_EQ(OpenLevel(), 0);
   }
+}
+
+TEST_F(DatabaseTest, AnyBytesEndInAResultOrAReportNeverInACrash) {
+  // Random damage to a small database and its index, read through a whole
+  // reading journey: every run ends with a result, for lack of keys, or
+  // with a run-time error naming one of the two files.
+  std::mt19937 random(1234);
+  int reports = 0, ends = 0;
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    database.Close();
+    index.Close();
+    StartUnits(kDefaultHeapSize);
+    index_list = nullptr;
+    WriteDemo();
+    const char* file = round % 4 == 3 ? "DEMO.HYX" : "DEMO.HYP";
+    std::string bytes = dir.Read(file);
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i)
+      bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+    if (round % 7 == 0) bytes.resize(random() % bytes.size());
+    dir.Write(file, bytes);
+    Keys("\r");
+    Down();
+    Keys("\rhx\b\r\b\x1b\x1b");
+    const int code = Run(round % 2 == 0 ? "" : "next");
+    if (code == ioReadError && result == -1) {
+      EXPECT_TRUE(LastHaltReport().starts_with("Runtime error 100: DEMO.HY")) << LastHaltReport();
+      ++reports;
+    } else {
+      ++ends;
+      EXPECT_TRUE(code == 0 || code == kInputExhaustedCode || code == errIndexMemory ||
+                  code == errFrameNotFound || code == errReserveMemory ||
+                  code == errDatabaseVersion || (code >= 1 && code <= 35))
+          << code;
+    }
+  }
+  // The damage is neither always caught nor always harmless.
+  EXPECT_GT(reports, 20);
+  EXPECT_GT(ends, 20);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Showing frames: the first frame centred, frame windows placed beside the
 // path, the fill rule for text lines, the buttons in their colours, and the
 // results of runs that show nothing.
+#include "platform/bios.h"
 #include "tests/viewer/display_fixture.h"
 
 namespace viewer_test {
@@ -256,6 +257,17 @@ TEST_F(DisplayTest, CallersAttributeAndCursorComeBack) {
   EXPECT_EQ(WhereY(), 7);
   EXPECT_EQ(OpenLevel(), 0);
   EXPECT_EQ(ScreenText(), BlankScreen());
+  // The cursor has its normal shape again (a colour display).
+  EXPECT_EQ(BiosCursorShape().start, 6);
+  EXPECT_EQ(BiosCursorShape().end, 7);
+}
+
+TEST_F(DisplayTest, CursorIsHiddenWhileFramesAreShown) {
+  WriteHypertext("DEMO", {{"Start", {"\\Next\\"}}, {"Next", {"Here."}}});
+  NormalCursor();
+  Keys("\r");
+  EXPECT_EQ(Run(), kInputExhaustedCode);
+  EXPECT_NE(BiosCursorShape().start & 0x20, 0);
 }
 
 TEST_F(DisplayTest, WindowFailureEndsTheRunWithItsCode) {
