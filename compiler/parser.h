@@ -64,9 +64,9 @@ struct FrameTable {
 
   // Lines after a definition line with an empty tag (not the first line of
   // the source): they belong to no named frame and no FrameTable slot, but
-  // take records in the database all the same.  Pass 2 writes each as a
-  // frame with an empty tag and no index record; one entry per such line, in
-  // source order, with Tag empty and Referenced false.
+  // take records in the database all the same.  Pass 2 writes each such
+  // section as a frame with an empty tag and no index record.  One entry
+  // per such definition line, in source order; Tag empty, Referenced false.
   std::vector<FrameEntry> Unnamed;
 };
 using PendingTable = FrameTable;
@@ -76,11 +76,13 @@ void ClearTable(FrameTable& table);
 // The first slot whose tag equals `tag` without regard to case; 0 for none.
 int FindSlot(const FrameTable& table, std::string_view tag);
 
-// Reads the next line that is not a comment into source_line (and the
-// diagnostics' SourceLine), counting every line read in line_number, writing
-// a progress dot every 30 lines and, when listing_on, printing the numbered
-// listing.  Trailing blanks are removed and an empty line becomes one blank.
-// Returns lkText, lkDefinition, or lkEnd (source_line then empty).
+// Reads the next line that is not a comment into source_line, counting
+// every line read (comments too) in line_number, writing a progress dot to
+// the screen every 30 lines and, when listing_on, printing the numbered
+// listing.  Both passes pass the diagnostics' SourceLine and LineNumber, so
+// messages show the line just read.  Trailing blanks are removed and an
+// empty line becomes one blank.  Returns lkText, lkDefinition, or lkEnd
+// (source_line then empty).
 int ReadSourceLine(TextFile& source, bool listing_on, String& source_line,
                    std::int32_t& line_number);
 

@@ -153,6 +153,19 @@ TEST_F(WriterTest, EmptyTagSectionLeavesTheUnnamedFirstFrameAlone) {
               {IndexBytes("", 1), IndexBytes("Last", 8)});
 }
 
+TEST_F(WriterTest, EmptyTagOnTheFirstLineMakesTheFirstFrame) {
+  ASSERT_EQ(Compile(Source({". opening remark", ": :0,7", "first", ":B", "\\\\"})), 0);
+  // No message 6 on the first significant line; B is never referenced.
+  EXPECT_EQ(MessageNumbers(), (std::vector<int>{5}));
+  WindowColors first_colors = kDefaultColors;
+  first_colors.TextBack = 0;
+  first_colors.TextFore = 7;
+  ExpectFiles({DatabaseHeaderBytes(), FrameHeaderBytes("", 14, 1, 0, first_colors),
+               TextLineBytes("first"), FrameHeaderBytes("B", 15, 1, 1), TextLineBytes(""),
+               ButtonBytes("", 1, 1, 1) + FillerBytes()},
+              {IndexBytes("", 1), IndexBytes("B", 3)});
+}
+
 TEST_F(WriterTest, CommentsOnlyLeaveRecordZeroAlone) {
   ASSERT_EQ(Compile(Source({". one", ". two"})), 0);
   EXPECT_EQ(MessageNumbers(), (std::vector<int>{7}));
