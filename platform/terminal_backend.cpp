@@ -128,6 +128,7 @@ class TerminalBackend : public ConsoleBackend {
   bool shown_valid_ = false;
   int cursor_col_ = 1;
   int cursor_row_ = 1;
+  CursorScanLines shape_ = {6, 7};
   int visibility_ = -1;
 };
 
@@ -350,7 +351,6 @@ bool TerminalBackend::WaitForSize() {
     TakeDecoded(mouse_seen, buttons_changed);
     keys_.swap(kept);
   }
-  shown_valid_ = false;
   return true;
 }
 
@@ -402,10 +402,14 @@ void TerminalBackend::SetCursor(int col, int row, CursorScanLines shape) {
 }
 
 void TerminalBackend::Redraw() {
-  if (!shown_valid_) return;
+  // The terminal's contents are unknown after a resize (or show the
+  // too-small message): everything is sent again.
   werase(stdscr);
-  for (int row = 0; row < kScreenRows; ++row) DrawRow(row);
-  wmove(stdscr, cursor_row_ - 1, cursor_col_ - 1);
+  if (shown_valid_) {
+    for (int row = 0; row < kScreenRows; ++row) DrawRow(row);
+    visibility_ = -1;
+    SetCursor(cursor_col_, cursor_row_, shape_);
+  }
   clearok(curscr, TRUE);
   wrefresh(stdscr);
 }
@@ -413,28 +417,27 @@ void TerminalBackend::Redraw() {
 void TerminalBackend::Present(const std::uint8_t* video, int cursor_col, int cursor_row,
                               CursorScanLines shape) {
   if (!active_) return;
+  bool full = !shown_valid_;
   if (TooSmall()) {
-    bool was_valid = shown_valid_;
     if (!WaitForSize()) return;
-    if (was_valid) {
-      // Everything is drawn afresh below.
-      werase(stdscr);
-      clearok(curscr, TRUE);
-    }
+    // Everything is drawn afresh below, over the message.
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    visibility_ = -1;
+    full = true;
   }
   bool changed = false;
-  bool full = !shown_valid_;
   for (int row = 0; row < kScreenRows; ++row) {
     const std::uint8_t* src = video + row * kRowStride;
     std::uint8_t* dst = shown_ + row * kRowStride;
     if (full || std::memcmp(src, dst, kRowStride) != 0) {
       std::memcpy(dst, src, kRowStride);
-      shown_valid_ = true;
       DrawRow(row);
       changed = true;
     }
   }
   shown_valid_ = true;
+  shape_ = shape;
   if (changed || cursor_col != cursor_col_ || cursor_row != cursor_row_ ||
       CursorVisibility(shape) != visibility_) {
     SetCursor(cursor_col, cursor_row, shape);
