@@ -1,6 +1,7 @@
 // Pass 2: the database and index of small sources, byte by byte.
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,8 +209,74 @@ TEST_F(WriterTest, SecondPassOnTheSameTableWritesTheSameFiles) {
   EXPECT_EQ(Index(), first_index);
 }
 
-// The bundled tour compiles without a message, and its database keeps every
-// promise a reader relies on.
+// What a walk over a database found.
+struct DatabaseWalk {
+  std::map<int, std::string> frames;  // frame record -> tag
+  bool full_width = false, full_height = false;
+};
+
+// Walks a database and its index the way a reader does and checks every
+// promise a reader relies on: frames follow each other by RecordCount, the
+// index lists record 1 and every named frame in order, and every button
+// leads to a frame header whose tag is its text.
+void ExpectSoundDatabase(const std::string& database_bytes, const std::string& index_bytes,
+                         DatabaseWalk& walk) {
+  auto byte = [](const std::string& r, int at) { return static_cast<unsigned char>(r[at]); };
+  auto text = [&](const std::string& r, int at) { return r.substr(at + 1, byte(r, at)); };
+  auto upper = [](std::string s) { return UpperCase(s).str(); };
+  ASSERT_EQ(database_bytes.size() % kDatabaseRecordSize, 0u);
+  ASSERT_EQ(index_bytes.size() % kIndexRecordSize, 0u);
+  Recs database = Records(database_bytes, kDatabaseRecordSize);
+  Recs index = Records(index_bytes, kIndexRecordSize);
+  ASSERT_GE(database.size(), 1u);
+  struct Button {
+    std::string target;
+    int record;
+  };
+  std::vector<Button> buttons;
+  std::vector<std::pair<int, std::string>> indexed;
+  std::size_t at = 1;
+  while (at < database.size()) {
+    const std::string& header = database[at];
+    int width = byte(header, 45), lines = byte(header, 46), count = byte(header, 47);
+    int records = byte(header, 48);
+    std::string tag = text(header, 0);
+    ASSERT_EQ(records, lines + (count + 1) / 2) << "frame at " << at;
+    ASSERT_LT(at + records, database.size()) << "frame at " << at;
+    ASSERT_LE(lines, 23);
+    ASSERT_LE(count, 200);
+    ASSERT_GE(width, static_cast<int>(tag.size()) + 14);
+    ASSERT_LE(width, 76);
+    if (count > 0) {
+      ASSERT_GT(lines, 0);
+    }
+    walk.frames[static_cast<int>(at)] = tag;
+    if (at == 1 || !tag.empty()) indexed.push_back({static_cast<int>(at), tag});
+    walk.full_width |= width == 76;
+    walk.full_height |= lines == 23;
+    for (int k = 0; k < count; ++k) {
+      const std::string& record = database[at + lines + 1 + k / 2];
+      std::string entry = record.substr(40 * (k % 2), 40);
+      EXPECT_GE(byte(entry, 36), 1);
+      EXPECT_GE(byte(entry, 37), 1);
+      EXPECT_LE(byte(entry, 37), lines);
+      buttons.push_back({text(entry, 0), byte(entry, 38) | byte(entry, 39) << 8});
+    }
+    if (count % 2 == 1) {
+      EXPECT_EQ(database[at + records].substr(40), FillerBytes()) << "frame at " << at;
+    }
+    at += 1 + records;
+  }
+  ASSERT_EQ(index.size(), indexed.size());
+  for (std::size_t k = 0; k < index.size(); ++k)
+    EXPECT_EQ(index[k], IndexBytes(indexed[k].second, indexed[k].first));
+  for (const Button& b : buttons) {
+    ASSERT_TRUE(walk.frames.count(b.record)) << b.target;
+    EXPECT_EQ(upper(walk.frames[b.record]), upper(b.target));
+  }
+}
+
+// The bundled tour compiles without a message, into a sound database.
 TEST_F(WriterTest, BundledTourCompilesCleanly) {
   std::ifstream in(std::string(LF_SOURCE_DIR) + "/examples/TOUR.TXT", std::ios::binary);
   ASSERT_TRUE(in) << "examples/TOUR.TXT";
@@ -218,52 +285,58 @@ TEST_F(WriterTest, BundledTourCompilesCleanly) {
   ASSERT_EQ(Compile(bytes.str()), 0);
   EXPECT_TRUE(ReportedMessages().empty()) << ReportedMessages()[0].Text;
   EXPECT_FALSE(FatalError);
+  DatabaseWalk walk;
+  ExpectSoundDatabase(Database(), Index(), walk);
+  EXPECT_EQ(walk.frames.size(), 37u);
+  EXPECT_TRUE(walk.full_width);
+  EXPECT_TRUE(walk.full_height);
+}
 
-  auto byte = [](const std::string& r, int at) { return static_cast<unsigned char>(r[at]); };
-  auto text = [&](const std::string& r, int at) { return r.substr(at + 1, byte(r, at)); };
-  auto upper = [](std::string s) { return UpperCase(s).str(); };
-  Recs database = Records(Database(), kDatabaseRecordSize);
-  Recs index = Records(Index(), kIndexRecordSize);
-  std::map<int, std::string> frames;  // frame record -> tag
-  struct Button {
-    std::string target;
-    int record;
-  };
-  std::vector<Button> buttons;
-  bool full_width = false, full_height = false;
-  std::size_t at = 1;
-  while (at < database.size()) {
-    const std::string& header = database[at];
-    int lines = byte(header, 46), count = byte(header, 47), records = byte(header, 48);
-    ASSERT_EQ(records, lines + (count + 1) / 2);
-    ASSERT_LE(at + records, database.size() - 1);
-    frames[static_cast<int>(at)] = text(header, 0);
-    full_width |= byte(header, 45) == 76;
-    full_height |= lines == 23;
-    for (int k = 0; k < count; ++k) {
-      const std::string& record = database[at + lines + 1 + k / 2];
-      std::string entry = record.substr(40 * (k % 2), 40);
-      EXPECT_GE(byte(entry, 37), 1);
-      EXPECT_LE(byte(entry, 37), lines);
-      buttons.push_back({text(entry, 0), byte(entry, 38) | byte(entry, 39) << 8});
+// Sources of random lines, heavy in the characters that matter: both passes
+// must agree, so whatever compiles without a fatal error is a sound database.
+TEST_F(WriterTest, RandomSourcesGiveSoundDatabases) {
+  std::mt19937 random(77);
+  const std::vector<std::string> pieces = {":",     ":",
+                                           "\\",    "\\",
+                                           "\\a\\", "\\B\\",
+                                           "\\c\\", "!",
+                                           ".",     ",",
+                                           " ",     "  ",
+                                           "a",     "b",
+                                           "B",     "c",
+                                           "C",     "1",
+                                           "15",    "$F",
+                                           "7,",    "x",
+                                           "\xB3",  "\xC4",
+                                           "\x82",  "\t",
+                                           "\\\\",  ":a",
+                                           ":b:",   ":c",
+                                           ":A:",   ":b:1,2,3,4,5,6,7,8,2",
+                                           "\x1A",  std::string(40, 'w')};
+  int compiled = 0;
+  for (int run = 0; run < 300; ++run) {
+    std::string source;
+    int lines = static_cast<int>(random() % 40);
+    for (int n = 0; n < lines; ++n) {
+      int parts = static_cast<int>(random() % 6);
+      for (int p = 0; p < parts; ++p) source += pieces[random() % pieces.size()];
+      source += random() % 5 == 0 ? "\n" : "\r\n";
     }
-    at += 1 + records;
+    SCOPED_TRACE(source);
+    HeapReset();
+    ResetDiagnostics();
+    ASSERT_EQ(Compile(source), 0);
+    if (FatalError) {
+      EXPECT_EQ(Database(), DatabaseHeaderBytes());
+      EXPECT_EQ(Index(), "");
+      continue;
+    }
+    ++compiled;
+    DatabaseWalk walk;
+    ExpectSoundDatabase(Database(), Index(), walk);
+    if (HasFatalFailure()) return;
   }
-  EXPECT_EQ(at, database.size());
-  EXPECT_EQ(frames.size(), 37u);
-  EXPECT_TRUE(full_width);
-  EXPECT_TRUE(full_height);
-  ASSERT_EQ(index.size(), frames.size());
-  auto frame = frames.begin();
-  for (const std::string& record : index) {
-    EXPECT_EQ(byte(record, 36) | byte(record, 37) << 8, frame->first);
-    EXPECT_EQ(text(record, 0), frame->second);
-    ++frame;
-  }
-  for (const Button& b : buttons) {
-    ASSERT_TRUE(frames.count(b.record)) << b.target;
-    EXPECT_EQ(upper(frames[b.record]), upper(b.target));
-  }
+  EXPECT_GT(compiled, 50) << compiled;  // the sources are not all refused
 }
 
 }  // namespace
