@@ -69,6 +69,8 @@ IndexNode* LoadIndex(RecordFile& index) {
     ++number;
   };
 
+  // From record 0 even when an earlier load ran out of memory part way.
+  index.Seek(0);
   IndexNode* first = HeapNew<IndexNode>();
   if (first == nullptr) {
     ViewerError = errIndexMemory;

@@ -101,6 +101,19 @@ TEST_F(DatabaseTest, IndexThatDoesNotFitTheHeapKeepsWhatWasRead) {
   }
 }
 
+TEST_F(DatabaseTest, IndexLoadedAgainAfterRunningOutOfMemoryStartsAtItsFirstRecord) {
+  WriteDemo();
+  HeapFailAfter(2);  // the second node
+  EXPECT_EQ(Run("Start"), errIndexMemory);
+  HeapFailAfter(0);
+  EXPECT_EQ(index_list, nullptr);
+  Keys("\x1b");
+  EXPECT_EQ(Again("Start"), 0);
+  EXPECT_EQ(result, 0);
+  ASSERT_NE(index_list, nullptr);
+  EXPECT_EQ(index_list->Entry.Tag.view(), "Start");
+}
+
 TEST_F(DatabaseTest, ReadHeaderHoldsTheHeaderAndTheReserve) {
   WriteDemo();
   database.OpenRead("DEMO.HYP", kDatabaseRecordSize);
