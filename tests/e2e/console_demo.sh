@@ -129,4 +129,13 @@ tmux -L "$sock" send-keys -t "$session" "clear; '$demo' write; echo \"EXIT=\$?\"
 wait_for "EXIT=0"
 wait_for "Written; the program ends."
 
+# Ctrl-C ends a waiting program as Ctrl-Break did, with the terminal back.
+tmux -L "$sock" send-keys -t "$session" "clear; '$demo'; echo \"EXIT=\$?\"" Enter
+wait_for "Press keys; Esc ends."
+tmux -L "$sock" send-keys -t "$session" C-c
+wait_for "EXIT=255"
+wait_for "Interrupted by Ctrl-C"
+flags="$(tmux -L "$sock" display-message -p -t "$session" '#{mouse_any_flag}#{alternate_on}')"
+[ "$flags" = "00" ] || fail "terminal not given back after Ctrl-C: $flags"
+
 echo "console demo: all checks passed"
