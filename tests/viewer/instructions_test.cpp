@@ -125,5 +125,32 @@ TEST_F(InstructionsTest, AfterTheTableAFrameWithoutButtonsPlacesItOverTheWholeSc
   EXPECT_EQ(WindowDescriptor(255)->X1, 20);
 }
 
+TEST_F(InstructionsTest, MouseMovedSidewaysOpensAndClosesTheTableMovedUpOrDownDoesNot) {
+  WriteFrames();
+  const struct {
+    const char* what;
+    std::vector<MouseReport> moves;  // 100 ms apart; x and y in 8 units a cell
+    bool shown;
+  } cases[] = {
+      {"sideways over a frame without buttons opens it", {{0, 8, 0}}, true},
+      {"up or down leaves it open", {{0, 8, 0}, {0, 8, 16}}, true},
+      {"sideways again closes it", {{0, 8, 0}, {0, 16, 0}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    database.Close();
+    index.Close();
+    index_list = nullptr;
+    backend = MemoryBackend();
+    backend.SetMousePresent(true);
+    StartUnits(kDefaultHeapSize);
+    for (std::size_t i = 0; i < c.moves.size(); ++i)
+      backend.MouseAt(100 * static_cast<int>(i + 1), c.moves[i]);
+    EXPECT_EQ(Run("Lonely"), kInputExhaustedCode);
+    EXPECT_EQ(WindowDescriptor(255) != nullptr, c.shown);
+    EXPECT_EQ(OpenLevel(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace viewer_test
