@@ -49,7 +49,7 @@ void ReportMessage(std::string_view text, bool show_line);
 // "th" (so 11 gives "11st" and 111 "111st", as the compiler always wrote).
 std::string_view OrdinalSuffix(std::int32_t n);
 
-// The messages, one routine each; numbers as the compiler manual lists them.
+// The messages, one routine each, with their numbers and kinds.
 void ReportBadParameters();                                               // 1, warning
 void ReportDuplicateTag(std::string_view tag);                            // 2, fatal
 void ReportUnbalancedMarks();                                             // 3, warning
@@ -71,8 +71,6 @@ void ReportTooManyButtons(std::string_view tag);  // 13, fatal
 // 14: a frame whose header would lie beyond record 65535, which a button's
 // 16-bit record number cannot reach; reported at its definition line.
 void ReportDatabaseTooLarge(std::string_view tag);  // 14, fatal
-
-inline constexpr int kMessageCount = 14;
 
 // A message as reported: its number, its text (without "***   ") and
 // whether it is fatal.
