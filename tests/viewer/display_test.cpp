@@ -162,6 +162,21 @@ TEST_F(DisplayTest, FrameWithoutTagHasNoTitle) {
   EXPECT_EQ(WindowDescriptor(1)->X2 - WindowDescriptor(1)->X1 + 1, 23 + 4);
 }
 
+TEST_F(DisplayTest, FrameWithoutTextLinesShowsItsBorderOnly) {
+  WriteHypertext("DEMO", {{"Start", {"\\Empty\\"}}, {"Empty", {}}});
+  ScreenAfter([&] { Keys("\r"); });
+  ExpectGolden("viewer/frame_without_lines.txt", ScreenText());
+  const WDR* w = WindowDescriptor(2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Y2, w->Y1 + 1);
+  EXPECT_EQ(w->X2 - w->X1 + 1, 5 + 14 + 4);
+  // Its instructions, and the back-up from it.
+  ScreenAfter([&] { Keys("\rh"); });
+  EXPECT_NE(WindowDescriptor(255), nullptr);
+  ScreenAfter([&] { Keys("\rhx\b"); });
+  EXPECT_EQ(OpenLevel(), 1);
+}
+
 TEST_F(DisplayTest, NamedFirstFrameIsFoundInAnyLetterCase) {
   WriteHypertext("DEMO", {{"Start", {"First"}}, {"Second One", {"Here."}}});
   EXPECT_EQ(Run("second one"), kInputExhaustedCode);
