@@ -195,7 +195,8 @@ void TerminalBackend::Shutdown() {
     // the program's last screen; it is written once more on the normal
     // screen, below what was there, so it stays readable.
     if (shown_valid_ && !too_small) {
-      std::fputs(("\r" + ScreenAsAnsiText(shown_, depth_)).c_str(), stdout);
+      std::fputs(("\r" + ScreenAsAnsiText(shown_, depth_, RowsInUse(shown_, cursor_row_))).c_str(),
+                 stdout);
     }
   } else {
     // The screen stays as it is; endwin left the cursor on the terminal's
@@ -471,9 +472,21 @@ CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth) {
   return style;
 }
 
-std::string ScreenAsAnsiText(const std::uint8_t* video, ColorDepth depth) {
+int RowsInUse(const std::uint8_t* video, int cursor_row) {
+  int rows = std::clamp(cursor_row, 0, kScreenRows);
+  for (int row = kScreenRows; row > rows; --row) {
+    const std::uint8_t* line = video + (row - 1) * kRowStride;
+    for (int col = 0; col < kScreenCols; ++col) {
+      std::uint8_t ch = line[col * 2], attr = line[col * 2 + 1];
+      if ((ch != ' ' && ch != 0) || (attr & 0x70) != 0) return row;
+    }
+  }
+  return rows;
+}
+
+std::string ScreenAsAnsiText(const std::uint8_t* video, ColorDepth depth, int rows) {
   std::string out;
-  for (int row = 0; row < kScreenRows; ++row) {
+  for (int row = 0; row < std::min(rows, kScreenRows); ++row) {
     int shown_attr = -1;
     for (int col = 0; col < kScreenCols; ++col) {
       const std::uint8_t* cell = video + row * kRowStride + col * 2;

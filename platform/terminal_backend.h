@@ -44,11 +44,17 @@ struct CellStyle {
 };
 CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth);
 
-// The 80 x 25 cells as text for a terminal: 25 lines of UTF-8 glyphs with
-// SGR colour codes, each ended by plain attributes and CR LF.  This is how
-// the last screen is left on a terminal whose curses screen vanishes at the
-// end.
-std::string ScreenAsAnsiText(const std::uint8_t* video, ColorDepth depth);
+// The first `rows` rows of the cells as text for a terminal: lines of UTF-8
+// glyphs with SGR colour codes, each ended by plain attributes and CR LF.
+// This is how the last screen is left on a terminal whose curses screen
+// vanishes at the end.
+std::string ScreenAsAnsiText(const std::uint8_t* video, ColorDepth depth, int rows = 25);
+
+// The rows of the last screen worth leaving behind: up to the last row that
+// shows anything (a glyph or a coloured background), and at least up to the
+// cursor's row, so the shell's prompt follows what the program wrote without
+// scrolling its first rows away on a terminal of exactly 25 rows.
+int RowsInUse(const std::uint8_t* video, int cursor_row);
 
 // curs_set's visibility for the BIOS cursor shape: 0 hidden (start line bit
 // 5), 2 block (start line 0), 1 the underline otherwise.

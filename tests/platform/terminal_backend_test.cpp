@@ -129,4 +129,25 @@ TEST(TerminalBackendTest, LastScreenAsTextKeepsGlyphsAndColours) {
   EXPECT_EQ(mono.substr(0, mono_start.size()), mono_start);
 }
 
+TEST(TerminalBackendTest, LastScreenKeepsOnlyTheRowsInUse) {
+  std::uint8_t video[kVideoBytes];
+  for (int i = 0; i < kVideoBytes; i += 2) {
+    video[i] = ' ';
+    video[i + 1] = 0x07;
+  }
+  // A final line on row 1 and the cursor after it: one row, so a 25-row
+  // terminal does not scroll that line away under the shell's prompt.
+  video[0] = 'D';
+  EXPECT_EQ(RowsInUse(video, 1), 1);
+  // The cursor left lower keeps the rows down to it.
+  EXPECT_EQ(RowsInUse(video, 24), 24);
+  // A coloured blank counts as shown, a glyph on the last row too.
+  video[10 * kRowStride + 1] = 0x17;
+  EXPECT_EQ(RowsInUse(video, 1), 11);
+  video[24 * kRowStride] = 0xC4;
+  EXPECT_EQ(RowsInUse(video, 1), 25);
+  std::string two = ScreenAsAnsiText(video, ColorDepth::kNone, 2);
+  EXPECT_EQ(two.find("\r\n", two.find("\r\n") + 1) + 2, two.size());
+}
+
 }  // namespace
