@@ -28,18 +28,6 @@ constexpr std::string_view kRuler =
     "      ----+----1----+----2----+----3----+----4"
     "----+----5----+----6----+----7----";
 
-void StartUnits(ConsoleBackend* backend) {
-  HeapReset();
-  InitConsole(backend);
-  PrinterReset();
-  InitCursor();
-  InitStrings();
-  InitWindows();
-  ResetDiagnostics();
-  ResetParser();
-  ResetWriter();
-  CommandLine = "";
-}
 
 // The cursor as the compiler leaves it: normal shape, column 1 of row 24
 // of the whole screen, which is not cleared.
@@ -167,8 +155,21 @@ int Compile() {
 
 }  // namespace
 
+void StartCompilerUnits(ConsoleBackend* backend) {
+  HeapReset();
+  InitConsole(backend);
+  PrinterReset();
+  InitCursor();
+  InitStrings();
+  InitWindows();
+  ResetDiagnostics();
+  ResetParser();
+  ResetWriter();
+  CommandLine = "";
+}
+
 int LfxMain(ConsoleBackend* backend) {
-  StartUnits(backend);
+  StartCompilerUnits(backend);
   ClearRegion();
   try {
     int code = Compile();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compiler/diagnostics.h"
+#include "compiler/driver.h"
 #include "compiler/parser.h"
 #include "compiler/writer.h"
 #include "console/console.h"
@@ -38,15 +39,7 @@ struct LfxSession {
 
   // Starts the units as the compiler's start-up does, with this command tail.
   explicit LfxSession(const std::string& tail = "") {
-    HeapReset();
-    InitConsole(&backend);
-    PrinterReset();
-    InitCursor();
-    InitStrings();
-    InitWindows();
-    ResetDiagnostics();
-    ResetParser();
-    ResetWriter();
+    StartCompilerUnits(&backend);
     SetCommandTail(tail);
   }
   ~LfxSession() { PrinterClose(); }
