@@ -7,20 +7,13 @@
 #   CPU used while waiting for five seconds (goal: under 1% of a core)
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
-export LC_ALL=C.UTF-8 LANG=C.UTF-8
+session=bench
+fail_prefix="lfview bench:"
+source "$(dirname "$0")/../tests/e2e/tmux_session.bash"
 
 build="$(cd "$1" && pwd)"
 lfx="$build/compiler/lfx"
 lfview="$build/viewer/lfview"
-work="$(mktemp -d)"
-sock="lfbench-$$-$RANDOM"
-session=bench
-
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # A menu of six buttons, each leading to a frame of 40 x 10 (a window of 44 x 12).
 {
@@ -36,19 +29,16 @@ trap cleanup EXIT
 } >"$work/bench.txt"
 printf '%s\r\n' BLUE YELLOW BLUE WHITE RED WHITE LIGHTGRAY BLACK 2 >"$work/LFX.CFG"
 (cd "$work" && "$lfx" /Sbench.txt /Dbench.hyp /Ibench.hyx /PN /ES /CLFX.CFG /BN >lfx.log 2>&1) ||
-  { cat "$work/lfx.log" >&2; echo "lfview bench: lfx failed" >&2; exit 1; }
+  { cat "$work/lfx.log" >&2; fail "lfx failed"; }
 
-printf 'set -g status off\nset -g default-terminal screen-256color\nset -sg escape-time 0\nset -g remain-on-exit on\n' \
-  >"$work/tmux.conf"
-tmux -L "$sock" -f "$work/tmux.conf" new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-  "exec '$lfview' /Dbench.hyp /Ibench.hyx /1"
+# The viewer alone in the terminal, so that every byte it sends is counted;
+# its pane stays after it ends, so that a failure still shows its screen.
+start_terminal "exec '$lfview' /Dbench.hyp /Ibench.hyx /1" 'set -g remain-on-exit on'
 out="$work/terminal.out"
 : >"$out"
 tmux -L "$sock" pipe-pane -t "$session" -o "cat >>'$out'"
 
-screen() { tmux -L "$sock" capture-pane -p -t "$session"; }
 size() { stat -c %s "$out"; }
-keys() { tmux -L "$sock" send-keys -t "$session" "$@"; }
 now_ns() { date +%s%N; }
 # Waits until the terminal output has been quiet for 300 ms.
 settle() {
@@ -59,15 +49,6 @@ settle() {
     after=$(size)
     [ "$before" = "$after" ] && return 0
   done
-}
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "lfview bench: the screen never showed '$1'" >&2
-  screen >&2
-  exit 1
 }
 
 wait_for ' Menu [Frame 1] '

@@ -7,53 +7,19 @@
 # last screen still readable.
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
-export LC_ALL=C.UTF-8 LANG=C.UTF-8
+session=console
+source "$(dirname "$0")/tmux_session.bash"
 
 build="$(cd "$1" && pwd)"
 demo="$build/tests/console_demo"
-work="$(mktemp -d)"
-sock="lfconsole-$$-$RANDOM"
-session=console
-
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen() { tmux -L "$sock" capture-pane -p -t "$session"; }
-
-fail() {
-  echo "FAIL: $*" >&2
-  if tmux -L "$sock" has-session -t "$session" 2>/dev/null; then
-    echo "---- screen ----" >&2
-    screen >&2 || true
-    echo "----------------" >&2
-  fi
-  exit 1
-}
-
-# Waits up to 10 s for a fixed text on the screen.
-wait_for() {
-  for _ in $(seq 100); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "never showed: $1"
-}
-
-# One row of the screen (1-based).
-row() { screen | sed -n "${1}p"; }
 
 [ -x "$demo" ] || fail "no console demo at $demo"
 
+# The terminal tmux itself is, where this machine knows it.
 term=screen-256color
 if infocmp tmux-256color >/dev/null 2>&1; then term=tmux-256color; fi
-printf 'set -g status off\nset -g default-terminal %s\nset -sg escape-time 0\n' "$term" \
-  >"$work/tmux.conf"
-tmux -L "$sock" -f "$work/tmux.conf" new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-  "env PS1='$ ' bash --norc --noprofile"
-tmux -L "$sock" send-keys -t "$session" "clear; '$demo'; echo \"EXIT=\$?\"" Enter
+start_terminal "" "set -g default-terminal $term"
+keys "clear; '$demo'; echo \"EXIT=\$?\"" Enter
 wait_for "Press keys; Esc ends."
 
 # ------------------------------------------------------------ glyphs, colours
@@ -66,7 +32,7 @@ row 2 | grep -qF "╔═══════════════════�
   fail "the box's top row is not where it belongs"
 bottom="$(row 24)"
 [ "${bottom:1:1}" = "╚" ] || fail "the box's bottom-left corner is not at column 2, row 24"
-colours="$(tmux -L "$sock" capture-pane -e -p -t "$session")"
+colours="$(screen -e)"
 # Yellow on blue (the box) and light green (the first colour bar).
 grep -qF $'\033[93m' <<<"$colours" || grep -qF $'\033[1m' <<<"$colours" ||
   fail "no bright foreground in the capture"
@@ -74,7 +40,7 @@ grep -qF $'\033[44m' <<<"$colours" || fail "no blue background in the capture"
 
 # ------------------------------------------------------------ keys
 key() {  # key <tmux key> <expected text on the status row>
-  tmux -L "$sock" send-keys -t "$session" "$1"
+  keys "$1"
   wait_for "$2"
 }
 key Up "Key 1: 0 72"
@@ -86,15 +52,15 @@ key DC "Key 6: 0 83"
 key BSpace "Key 7: 8 "
 key Tab "Key 8: 9 "
 key Enter "Key 9: 13 "
-tmux -L "$sock" send-keys -t "$session" -l "é"
+keys -l "é"
 wait_for "Key 10: 130 "
 
 # ------------------------------------------------------------ the mouse
 # SGR reports as a terminal sends them: left press at column 10, row 5,
 # then its release.
-tmux -L "$sock" send-keys -t "$session" -l $'\033[<0;10;5M'
+keys -l $'\033[<0;10;5M'
 wait_for "Mouse: buttons 1 x 72 y 32"
-tmux -L "$sock" send-keys -t "$session" -l $'\033[<0;10;5m'
+keys -l $'\033[<0;10;5m'
 wait_for "Mouse: buttons 0 x 72 y 32"
 
 # ------------------------------------------------------------ too small
@@ -102,7 +68,7 @@ tmux -L "$sock" resize-window -t "$session" -x 60 -y 20
 wait_for "this one is 60 x 20. Please enlarge it."
 screen | grep -qF "Lanternfolio" || fail "the too-small message lost its start"
 screen | grep -qF "║" && fail "the program's screen shows through the message"
-tmux -L "$sock" send-keys -t "$session" Up  # dropped: nothing to act on
+keys Up  # dropped: nothing to act on
 sleep 0.3
 tmux -L "$sock" resize-window -t "$session" -x 80 -y 25
 wait_for "Lanternfolio console demo"
@@ -111,7 +77,7 @@ screen | grep -qF "Key 11" && fail "a key typed at the too-small message reached
 grep -qF "☺" <<<"$(screen)" || fail "not redrawn after the resize"
 
 # ------------------------------------------------------------ the end
-tmux -L "$sock" send-keys -t "$session" Escape
+keys Escape
 wait_for "EXIT=7"
 after="$(screen)"
 grep -qF "Ended by Esc." <<<"$after" || fail "the last screen is not readable after the end"
@@ -121,18 +87,18 @@ flags="$(tmux -L "$sock" display-message -p -t "$session" \
   '#{mouse_any_flag}#{mouse_sgr_flag}#{alternate_on}#{cursor_flag}')"
 [ "$flags" = "0001" ] ||
   fail "terminal not given back (mouse any, mouse SGR, alternate screen, cursor): $flags"
-tmux -L "$sock" send-keys -t "$session" "echo usable-\$((6*7))" Enter
+keys "echo usable-\$((6*7))" Enter
 wait_for "usable-42"
 
 # A program that ends right after drawing leaves its screen too.
-tmux -L "$sock" send-keys -t "$session" "clear; '$demo' write; echo \"EXIT=\$?\"" Enter
+keys "clear; '$demo' write; echo \"EXIT=\$?\"" Enter
 wait_for "EXIT=0"
 wait_for "Written; the program ends."
 
 # Ctrl-C ends a waiting program as Ctrl-Break did, with the terminal back.
-tmux -L "$sock" send-keys -t "$session" "clear; '$demo'; echo \"EXIT=\$?\"" Enter
+keys "clear; '$demo'; echo \"EXIT=\$?\"" Enter
 wait_for "Press keys; Esc ends."
-tmux -L "$sock" send-keys -t "$session" C-c
+keys C-c
 wait_for "EXIT=255"
 wait_for "Interrupted by Ctrl-C"
 flags="$(tmux -L "$sock" display-message -p -t "$session" '#{mouse_any_flag}#{alternate_on}')"

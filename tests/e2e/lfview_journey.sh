@@ -5,30 +5,12 @@
 # the first frame, quit, and read the final line and the exit code.
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
-export LC_ALL=C.UTF-8 LANG=C.UTF-8
+session=journey
+source "$(dirname "$0")/tmux_session.bash"
 
 build="$(cd "$1" && pwd)"
 lfx="$build/compiler/lfx"
 lfview="$build/viewer/lfview"
-work="$(mktemp -d)"
-sock="lfjourney-$$-$RANDOM"
-session=journey
-
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if tmux -L "$sock" has-session -t "$session" 2>/dev/null; then
-    echo "---- screen ----" >&2
-    tmux -L "$sock" capture-pane -p -t "$session" >&2 || true
-    echo "----------------" >&2
-  fi
-  exit 1
-}
 
 # ------------------------------------------------------------ the hypertext
 # Welcome is 24 wide and 2 lines: centred at columns 27 to 54, rows 11 to 14.
@@ -67,16 +49,12 @@ set -e
 [ ! -s "$work/piped.out" ] || fail "lfview on a pipe asked: $(cat "$work/piped.out")"
 
 # ------------------------------------------------------------ the terminal
-printf 'set -g status off\nset -g default-terminal screen-256color\nset -sg escape-time 0\n' \
-  >"$work/tmux.conf"
-tmux -L "$sock" -f "$work/tmux.conf" new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-  "env PS1='$ ' bash --norc --noprofile"
+start_terminal
 
-screen() { tmux -L "$sock" capture-pane -p -t "$session"; }
 # The character at a 1-based column and row of the screen.
 cell() {
   local line
-  line="$(screen | sed -n "${2}p")"
+  line="$(row "$2")"
   printf '%s' "${line:$(($1 - 1)):1}"
 }
 expect_cell() {
@@ -84,22 +62,6 @@ expect_cell() {
   got="$(cell "$1" "$2")"
   [ "$got" = "$3" ] || fail "column $1 row $2: expected '$3', found '$got' ($4)"
 }
-# Waits (up to 10 s) until the screen shows, or no longer shows, a text.
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed '$1'"
-}
-wait_gone() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  fail "the screen still shows '$1'"
-}
-keys() { tmux -L "$sock" send-keys -t "$session" "$@"; }
 
 wait_for '$'
 keys "clear; '$lfview' /Djourney.hyp /Ijourney.hyx /1; echo \$? >exit.txt" Enter
@@ -109,7 +71,7 @@ wait_for ' Welcome [Frame 1] '
 wait_for 'Press H for Help'
 expect_cell 27 11 '╔' "Welcome's top-left corner, centred"
 expect_cell 54 14 '╝' "Welcome's bottom-right corner"
-screen | sed -n 12p | grep -qF 'Welcome to the journey.' || fail "Welcome's first line"
+row 12 | grep -qF 'Welcome to the journey.' || fail "Welcome's first line"
 
 keys Down Enter
 wait_for ' Details [Frame 2] '
@@ -144,9 +106,9 @@ screen | grep -qF ' Welcome [Frame 1] ' || fail "Welcome stays"
 # highlighted button (still Details), a right click is Backspace.
 click() { # button code, column, row; pressed and released
   local b=$1 x=$2 y=$3
-  tmux -L "$sock" send-keys -t "$session" -l $'\e'"[<$b;$x;${y}M"
+  keys -l $'\e'"[<$b;$x;${y}M"
   sleep 0.05
-  tmux -L "$sock" send-keys -t "$session" -l $'\e'"[<$b;$x;${y}m"
+  keys -l $'\e'"[<$b;$x;${y}m"
 }
 click 0 40 12
 wait_for ' Details [Frame 2] '
@@ -156,11 +118,7 @@ wait_gone ' Details [Frame 2] '
 expect_cell 54 14 '╝' "a right click backs up"
 
 keys BSpace
-for _ in $(seq 100); do
-  [ -s "$work/exit.txt" ] && break
-  sleep 0.1
-done
-[ -s "$work/exit.txt" ] || fail "lfview did not end after Backspace from the first frame"
+wait_file "$work/exit.txt" "lfview did not end after Backspace from the first frame"
 code="$(cat "$work/exit.txt")"
 [ "$code" = 0 ] || fail "exit code $code, expected 0"
 # The final line stands where DisplayHypertext put the cursor back: row 1
@@ -169,7 +127,7 @@ code="$(cat "$work/exit.txt")"
 # into the terminal's history: it is read from there too, and said so.
 final='DisplayHypertext ended with an error code of 0'
 if ! screen | grep -qF "$final"; then
-  tmux -L "$sock" capture-pane -p -S -1 -E -1 -t "$session" | grep -qF "$final" ||
+  screen -S -1 -E -1 | grep -qF "$final" ||
     fail "the final line is not readable after the program ended"
   echo "note: the final line was scrolled into the terminal's history by the prompt" >&2
 fi

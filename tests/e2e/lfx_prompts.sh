@@ -6,29 +6,11 @@
 # single question.
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
-export LC_ALL=C.UTF-8 LANG=C.UTF-8
+session=prompts
+source "$(dirname "$0")/tmux_session.bash"
 
 build="$(cd "$1" && pwd)"
 bin="$build/compiler"
-work="$(mktemp -d)"
-sock="lfxprompts-$$-$RANDOM"
-session=prompts
-
-cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if tmux -L "$sock" has-session -t "$session" 2>/dev/null; then
-    echo "---- screen ----" >&2
-    tmux -L "$sock" capture-pane -p -t "$session" >&2 || true
-    echo "----------------" >&2
-  fi
-  exit 1
-}
 
 [ -x "$bin/lfx" ] || fail "no lfx in $bin"
 [ -e "$bin/LFX120" ] || fail "no LFX120 beside lfx in $bin"
@@ -43,31 +25,11 @@ EOF
 printf '%s\r\n' BLACK LIGHTGRAY BLACK WHITE BLUE YELLOW WHITE BLUE 2 >"$work/lfx.cfg"
 
 # ------------------------------------------------------------ the terminal
-printf 'set -g status off\nset -g default-terminal screen-256color\nset -sg escape-time 0\n' \
-  >"$work/tmux.conf"
-tmux -L "$sock" -f "$work/tmux.conf" new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-  "env PS1='$ ' PATH='$bin':\"\$PATH\" bash --norc --noprofile"
+# A plain bash that finds lfx and LFX120 on its PATH.
+start_terminal "env PS1='$ ' PATH='$bin':\"\$PATH\" bash --norc --noprofile"
 
-screen() { tmux -L "$sock" capture-pane -p -t "$session"; }
-row() { screen | sed -n "${1}p"; }
-# Waits (up to 10 s) until the screen shows a text.
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed '$1'"
-}
 expect_row() {
   row "$1" | grep -qF -- "$2" || fail "row $1 does not show '$2' ($3)"
-}
-keys() { tmux -L "$sock" send-keys -t "$session" "$@"; }
-wait_file() {
-  for _ in $(seq 100); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$1 never appeared"
 }
 
 wait_for '$'
