@@ -10,6 +10,13 @@ String space_string;
 
 constexpr char kBlank = ' ';
 
+// Every function takes its strings as the program-wide string holds them:
+// a longer argument is cut to 255 characters before it is looked at, so a
+// separator, blank or backslash past that point is never seen.
+std::string_view Arg(std::string_view s) {
+  return s.substr(0, String::capacity);
+}
+
 // Position (0-based) of the first `sub` in `s`, or npos.  An empty `sub` is
 // found at the start of any non-empty `s`; nothing is found in an empty `s`.
 std::size_t FindFirst(std::string_view s, std::string_view sub) {
@@ -42,12 +49,16 @@ String Spaces(int n) {
 }
 
 String StrBefore(std::string_view s, std::string_view sub) {
+  s = Arg(s);
+  sub = Arg(sub);
   std::size_t p = FindFirst(s, sub);
   if (p == std::string_view::npos) return String(s);
   return String(s.substr(0, p));
 }
 
 String StrAfter(std::string_view s, std::string_view sub) {
+  s = Arg(s);
+  sub = Arg(sub);
   std::size_t p = FindFirst(s, sub);
   if (p == std::string_view::npos) return String();
   return String(s.substr(p + sub.size()));
@@ -63,12 +74,14 @@ void StrSplit(String& head, String& rest, std::string_view sep) {
 }
 
 String TrimRight(std::string_view s) {
+  s = Arg(s);
   std::size_t end = s.size();
   while (end > 0 && s[end - 1] == kBlank) --end;
   return String(s.substr(0, end));
 }
 
 String TrimLeft(std::string_view s) {
+  s = Arg(s);
   std::size_t start = 0;
   while (start < s.size() && s[start] == kBlank) ++start;
   return String(s.substr(start));
@@ -87,6 +100,7 @@ String UpperCase(std::string_view s) {
 }
 
 String DirPart(std::string_view s) {
+  s = Arg(s);
   std::size_t p = s.rfind('\\');
   if (p == std::string_view::npos) return String();
   return String(s.substr(0, p + 1));

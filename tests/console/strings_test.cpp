@@ -87,6 +87,31 @@ TEST_F(StringsTest, TrimsOfBlanksOnlyAreEmptyForEveryLength) {
   }
 }
 
+// A longer argument is cut to 255 characters first: what lies beyond is not
+// searched, trimmed or kept.
+TEST_F(StringsTest, ArgumentsLongerThan255AreCutFirst) {
+  const std::string a255(255, 'a'), a250(250, 'a');
+  struct Case {
+    const char* what;
+    std::string actual;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"StrAfter: separator at 261", StrAfter(std::string(260, 'a') + ",b", ",").str(), ""},
+      {"StrBefore: separator at 261", StrBefore(std::string(260, 'a') + ",b", ",").str(), a255},
+      {"StrAfter: empty separator", StrAfter(std::string(300, 'a'), "").str(), a255},
+      {"TrimRight: blanks end at 255",
+       TrimRight(a250 + std::string(10, ' ') + "b").str(), a250},
+      {"TrimLeft: 100 blanks, then 200 characters",
+       TrimLeft(std::string(100, ' ') + std::string(200, 'x')).str(), std::string(155, 'x')},
+      {"Trim: blanks up to 255", Trim(std::string(255, ' ') + "x").str(), ""},
+      {"DirPart: backslash at 261", DirPart(std::string(260, 'a') + "\\x").str(), ""},
+      {"DirPart: backslash at 255", DirPart(std::string(254, 'a') + "\\x").str(),
+       std::string(254, 'a') + "\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
+}
+
 TEST_F(StringsTest, StrSplitHandsOutFieldsOneByOne) {
   String rest = "0,15, 3,,$E";
   String head;
