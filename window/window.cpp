@@ -231,16 +231,19 @@ void OpenWindow(std::uint8_t Num) {
   }
   SaveCurrentState();
 
-  // A bordered window without an interior (fewer than 3 columns or rows)
-  // has nothing to clear; clearing must never fall back on the region of the
+  // A bordered window of three rows or more takes its attribute when it is
+  // cleared.  One without an interior (fewer than 3 columns or rows) has
+  // nothing to clear; clearing must never fall back on the region of the
   // window that was current.
   if (w->Options & woBorder) {
     DrawWindowBorder(w->X1, w->Y1, w->X2, w->Y2, w->Border, w->Title, w->Footer, w->TitleAlign,
                      w->FooterAlign, w->BorderAttr, w->TitleAttr, w->FooterAttr);
-    if ((w->Options & woClear) && HasInterior(*w)) {
-      SetTextRegion(w->X1 + 1, w->Y1 + 1, w->X2 - 1, w->Y2 - 1);
+    if ((w->Options & woClear) && w->Y2 - w->Y1 > 1) {
       SetTextAttr(w->Attr);
-      ClearRegion();
+      if (HasInterior(*w)) {
+        SetTextRegion(w->X1 + 1, w->Y1 + 1, w->X2 - 1, w->Y2 - 1);
+        ClearRegion();
+      }
     }
   } else if (w->Options & woClear) {
     SetTextRegion(w->X1, w->Y1, w->X2, w->Y2);

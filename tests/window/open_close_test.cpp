@@ -114,15 +114,18 @@ TEST_F(OpenCloseTest, BorderTextWindowWritesOverItsBorder) {
 }
 
 // Bordered windows without an interior draw their border and clear nothing,
-// neither inside nor in the window that was current.
+// neither inside nor in the window that was current.  Only a window of three
+// rows or more takes its attribute, as any cleared window does.
 TEST_F(OpenCloseTest, BorderedWindowWithoutInteriorClearsNothing) {
   const struct {
     const char* name;
     std::uint8_t x1, y1, x2, y2;
+    std::uint8_t attr;  // the current attribute afterwards
   } kCases[] = {
-      {"two rows", 10, 5, 30, 6},
-      {"two columns", 10, 5, 11, 15},
-      {"one row", 10, 5, 30, 5},
+      {"two rows", 10, 5, 30, 6, 0x5A},
+      {"two columns", 10, 5, 11, 15, 0x1F},
+      {"one column", 10, 5, 10, 15, 0x1F},
+      {"one row", 10, 5, 30, 5, 0x5A},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -133,7 +136,7 @@ TEST_F(OpenCloseTest, BorderedWindowWithoutInteriorClearsNothing) {
     Define(1, c.x1, c.y1, c.x2, c.y2, woBorder | woClear | woSave);
     OpenWindow(1);
     ASSERT_EQ(WindowError(), 0);
-    EXPECT_EQ(TextAttr(), 0x5A) << "nothing cleared, so the attribute stays";
+    EXPECT_EQ(TextAttr(), c.attr);
     const std::vector<std::uint8_t> after = VideoCells();
     for (int y = 1; y <= 25; ++y) {
       for (int x = 1; x <= 80; ++x) {
