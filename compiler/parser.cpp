@@ -32,26 +32,92 @@ struct ParserState {
 };
 ParserState state;
 
-std::string Key(std::string_view tag) {
-  return UpperCase(tag).str();
+static_assert(kTagBuckets >= 2 * kTableSlots && (kTagBuckets & (kTagBuckets - 1)) == 0,
+              "the tag index stays at most half full and wraps by masking");
+static_assert(kTableSlots <= 0xFFFF, "a bucket holds a slot number in 16 bits");
+constexpr unsigned kBucketMask = kTagBuckets - 1;
+
+// Each byte upper-cased, the letters a to z only (CP437 letters stay as they are).
+struct FoldTable {
+  unsigned char to_upper[256];
+  constexpr FoldTable() : to_upper() {
+    for (int c = 0; c < 256; ++c)
+      to_upper[c] = static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+  }
+};
+constexpr FoldTable kFold;
+
+unsigned char FoldLetter(char c) {
+  return kFold.to_upper[static_cast<unsigned char>(c)];
+}
+
+// The home bucket of a tag: FNV-1a over the upper-cased bytes, mixed so that
+// the low bits depend on every byte.
+unsigned HomeBucket(std::string_view tag) {
+  std::uint32_t h = 2166136261u;
+  for (char c : tag) h = (h ^ FoldLetter(c)) * 16777619u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return h & kBucketMask;
+}
+
+// Equal once the letters a to z of both are upper-cased.
+bool SameTag(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    // Buttons are mostly spelled as their definitions: folding is the rare case.
+    if (a[i] != b[i] && FoldLetter(a[i]) != FoldLetter(b[i])) return false;
+  }
+  return true;
+}
+
+// The first slot whose tag equals `tag` without regard to case, 0 for none;
+// `home` is HomeBucket(tag).  The whole probe chain is searched and the
+// lowest matching slot kept, so the result is a linear search's even if two
+// slots held equal tags.
+int FindInChain(const FrameTable& table, std::string_view tag, unsigned home) {
+  int first = 0;
+  for (unsigned b = home; table.by_tag[b] != 0; b = (b + 1) & kBucketMask) {
+    int slot = table.by_tag[b];
+    if ((first == 0 || slot < first) && SameTag(table.Slot[slot]->Tag, tag)) first = slot;
+  }
+  return first;
 }
 
 // Puts an entry into the next slot; a full table (slot 1000 taken) ends the run.
 void AddEntry(FrameTable& table, FrameEntry* entry) {
   table.Slot[++table.Count] = entry;
-  table.by_tag.emplace(Key(entry->Tag), table.Count);
+  unsigned b = HomeBucket(entry->Tag);
+  while (table.by_tag[b] != 0) b = (b + 1) & kBucketMask;
+  table.by_tag[b] = static_cast<std::uint16_t>(table.Count);
   if (table.Count >= kTableSlots) ReportTableFull();
+}
+
+// Takes a slot's bucket out of the index, moving later members of its probe
+// chain back so that no look-up stops short of them.
+void UnindexSlot(FrameTable& table, int slot) {
+  unsigned hole = HomeBucket(table.Slot[slot]->Tag);
+  while (table.by_tag[hole] != slot) hole = (hole + 1) & kBucketMask;
+  for (unsigned j = (hole + 1) & kBucketMask; table.by_tag[j] != 0; j = (j + 1) & kBucketMask) {
+    unsigned home = HomeBucket(table.Slot[table.by_tag[j]]->Tag);
+    // The entry at j may fill the hole when the hole lies on its way from home.
+    if (((j - home) & kBucketMask) >= ((j - hole) & kBucketMask)) {
+      table.by_tag[hole] = table.by_tag[j];
+      hole = j;
+    }
+  }
+  table.by_tag[hole] = 0;
 }
 
 // Takes a slot's entry out; the entries after it move down one slot.
 FrameEntry* RemoveSlot(FrameTable& table, int slot) {
   FrameEntry* entry = table.Slot[slot];
-  table.by_tag.erase(Key(entry->Tag));
-  for (int i = slot; i < table.Count; ++i) {
-    table.Slot[i] = table.Slot[i + 1];
-    table.by_tag[Key(table.Slot[i]->Tag)] = i;
-  }
+  UnindexSlot(table, slot);
+  for (int i = slot; i < table.Count; ++i) table.Slot[i] = table.Slot[i + 1];
   table.Slot[table.Count--] = nullptr;
+  // Written without a branch so that the compiler can do many buckets at once.
+  for (std::uint16_t& b : table.by_tag) b = static_cast<std::uint16_t>(b - (b > slot));
   return entry;
 }
 
@@ -104,13 +170,14 @@ void EndFrame() {
 void ClearTable(FrameTable& table) {
   std::fill(std::begin(table.Slot), std::end(table.Slot), nullptr);
   table.Count = 0;
-  table.by_tag.clear();
+  std::fill(std::begin(table.by_tag), std::end(table.by_tag), 0);
   table.Unnamed.clear();
 }
 
 int FindSlot(const FrameTable& table, std::string_view tag) {
-  auto found = table.by_tag.find(Key(tag));
-  return found == table.by_tag.end() ? 0 : found->second;
+  // No entry's tag is longer than a tag field.
+  if (tag.size() > decltype(FrameEntry::Tag)::capacity) return 0;
+  return FindInChain(table, tag, HomeBucket(tag));
 }
 
 PString<35> DefinitionTag(std::string_view line) {
@@ -157,26 +224,27 @@ PString<35> ParseDefinitionLine(std::string_view line, WindowColors& colors,
 int ScanTextLine(std::string_view line) {
   int length = static_cast<int>(line.size());
   if (!line.empty() && line[0] == '!') return length - 1;
-  int marks = static_cast<int>(std::count(line.begin(), line.end(), '\\'));
+  int marks = 0;
+  for (char c : line) marks += c == '\\';
   if (marks % 2 != 0) {
     ReportUnbalancedMarks();
     return length - marks;
   }
   // Each pair is one button; the walk stops at a button text that is too
   // long, but the pairs still count (the run is fatal then anyway).
-  std::string_view rest =
-      line.substr(line.find('\\') == std::string_view::npos ? line.size() : line.find('\\') + 1);
+  const std::size_t n = line.size();
+  std::size_t i = 0;
   for (int pair = 0; pair < marks / 2; ++pair) {
-    std::size_t close = rest.find('\\');
-    std::string_view button = rest.substr(0, close);
+    while (line[i] != '\\') ++i;  // pairs remain, so an opening mark lies ahead
+    std::size_t start = ++i;
+    while (i < n && line[i] != '\\') ++i;
+    std::string_view button = line.substr(start, i - start);
     if (button.size() > static_cast<std::size_t>(kMaxTagLength)) {
       ReportButtonTooLong();
       break;
     }
     ReferenceFrame(button);
-    rest = rest.substr(close + 1);
-    std::size_t open = rest.find('\\');
-    rest = open == std::string_view::npos ? std::string_view() : rest.substr(open + 1);
+    ++i;
   }
   state.counters.button_count += marks / 2;
   return length - marks;
@@ -207,13 +275,17 @@ void DefineFrame(std::string_view tag, std::int32_t record, const WindowColors& 
 }
 
 void ReferenceFrame(std::string_view tag) {
-  if (int slot = FindSlot(*state.table, tag); slot != 0) {
+  // Every button comes here: the tag is hashed once for both tables.
+  unsigned home = HomeBucket(tag);
+  bool fits = tag.size() <= decltype(FrameEntry::Tag)::capacity;
+  if (int slot = fits ? FindInChain(*state.table, tag, home) : 0; slot != 0) {
     FrameEntry* entry = state.table->Slot[slot];
     entry->Referenced = true;
     entry->RefLine = LineNumber;
     return;
   }
-  if (FindSlot(state.pending, tag) != 0) return;  // the first reference's line stays
+  if (fits && FindInChain(state.pending, tag, home) != 0)
+    return;  // the first reference's line stays
   FrameEntry* entry = NewEntry(tag);
   entry->Referenced = true;
   entry->RefLine = LineNumber;

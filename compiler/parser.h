@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "compiler/records.h"
@@ -52,15 +51,21 @@ struct FrameEntry {
   bool Referenced;
 };
 
+// Buckets of a table's tag index: a power of two above twice the slots, so
+// that probe chains stay short even in a full table.
+inline constexpr int kTagBuckets = 2048;
+
 // Entries in slots 1 to Count (slot 0 unused), in order of definition (or of
 // first reference, for the pending table).  Look-ups compare tags upper-cased
 // (a to z only) and give the first slot that matches, as a linear search
-// would; `by_tag` maps each upper-cased tag to that slot so look-ups stay
-// fast at the limits.
+// would; `by_tag` indexes the slots by their tags so that look-ups stay fast
+// at the limits: an open-addressed table (linear probing) of slot numbers,
+// hashed over the upper-cased tag, 0 marking an empty bucket.  Only the
+// parser's routines keep it.
 struct FrameTable {
   FrameEntry* Slot[kTableSlots + 1] = {};
   int Count = 0;
-  std::unordered_map<std::string, int> by_tag;
+  std::uint16_t by_tag[kTagBuckets] = {};
 
   // Lines after a definition line with an empty tag (not the first line of
   // the source): they belong to no named frame and no FrameTable slot, but

@@ -3,7 +3,6 @@
 
 #include "compiler/parser.h"
 #include "console/console.h"
-#include "console/strings.h"
 #include "platform/printer.h"
 
 namespace {
@@ -34,8 +33,10 @@ int ReadSourceLine(TextFile& source, bool listing_on, String& source_line,
       if (text.size() > kListedChars)
         PrintLine(std::string(6, ' ') + std::string(text.substr(kListedChars, kSecondListedChars)));
     }
-    source_line = TrimRight(raw);
-    if (source_line.empty()) source_line = " ";
+    // Trailing blanks go; an empty line becomes one blank.
+    std::size_t kept = raw.view().find_last_not_of(' ');
+    source_line =
+        kept == std::string_view::npos ? std::string_view(" ") : raw.view().substr(0, kept + 1);
     // A comment is listed and counted, nothing more.
     if (source_line[0] == '.') continue;
     return source_line[0] == ':' ? lkDefinition : lkText;

@@ -67,31 +67,54 @@ void WriteTextLine(RecordFile& database, std::string_view text) {
 }
 
 String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line) {
-  String text(line);
-  std::string s = text.str();
-  if (std::count(s.begin(), s.end(), '\\') % 2 != 0) {
-    s.erase(std::remove(s.begin(), s.end(), '\\'), s.end());
-    return String(s);
+  line = line.substr(0, String::capacity);
+  // One walk over the line.  The result is the line without its marks
+  // whether or not they balance; the buttons (at most one for every two
+  // characters) are noted on the way and kept only when they do.
+  struct Found {
+    std::uint8_t start, length, column;
+  };
+  Found found[String::capacity / 2 + 1];
+  int buttons = 0;
+  char text[String::capacity];
+  std::size_t length = 0;
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  bool balanced = true;
+  while (i < n) {
+    char c = line[i++];
+    if (c != '\\') {
+      text[length++] = c;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < n && line[i] != '\\') text[length++] = line[i++];
+    if (i == n) {
+      balanced = false;  // an odd number of marks: no button at all
+      break;
+    }
+    ++i;
+    // The column is where the button's text begins in the result (1-based).
+    found[buttons++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(i - 1 - start),
+                        static_cast<std::uint8_t>(length - (i - 1 - start) + 1)};
   }
-  for (std::size_t open = s.find('\\'); open != std::string::npos; open = s.find('\\')) {
-    std::size_t close = s.find('\\', open + 1);
-    std::string_view button = std::string_view(s).substr(open + 1, close - open - 1);
+  if (balanced) {
     ButtonList& list = state.buttons;
-    // Pass 1 refuses a frame of more than 200 buttons, so the list never fills.
-    if (list.Count < kMaxButtons) {
+    for (int k = 0; k < buttons; ++k) {
+      // Pass 1 refuses a frame of more than 200 buttons, so the list never fills.
+      if (list.Count >= kMaxButtons) break;
+      std::string_view button = line.substr(found[k].start, found[k].length);
       ButtonEntry& entry = list.Entry[list.Count++];
       entry = ButtonEntry{};
       entry.Target = button;
-      entry.Column = static_cast<std::uint8_t>(open + 1);
+      entry.Column = found[k].column;
       entry.Line = static_cast<std::uint8_t>(frame_line);
       int slot = FindFrame(table, button);
       entry.TargetRecord.set(slot == 0 ? kFillerTarget
                                        : static_cast<std::uint16_t>(table.Slot[slot]->FrameRecord));
     }
-    s.erase(close, 1);
-    s.erase(open, 1);
   }
-  return String(s);
+  return String(std::string_view(text, length));
 }
 
 void WriteButtonRecords(RecordFile& database) {

@@ -18,6 +18,18 @@ namespace {
 
 constexpr int kCtrlZ = 26;
 
+// A text file is read in blocks of this size.
+constexpr std::size_t kTextBlock = 64 * 1024;
+// The buffer of a created record file.
+constexpr std::size_t kRecordWriteBuffer = 64 * 1024;
+
+// A character that ends a line (CR, LF) or the text (Ctrl-Z).
+bool IsLineStop(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  // Most characters are above Ctrl-Z: one test for them.
+  return u <= kCtrlZ && (u == '\r' || u == '\n' || u == kCtrlZ);
+}
+
 // The stream's last transfer, as RecordFile::last_op_ records it.
 enum : int { opNone = 0, opRead = 1, opWrite = 2 };
 
@@ -280,6 +292,7 @@ bool TextFile::TryOpen(std::string_view dos_name) {
   file_ = OpenExisting(dos_name, "rb", dos_error);
   name_ = std::string(dos_name);
   at_text_end_ = false;
+  ForgetBuffer();
   return file_ != nullptr;
 }
 
@@ -289,6 +302,7 @@ void TextFile::Open(std::string_view dos_name) {
   file_ = OpenExisting(dos_name, "rb", dos_error);
   name_ = std::string(dos_name);
   at_text_end_ = false;
+  ForgetBuffer();
   if (file_ == nullptr) IoError(name_, dos_error);
 }
 
@@ -298,6 +312,7 @@ void TextFile::Create(std::string_view dos_name) {
   file_ = CreateReplacing(dos_name, "wb", dos_error);
   name_ = std::string(dos_name);
   at_text_end_ = false;
+  ForgetBuffer();
   if (file_ == nullptr) IoError(name_, dos_error);
 }
 
@@ -305,22 +320,41 @@ void TextFile::Rewind() {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
   std::rewind(file_);
   at_text_end_ = false;
+  ForgetBuffer();
+}
+
+void TextFile::ForgetBuffer() {
+  next_ = 0;
+  end_ = 0;
+}
+
+// Makes sure a character waits in the buffer: true when one does, false at
+// the physical end or after a read failure (the caller tells them apart
+// with ferror, as each one must).
+bool TextFile::Fill() {
+  if (next_ < end_) return true;
+  // One byte more than a block for the LF that stops a scan at its end.
+  if (buffer_.empty()) buffer_.resize(kTextBlock + 1);
+  next_ = 0;
+  end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
+  buffer_[end_] = '\n';
+  return end_ > 0;
 }
 
 // The next character without taking it, or EOF at the end of the text (the
 // physical end or a Ctrl-Z).
 int TextFile::Peek() {
   if (at_text_end_) return EOF;
-  int c = std::getc(file_);
-  if (c == EOF) {
+  if (!Fill()) {
     if (std::ferror(file_)) IoError(name_, ioReadError);
     return EOF;
   }
+  unsigned char c = static_cast<unsigned char>(buffer_[next_]);
   if (c == kCtrlZ) {
+    ++next_;
     at_text_end_ = true;
     return EOF;
   }
-  std::ungetc(c, file_);
   return c;
 }
 
@@ -332,26 +366,32 @@ bool TextFile::Eof() {
 String TextFile::ReadLine() {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
   if (Peek() == EOF) IoError(name_, ioReadError);
-  // Characters beyond the capacity are read and dropped, so the next call
-  // starts at the next line.
+  // Characters beyond the capacity are read and dropped (the String cuts
+  // what it is given), so the next call starts at the next line.  A line may
+  // run across several blocks.
   String line;
   for (;;) {
-    int c = std::getc(file_);
-    if (c == EOF) {
+    if (!Fill()) {
       if (std::ferror(file_)) IoError(name_, ioReadError);
       break;
     }
+    const char* block = buffer_.data();
+    std::size_t stop = next_;
+    while (!IsLineStop(block[stop])) ++stop;  // at the latest the LF after the block
+    if (line.size() < String::capacity) line += std::string_view(block + next_, stop - next_);
+    next_ = stop;
+    if (stop == end_) continue;  // the line goes on in the next block
+    char c = block[next_++];
     if (c == kCtrlZ) {
       at_text_end_ = true;
       break;
     }
-    if (c == '\n') break;
     if (c == '\r') {
-      int next = std::getc(file_);
-      if (next != '\n' && next != EOF) std::ungetc(next, file_);
-      break;
+      // An LF right after the CR belongs to the same line end; a read
+      // failure here shows up at the next read, as for any character.
+      if (Fill() && buffer_[next_] == '\n') ++next_;
     }
-    if (line.size() < String::capacity) line += static_cast<char>(c);
+    break;
   }
   return line;
 }
@@ -388,6 +428,10 @@ void RecordFile::Create(std::string_view dos_name, std::size_t record_size) {
   position_ = 0;
   last_op_ = opNone;
   if (file_ == nullptr) IoError(name_, dos_error);
+  // Before any transfer, as setvbuf requires.  The old stream, if any, is
+  // closed, so the buffer is free for this one.
+  if (write_buffer_.empty()) write_buffer_.resize(kRecordWriteBuffer);
+  std::setvbuf(file_, write_buffer_.data(), _IOFBF, write_buffer_.size());
 }
 
 void RecordFile::OpenRead(std::string_view dos_name, std::size_t record_size) {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pstring.h"
 
@@ -74,9 +75,17 @@ class TextFile {
 
  private:
   int Peek();
+  bool Fill();
+  void ForgetBuffer();
   std::FILE* file_ = nullptr;
   std::string name_;
   bool at_text_end_ = false;  // Ctrl-Z seen
+  // Reading goes through one large block at a time rather than a character
+  // at a time: buffer_[next_, end_) holds what has been read from the stream
+  // and not yet delivered.  Allocated at the first read.
+  std::vector<char> buffer_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
 };
 
 // A file of fixed-size records, numbered from 0.
@@ -108,6 +117,9 @@ class RecordFile {
 
  private:
   std::FILE* file_ = nullptr;
+  // The stream buffer of a created file: appending a whole database goes to
+  // the disk in large blocks.  It outlives the stream (closed first).
+  std::vector<char> write_buffer_;
   std::string name_;
   std::size_t record_size_ = 0;
   std::uint32_t position_ = 0;

@@ -61,6 +61,101 @@ TEST(TextFileTest, LongLineIsCutAndTheRestOfItSkipped) {
   EXPECT_EQ(lines[2], std::string(255, 'z'));
 }
 
+// The reader takes the file in blocks of 64 KB; what lies across the end of a
+// block must read as it would anywhere else.
+constexpr std::size_t kBlock = 64 * 1024;
+
+// The line rules, one character at a time, to compare the reader with.
+std::vector<std::string> ModelLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < bytes.size() && bytes[i] != '\x1a') {
+    std::string line;
+    bool text_end = false;
+    while (i < bytes.size()) {
+      char c = bytes[i++];
+      if (c == '\x1a') {
+        text_end = true;
+        break;
+      }
+      if (c == '\n') break;
+      if (c == '\r') {
+        if (i < bytes.size() && bytes[i] == '\n') ++i;
+        break;
+      }
+      if (line.size() < 255) line += c;
+    }
+    lines.push_back(line);
+    if (text_end) break;
+  }
+  return lines;
+}
+
+// `length` bytes of 62-character lines ending CR LF, the last one cut short
+// without a line end (it runs on into whatever follows).
+std::string Filler(std::size_t length) {
+  std::string bytes;
+  while (bytes.size() + 64 <= length) bytes += std::string(62, 'a') + "\r\n";
+  bytes += std::string(length - bytes.size(), 'y');
+  return bytes;
+}
+
+TEST(TextFileTest, WhatStraddlesABlockEndReadsAsAnywhereElse) {
+  struct Case {
+    const char* what;
+    std::string tail;  // put right after the filler
+  };
+  const Case cases[] = {
+      {"CR LF", "\r\nnext\r\n"},
+      {"LF", "\nnext\n"},
+      {"CR alone", "\rnext\r"},
+      {"CR CR LF", "\r\r\nnext"},
+      {"Ctrl-Z", "\x1a after the end\r\n"},
+      {"CR then Ctrl-Z", "\r\x1a after the end"},
+      {"a long line", std::string(300, 'L') + "\r\nnext\r\n"},
+      {"the physical end", ""},
+      {"a CR at the physical end", "\r"},
+  };
+  for (std::size_t block_end : {kBlock, 2 * kBlock}) {
+    for (int offset = -3; offset <= 2; ++offset) {
+      for (const Case& c : cases) {
+        std::string bytes = Filler(block_end + offset) + c.tail;
+        ScratchDirectory dir;
+        dir.Write("blocks.txt", bytes);
+        EXPECT_EQ(ReadAll("blocks.txt"), ModelLines(bytes))
+            << c.what << " at " << block_end << " + " << offset;
+      }
+    }
+  }
+}
+
+TEST(TextFileTest, LineEndSplitByTheBlockEndIsOneLineEnd) {
+  // CR is the last byte of the first block, LF the first of the second.
+  ScratchDirectory dir;
+  std::string first = std::string(kBlock - 1, 'x');
+  dir.Write("split.txt", first + "\r\nsecond\r\n\x1a");
+  std::vector<std::string> lines = ReadAll("split.txt");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(255, 'x'));  // cut, the rest of the line skipped
+  EXPECT_EQ(lines[1], "second");
+}
+
+TEST(TextFileTest, CtrlZFirstInTheSecondBlockEndsTheText) {
+  ScratchDirectory dir;
+  std::string bytes = Filler(kBlock - 2) + "\r\n";
+  ASSERT_EQ(bytes.size(), kBlock);
+  dir.Write("z.txt", bytes + "\x1aignored\r\n");
+  TextFile file;
+  file.Open("z.txt");
+  std::string last;
+  while (!file.Eof()) last = file.ReadLine().str();
+  EXPECT_EQ(last, std::string(62, 'y'));  // the filler's last line
+  EXPECT_TRUE(file.Eof());
+  // Back to the start, the first block is read again.
+  file.Rewind();
+  EXPECT_EQ(file.ReadLine().str(), std::string(62, 'a'));
+}
+
 TEST(TextFileTest, ReadingAtTheEndHaltsWithReadError) {
   ScratchDirectory dir;
   dir.Write("one.txt", "only\r\n");
