@@ -28,7 +28,6 @@ constexpr std::string_view kRuler =
     "      ----+----1----+----2----+----3----+----4"
     "----+----5----+----6----+----7----";
 
-
 // The cursor as the compiler leaves it: normal shape, column 1 of row 24
 // of the whole screen, which is not cleared.
 void LeaveScreen() {

@@ -25,12 +25,23 @@ class PString {
   PString(std::string_view s) { Assign(s); }  // NOLINT: cut-to-capacity conversion is the point
   PString(const char* s) { Assign(s); }       // NOLINT
   template <std::size_t Other>
-  PString(const PString<Other>& s) { Assign(s.view()); }  // NOLINT
+  PString(const PString<Other>& s) {
+    Assign(s.view());
+  }  // NOLINT
 
-  PString& operator=(std::string_view s) { Assign(s); return *this; }
-  PString& operator=(const char* s) { Assign(s); return *this; }
+  PString& operator=(std::string_view s) {
+    Assign(s);
+    return *this;
+  }
+  PString& operator=(const char* s) {
+    Assign(s);
+    return *this;
+  }
   template <std::size_t Other>
-  PString& operator=(const PString<Other>& s) { Assign(s.view()); return *this; }
+  PString& operator=(const PString<Other>& s) {
+    Assign(s.view());
+    return *this;
+  }
 
   // Appends what still fits; the rest is cut.
   PString& operator+=(std::string_view s) {

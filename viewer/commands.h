@@ -5,7 +5,16 @@
 
 enum : std::uint8_t {
   cmdNone = 0,  // a key outside both tables: no caller acts on it
-  cmdF1 = 1, cmdF2, cmdF3, cmdF4, cmdF5, cmdF6, cmdF7, cmdF8, cmdF9, cmdF10,
+  cmdF1 = 1,
+  cmdF2,
+  cmdF3,
+  cmdF4,
+  cmdF5,
+  cmdF6,
+  cmdF7,
+  cmdF8,
+  cmdF9,
+  cmdF10,
   cmdEnter = 11,
   cmdTab = 12,
   cmdBackspace = 13,

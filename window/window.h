@@ -49,7 +49,7 @@ struct WDR {
   PString<8> Border;            // border characters, clockwise from top-left
   PString<80> Title;
   PString<80> Footer;
-  std::uint8_t TitleAlign;   // 0 left, 1 centred, 2 right
+  std::uint8_t TitleAlign;  // 0 left, 1 centred, 2 right
   std::uint8_t FooterAlign;
   std::uint8_t BorderAttr;
   std::uint8_t TitleAttr;
