@@ -1,24 +1,16 @@
-// Fuzz target for the viewer's database reader: any bytes as a database and
-// an index, read through a whole reading journey.  Every input must end in a
-// result, the end of the scripted keys, or a run-time error report naming a
-// file; never in a crash, an overrun or a hang.
+// Fuzz target for the viewer's reading of a database and its index: any
+// bytes as the two files, read through a short reading journey.  Every input
+// must end in a result of DisplayHypertext, in the end of the scripted keys,
+// or in a run-time error report, code 100, naming one of the two files;
+// never in a crash, an overrun, a hang or another halt.
 //
-// Not part of the ordinary build.  From the top of the tree:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//     tests/fuzz/database_fuzz.cpp viewer/database.cpp viewer/display.cpp \
-//     viewer/low_memory.cpp viewer/instructions.cpp viewer/commands.cpp \
-//     window/*.cpp console/console.cpp console/cursor.cpp console/mouse.cpp \
-//     console/strings.cpp platform/*.cpp compiler/records.cpp -lncursesw -o database_fuzz
-//   ./database_fuzz -max_len=4096
-//
-// Input: byte 0 chooses the first frame (even: the database's first frame,
-// odd: the frame named "NEXT"); bytes 1 and 2 give the index's length; the
-// index follows, then the database.
-#include <unistd.h>
-
+// Input: byte 0 chooses the run, bytes 1 and 2 give the index's length
+// (least significant first, cut to what remains), the index follows, then
+// the database.  Byte 0: bit 0 asks for the frame named "NEXT" first (else
+// the database's first frame); bits 1 and 2 choose the keys; bits 3 and 4
+// the heap (short heaps bring in the low-memory dialog).
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "compiler/records.h"
@@ -32,6 +24,7 @@
 #include "platform/memory_backend.h"
 #include "platform/printer.h"
 #include "platform/video.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
 #include "viewer/display.h"
@@ -39,34 +32,52 @@
 
 namespace {
 
-void WriteFile(const char* name, const std::uint8_t* data, std::size_t size) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (f == nullptr) std::abort();
-  if (size > 0) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+void TypeScript(MemoryBackend& backend, int choice) {
+  switch (choice) {
+    case 0:  // follow a button, move on, the instructions, back up, Esc
+      backend.TypeKeys("\r");
+      backend.TypeExtended(80);
+      backend.TypeKeys("\rhx\b\r\b\x1b\x1b");
+      break;
+    case 1:  // deep along first buttons, then home
+      backend.TypeKeys("\r\r\r\r\r\r");
+      backend.TypeKeys("\x1b\b");
+      break;
+    case 2:  // every movement key between selections
+      for (std::uint8_t scan : {72, 80, 75, 77, 71, 79, 73, 81, 15}) {
+        backend.TypeExtended(scan);
+        backend.TypeKeys("\r");
+      }
+      backend.TypeKeys("\b\b\b");
+      break;
+    default:  // the mouse: move onto the frame, click left, click right
+      backend.SetMousePresent(true);
+      backend.MouseAt(10, MouseReport{0, 80, 40});
+      backend.MouseAt(300, MouseReport{1, 80, 40});
+      backend.MouseAt(600, MouseReport{0, 80, 40});
+      backend.MouseAt(900, MouseReport{2, 80, 40});
+      backend.MouseAt(1200, MouseReport{0, 80, 40});
+      backend.TypeKeys("\r\b");
+      break;
+  }
 }
 
-void EnterScratchDirectory() {
-  static bool entered = false;
-  if (entered) return;
-  char pattern[] = "/tmp/lf_database_fuzz_XXXXXX";
-  if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
-  entered = true;
-}
+constexpr std::size_t kHeapSizes[4] = {kDefaultHeapSize, 24 * 1024, 8 * 1024, 5 * 1024};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  EnterScratchDirectory();
+  const std::string database_name = fuzz::ScratchPath() + "F.HYP";
+  const std::string index_name = fuzz::ScratchPath() + "F.HYX";
   const bool named = (data[0] & 1) != 0;
   std::size_t index_size = data[1] | (data[2] << 8);
   if (index_size > size - 3) index_size = size - 3;
-  WriteFile("F.HYX", data + 3, index_size);
-  WriteFile("F.HYP", data + 3 + index_size, size - 3 - index_size);
+  fuzz::WriteWholeFile(index_name, data + 3, index_size);
+  fuzz::WriteWholeFile(database_name, data + 3 + index_size, size - 3 - index_size);
 
   MemoryBackend backend;
-  HeapReset();
+  HeapReset(kHeapSizes[(data[0] >> 3) & 3]);
   PrinterReset();
   VideoClear();
   InitConsole(&backend);
@@ -75,24 +86,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InitCursor();
   InitMouse();
   InitCommands();
-  backend.TypeKeys("\r");
-  backend.TypeExtended(80);
-  backend.TypeKeys("\rhx\b\r\b\x1b\x1b");
+  TypeScript(backend, (data[0] >> 1) & 3);
 
   RecordFile database, index;
   IndexNode* list = nullptr;
   bool returned = false;
-  RunProgram([&] {
-    database.OpenRead("F.HYP", kDatabaseRecordSize);
-    index.OpenRead("F.HYX", kIndexRecordSize);
+  const int code = RunProgram([&] {
+    database.OpenRead(database_name, kDatabaseRecordSize);
+    index.OpenRead(index_name, kIndexRecordSize);
     const int result = DisplayHypertext(index, list, database, named ? "NEXT" : "");
     returned = true;
     return result;
   });
-  // A halt is the end of the scripted keys or a run-time error that names
-  // one of the two files.
-  if (!returned && !LastHaltReport().empty() &&
-      LastHaltReport().find(": F.HY") == std::string::npos)
-    std::abort();
+  if (returned) return 0;
+  const std::string& report = LastHaltReport();
+  if (code == kInputExhaustedCode) {
+    fuzz::Require(report.starts_with("The scripted input is used up"),
+                  "only the end of the scripted keys halts with its code");
+    return 0;
+  }
+  fuzz::Require(code == ioReadError, "a damaged file halts with code 100");
+  fuzz::Require(report.starts_with("Runtime error 100: " + database_name + ": ") ||
+                    report.starts_with("Runtime error 100: " + index_name + ": "),
+                "a damaged file's report names the file");
   return 0;
 }
