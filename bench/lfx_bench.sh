@@ -35,14 +35,28 @@ generate() {  # $1 frames, $2 file
 }
 printf '%s\r\n' BLACK LIGHTGRAY BLACK WHITE BLUE YELLOW WHITE BLUE 2 >LFX.CFG
 
-now_ns() { date +%s%N; }
-# The best of three runs of a command, in milliseconds.
+# The clock in nanoseconds, into REPLY.  Bash 5 reads it without starting a
+# process, so that the time between two readings is the command's alone
+# (a $(date) would add a fork and a start-up of date to every figure);
+# older shells fall back on date all the same.
+clock_ns() {
+  if [ -n "${EPOCHREALTIME:-}" ]; then
+    local us=${EPOCHREALTIME/[.,]/}
+    REPLY=$((10#$us * 1000))
+  else
+    REPLY=$(date +%s%N)
+  fi
+}
+# The best of five runs of a command, in milliseconds (the shortest is the
+# one least disturbed by whatever else the machine is doing).
 best_ms() {
   local best="" t0 t1 i
-  for i in 1 2 3; do
-    t0=$(now_ns)
+  for i in 1 2 3 4 5; do
+    clock_ns
+    t0=$REPLY
     "$@" >/dev/null 2>&1 || true
-    t1=$(now_ns)
+    clock_ns
+    t1=$REPLY
     if [ -z "$best" ] || [ $((t1 - t0)) -lt "$best" ]; then best=$((t1 - t0)); fi
   done
   awk -v ns="$best" 'BEGIN { printf "%.1f", ns / 1000000 }'

@@ -37,6 +37,15 @@ static_assert(kTagBuckets >= 2 * kTableSlots && (kTagBuckets & (kTagBuckets - 1)
 static_assert(kTableSlots <= 0xFFFF, "a bucket holds a slot number in 16 bits");
 constexpr unsigned kBucketMask = kTagBuckets - 1;
 
+// A bucket holds, besides the slot number (bits 0 to 15), the tag's length
+// (bits 16 to 23) and its first five characters upper-cased (bits 24 up,
+// zeros past the end of a shorter tag): a look-up is settled by the bucket
+// alone unless the tag is longer.
+constexpr std::uint64_t kSlotBits = 0xFFFF;
+constexpr std::size_t kHeadChars = 5;
+constexpr std::size_t kMaxTag = decltype(FrameEntry::Tag)::capacity;
+static_assert(kMaxTag <= 0xFF, "the length fits its 8 bits");
+
 // Each byte upper-cased, the letters a to z only (CP437 letters stay as they are).
 struct FoldTable {
   unsigned char to_upper[256];
@@ -51,15 +60,27 @@ unsigned char FoldLetter(char c) {
   return kFold.to_upper[static_cast<unsigned char>(c)];
 }
 
-// The home bucket of a tag: FNV-1a over the upper-cased bytes, mixed so that
-// the low bits depend on every byte.
-unsigned HomeBucket(std::string_view tag) {
-  std::uint32_t h = 2166136261u;
-  for (char c : tag) h = (h ^ FoldLetter(c)) * 16777619u;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  return h & kBucketMask;
+// What the index knows of a tag of at most kMaxTag characters: its bucket
+// bits without the slot number, and its home bucket.
+struct TagKey {
+  std::uint64_t bits;
+  unsigned home;
+};
+
+TagKey KeyOf(std::string_view tag) {
+  std::uint64_t bits = static_cast<std::uint64_t>(tag.size()) << 16;
+  std::size_t head = std::min(tag.size(), kHeadChars);
+  for (std::size_t i = 0; i < head; ++i) {
+    bits |= static_cast<std::uint64_t>(FoldLetter(tag[i])) << (24 + 8 * i);
+  }
+  // The characters past the head go into the hash one by one (FNV-1a), then
+  // everything is mixed so that the low bits depend on every character.
+  std::uint64_t h = bits;
+  for (std::size_t i = head; i < tag.size(); ++i) h = (h ^ FoldLetter(tag[i])) * 0x100000001B3u;
+  h ^= h >> 32;
+  h *= 0x9E3779B97F4A7C15u;
+  h ^= h >> 29;
+  return {bits, static_cast<unsigned>(h) & kBucketMask};
 }
 
 // Equal once the letters a to z of both are upper-cased.
@@ -72,15 +93,21 @@ bool SameTag(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The first slot whose tag equals `tag` without regard to case, 0 for none;
-// `home` is HomeBucket(tag).  The whole probe chain is searched and the
-// lowest matching slot kept, so the result is a linear search's even if two
-// slots held equal tags.
-int FindInChain(const FrameTable& table, std::string_view tag, unsigned home) {
+// The first slot whose tag equals `tag` (at most kMaxTag characters) without
+// regard to case, 0 for none; `key` is KeyOf(tag).  The whole probe chain is
+// searched and the lowest matching slot kept, so the result is a linear
+// search's even if two slots held equal tags.
+int FindInChain(const FrameTable& table, std::string_view tag, const TagKey& key) {
   int first = 0;
-  for (unsigned b = home; table.by_tag[b] != 0; b = (b + 1) & kBucketMask) {
-    int slot = table.by_tag[b];
-    if ((first == 0 || slot < first) && SameTag(table.Slot[slot]->Tag, tag)) first = slot;
+  for (unsigned b = key.home; table.by_tag[b] != 0; b = (b + 1) & kBucketMask) {
+    std::uint64_t bucket = table.by_tag[b];
+    if ((bucket & ~kSlotBits) != key.bits) continue;  // another length or start
+    int slot = static_cast<int>(bucket & kSlotBits);
+    if (first != 0 && slot > first) continue;
+    if (tag.size() <= kHeadChars ||
+        SameTag(table.Slot[slot]->Tag.view().substr(kHeadChars), tag.substr(kHeadChars))) {
+      first = slot;
+    }
   }
   return first;
 }
@@ -88,36 +115,43 @@ int FindInChain(const FrameTable& table, std::string_view tag, unsigned home) {
 // Puts an entry into the next slot; a full table (slot 1000 taken) ends the run.
 void AddEntry(FrameTable& table, FrameEntry* entry) {
   table.Slot[++table.Count] = entry;
-  unsigned b = HomeBucket(entry->Tag);
+  TagKey key = KeyOf(entry->Tag);
+  unsigned b = key.home;
   while (table.by_tag[b] != 0) b = (b + 1) & kBucketMask;
-  table.by_tag[b] = static_cast<std::uint16_t>(table.Count);
+  table.by_tag[b] = key.bits | static_cast<std::uint64_t>(table.Count);
+  table.bucket_of[table.Count] = static_cast<std::uint16_t>(b);
   if (table.Count >= kTableSlots) ReportTableFull();
 }
 
 // Takes a slot's bucket out of the index, moving later members of its probe
 // chain back so that no look-up stops short of them.
 void UnindexSlot(FrameTable& table, int slot) {
-  unsigned hole = HomeBucket(table.Slot[slot]->Tag);
-  while (table.by_tag[hole] != slot) hole = (hole + 1) & kBucketMask;
+  unsigned hole = table.bucket_of[slot];
   for (unsigned j = (hole + 1) & kBucketMask; table.by_tag[j] != 0; j = (j + 1) & kBucketMask) {
-    unsigned home = HomeBucket(table.Slot[table.by_tag[j]]->Tag);
+    int moved = static_cast<int>(table.by_tag[j] & kSlotBits);
+    unsigned home = KeyOf(table.Slot[moved]->Tag).home;
     // The entry at j may fill the hole when the hole lies on its way from home.
     if (((j - home) & kBucketMask) >= ((j - hole) & kBucketMask)) {
       table.by_tag[hole] = table.by_tag[j];
+      table.bucket_of[moved] = static_cast<std::uint16_t>(hole);
       hole = j;
     }
   }
   table.by_tag[hole] = 0;
 }
 
-// Takes a slot's entry out; the entries after it move down one slot.
+// Takes a slot's entry out; the entries after it move down one slot, and so
+// do the slot numbers in their buckets (never 0, so the rest of a bucket is
+// not touched).
 FrameEntry* RemoveSlot(FrameTable& table, int slot) {
   FrameEntry* entry = table.Slot[slot];
   UnindexSlot(table, slot);
-  for (int i = slot; i < table.Count; ++i) table.Slot[i] = table.Slot[i + 1];
+  for (int i = slot; i < table.Count; ++i) {
+    table.Slot[i] = table.Slot[i + 1];
+    table.bucket_of[i] = table.bucket_of[i + 1];
+    --table.by_tag[table.bucket_of[i]];
+  }
   table.Slot[table.Count--] = nullptr;
-  // Written without a branch so that the compiler can do many buckets at once.
-  for (std::uint16_t& b : table.by_tag) b = static_cast<std::uint16_t>(b - (b > slot));
   return entry;
 }
 
@@ -176,8 +210,8 @@ void ClearTable(FrameTable& table) {
 
 int FindSlot(const FrameTable& table, std::string_view tag) {
   // No entry's tag is longer than a tag field.
-  if (tag.size() > decltype(FrameEntry::Tag)::capacity) return 0;
-  return FindInChain(table, tag, HomeBucket(tag));
+  if (tag.size() > kMaxTag) return 0;
+  return FindInChain(table, tag, KeyOf(tag));
 }
 
 PString<35> DefinitionTag(std::string_view line) {
@@ -275,16 +309,17 @@ void DefineFrame(std::string_view tag, std::int32_t record, const WindowColors& 
 }
 
 void ReferenceFrame(std::string_view tag) {
-  // Every button comes here: the tag is hashed once for both tables.
-  unsigned home = HomeBucket(tag);
-  bool fits = tag.size() <= decltype(FrameEntry::Tag)::capacity;
-  if (int slot = fits ? FindInChain(*state.table, tag, home) : 0; slot != 0) {
+  // Every button comes here: the tag is hashed once for both tables.  A tag
+  // longer than a tag field matches no entry.
+  bool fits = tag.size() <= kMaxTag;
+  TagKey key = fits ? KeyOf(tag) : TagKey{};
+  if (int slot = fits ? FindInChain(*state.table, tag, key) : 0; slot != 0) {
     FrameEntry* entry = state.table->Slot[slot];
     entry->Referenced = true;
     entry->RefLine = LineNumber;
     return;
   }
-  if (fits && FindInChain(state.pending, tag, home) != 0)
+  if (fits && FindInChain(state.pending, tag, key) != 0)
     return;  // the first reference's line stays
   FrameEntry* entry = NewEntry(tag);
   entry->Referenced = true;

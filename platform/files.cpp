@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ constexpr int kCtrlZ = 26;
 
 // A text file is read in blocks of this size.
 constexpr std::size_t kTextBlock = 64 * 1024;
-// The buffer of a created record file.
+// Records appended to a created record file reach the disk in blocks of this size.
 constexpr std::size_t kRecordWriteBuffer = 64 * 1024;
 
 // A character that ends a line (CR, LF) or the text (Ctrl-Z).
@@ -416,32 +417,51 @@ void TextFile::Close() {
 // ---- RecordFile ------------------------------------------------------------
 
 RecordFile::~RecordFile() {
-  if (file_ != nullptr) std::fclose(file_);
+  CloseQuietly();
+}
+
+void RecordFile::CloseQuietly() {
+  if (file_ == nullptr) return;
+  WritePending();
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool RecordFile::WritePending() {
+  if (pending_ == 0) return true;
+  std::size_t count = pending_;
+  pending_ = 0;
+  return std::fwrite(write_buffer_.data(), 1, count, file_) == count;
 }
 
 void RecordFile::Create(std::string_view dos_name, std::size_t record_size) {
-  if (file_ != nullptr) std::fclose(file_);
+  CloseQuietly();
   int dos_error = 0;
   file_ = CreateReplacing(dos_name, "w+b", dos_error);
   name_ = std::string(dos_name);
   record_size_ = record_size;
   position_ = 0;
   last_op_ = opNone;
+  created_ = true;
+  pending_ = 0;
   if (file_ == nullptr) IoError(name_, dos_error);
-  // Before any transfer, as setvbuf requires.  The old stream, if any, is
-  // closed, so the buffer is free for this one.
-  if (write_buffer_.empty()) write_buffer_.resize(kRecordWriteBuffer);
-  std::setvbuf(file_, write_buffer_.data(), _IOFBF, write_buffer_.size());
+  // Appended records collect in write_buffer_ and reach the stream a block
+  // at a time, so the stream itself keeps nothing back (set before any
+  // transfer, as setvbuf requires).
+  write_buffer_.resize(std::max(kRecordWriteBuffer, record_size));
+  std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
 void RecordFile::OpenRead(std::string_view dos_name, std::size_t record_size) {
-  if (file_ != nullptr) std::fclose(file_);
+  CloseQuietly();
   int dos_error = 0;
   file_ = OpenExisting(dos_name, "rb", dos_error);
   name_ = std::string(dos_name);
   record_size_ = record_size;
   position_ = 0;
   last_op_ = opNone;
+  created_ = false;
+  pending_ = 0;
   if (file_ == nullptr) IoError(name_, dos_error);
 }
 
@@ -454,8 +474,13 @@ void RecordFile::Seek(std::uint32_t n) {
 void RecordFile::Read(void* record) {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
   if (last_op_ != opRead) {
+    // Records still kept back go first, where they were written.
+    bool written = WritePending();
     off_t offset = static_cast<off_t>(position_) * static_cast<off_t>(record_size_);
-    if (::fseeko(file_, offset, SEEK_SET) != 0) IoError(name_, ioReadError);
+    if (!written || ::fseeko(file_, offset, SEEK_SET) != 0) {
+      last_op_ = opNone;
+      IoError(name_, ioReadError);
+    }
     last_op_ = opRead;
   }
   if (std::fread(record, 1, record_size_, file_) != record_size_) {
@@ -470,11 +495,23 @@ void RecordFile::Read(void* record) {
 void RecordFile::Write(const void* record) {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
   if (last_op_ != opWrite) {
+    // Records kept back from before a Seek go first, where they were written.
+    bool written = WritePending();
     off_t offset = static_cast<off_t>(position_) * static_cast<off_t>(record_size_);
-    if (::fseeko(file_, offset, SEEK_SET) != 0) IoError(name_, ioWriteError);
+    if (!written || ::fseeko(file_, offset, SEEK_SET) != 0) {
+      last_op_ = opNone;
+      IoError(name_, ioWriteError);
+    }
     last_op_ = opWrite;
   }
-  if (std::fwrite(record, 1, record_size_, file_) != record_size_) {
+  if (created_) {
+    if (write_buffer_.size() - pending_ < record_size_ && !WritePending()) {
+      last_op_ = opNone;
+      IoError(name_, ioWriteError);
+    }
+    std::memcpy(write_buffer_.data() + pending_, record, record_size_);
+    pending_ += record_size_;
+  } else if (std::fwrite(record, 1, record_size_, file_) != record_size_) {
     last_op_ = opNone;
     IoError(name_, ioWriteError);
   }
@@ -483,7 +520,9 @@ void RecordFile::Write(const void* record) {
 
 std::uint32_t RecordFile::RecordCount() {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
-  if (last_op_ == opWrite && std::fflush(file_) != 0) IoError(name_, ioWriteError);
+  if (!WritePending() || (last_op_ == opWrite && std::fflush(file_) != 0)) {
+    IoError(name_, ioWriteError);
+  }
   struct stat st;
   if (::fstat(::fileno(file_), &st) != 0) IoError(name_, ioReadError);
   if (record_size_ == 0) return 0;
@@ -496,8 +535,9 @@ bool RecordFile::Eof() {
 
 void RecordFile::Close() {
   if (file_ == nullptr) return;
+  bool written = WritePending();
   std::FILE* file = file_;
   file_ = nullptr;
   last_op_ = opNone;
-  if (std::fclose(file) != 0) IoError(name_, ioWriteError);
+  if (std::fclose(file) != 0 || !written) IoError(name_, ioWriteError);
 }

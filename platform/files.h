@@ -116,10 +116,17 @@ class RecordFile {
   const std::string& Name() const { return name_; }
 
  private:
+  void CloseQuietly();
+  bool WritePending();
   std::FILE* file_ = nullptr;
-  // The stream buffer of a created file: appending a whole database goes to
-  // the disk in large blocks.  It outlives the stream (closed first).
+  // A created file keeps appended records back in write_buffer_ (pending_
+  // bytes, contiguous from the stream's position) and hands them to its
+  // unbuffered stream in large blocks: before any Read, Seek'ed Write,
+  // RecordCount or Close, and when the buffer is full.  A failure there is
+  // the write error (the read error before a Read) the stream would give.
+  bool created_ = false;
   std::vector<char> write_buffer_;
+  std::size_t pending_ = 0;
   std::string name_;
   std::size_t record_size_ = 0;
   std::uint32_t position_ = 0;

@@ -60,6 +60,45 @@ TEST(RecordFileTest, CreateAppendSeekAndRead) {
   EXPECT_STREQ(r.text, "ONE");
 }
 
+// Appended records are kept back and written in large blocks; whatever comes
+// next (a Seek and a Write elsewhere, a Read, RecordCount, Close) must see
+// them where they were written, also past the first block.
+TEST(RecordFileTest, RecordsKeptBackReachTheFileInOrder) {
+  ScratchDirectory dir;
+  constexpr std::uint32_t kRecords = 2000;  // 80-byte records: more than two 64 KB blocks
+  char record[80];
+  auto fill = [&](std::uint32_t n, char mark) {
+    std::memset(record, mark, sizeof record);
+    std::memcpy(record, &n, sizeof n);
+  };
+  std::string expected;
+  RecordFile file;
+  file.Create("BIG.HYP", sizeof record);
+  for (std::uint32_t n = 0; n < kRecords; ++n) {
+    fill(n, 'a');
+    file.Write(record);
+    expected.append(record, sizeof record);
+  }
+  // A Seek with records still kept back: the patch lands on the last of them.
+  file.Seek(kRecords - 1);
+  fill(kRecords - 1, 'p');
+  file.Write(record);
+  expected.replace((kRecords - 1) * sizeof record, sizeof record, record, sizeof record);
+  fill(kRecords, 'b');
+  file.Write(record);  // appended after the patched last record
+  expected.append(record, sizeof record);
+  // The count sees records kept back, even after a Seek.
+  file.Seek(0);
+  EXPECT_EQ(file.RecordCount(), kRecords + 1);
+  // A Read after writes finds them in the file.
+  file.Seek(900);
+  char back[80];
+  file.Read(back);
+  EXPECT_EQ(std::string(back, sizeof back), expected.substr(900 * sizeof back, sizeof back));
+  file.Close();
+  EXPECT_EQ(dir.Read("BIG.HYP"), expected);
+}
+
 TEST(RecordFileTest, ReadFailuresHaltWithReadError) {
   ScratchDirectory dir;
   // Two whole records and four bytes of a third.
