@@ -2,6 +2,7 @@
 #include "compiler/parser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "compiler/diagnostics.h"
@@ -70,9 +71,9 @@ struct TagKey {
 TagKey KeyOf(std::string_view tag) {
   std::uint64_t bits = static_cast<std::uint64_t>(tag.size()) << 16;
   std::size_t head = std::min(tag.size(), kHeadChars);
-  for (std::size_t i = 0; i < head; ++i) {
-    bits |= static_cast<std::uint64_t>(FoldLetter(tag[i])) << (24 + 8 * i);
-  }
+  std::uint64_t head_bits = 0;  // the first character lowest
+  for (std::size_t i = head; i-- > 0;) head_bits = (head_bits << 8) | FoldLetter(tag[i]);
+  bits |= head_bits << 24;
   // The characters past the head go into the hash one by one (FNV-1a), then
   // everything is mixed so that the low bits depend on every character.
   std::uint64_t h = bits;
@@ -161,6 +162,26 @@ FrameEntry* NewEntry(std::string_view tag) {
   if (entry == nullptr) ReportTableFull();
   entry->Tag = tag;
   return entry;
+}
+
+// The backslashes in a line, counted eight characters at a time.
+int CountMarks(std::string_view line) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = kOnes * 0x7F;
+  int marks = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + i, sizeof word);
+    std::uint64_t x = word ^ (kOnes * '\\');  // a zero byte for each mark
+    // The high bit of every byte that is not zero, exactly (nothing carries
+    // from one byte into the next).
+    std::uint64_t nonzero = ((x & kLow7) + kLow7) | x;
+    std::uint64_t zero = ~nonzero & (kOnes << 7);
+    marks += static_cast<int>(((zero >> 7) * kOnes) >> 56);
+  }
+  for (; i < line.size(); ++i) marks += line[i] == '\\';
+  return marks;
 }
 
 bool IsColorField(std::string_view field, int highest, std::uint8_t& value) {
@@ -258,8 +279,7 @@ PString<35> ParseDefinitionLine(std::string_view line, WindowColors& colors,
 int ScanTextLine(std::string_view line) {
   int length = static_cast<int>(line.size());
   if (!line.empty() && line[0] == '!') return length - 1;
-  int marks = 0;
-  for (char c : line) marks += c == '\\';
+  int marks = CountMarks(line);
   if (marks % 2 != 0) {
     ReportUnbalancedMarks();
     return length - marks;

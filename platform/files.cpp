@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +23,31 @@ constexpr int kCtrlZ = 26;
 // A text file is read in blocks of this size.
 constexpr std::size_t kTextBlock = 64 * 1024;
 // Records appended to a created record file reach the disk in blocks of this size.
-constexpr std::size_t kRecordWriteBuffer = 64 * 1024;
+constexpr std::size_t kRecordWriteBuffer = 256 * 1024;
 
 // A character that ends a line (CR, LF) or the text (Ctrl-Z).
 bool IsLineStop(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  // Most characters are above Ctrl-Z: one test for them.
-  return u <= kCtrlZ && (u == '\r' || u == '\n' || u == kCtrlZ);
+  return c == '\r' || c == '\n' || c == kCtrlZ;
+}
+
+// The position of the first character at or after `from` that is below 27,
+// as every line and text end is, tested eight at a time.  A character below
+// 27 must follow within the buffer, and the buffer must hold 7 bytes past it.
+std::size_t NextControl(const char* text, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = kOnes << 7;
+  for (;; from += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + from, sizeof word);
+    // The high bit of the first byte below 27 is set (later ones may be
+    // wrong, but only the first counts); bytes from 128 up never are.
+    std::uint64_t below = (word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits;
+    if (below != 0) {
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(below)
+                                                           : std::countl_zero(below);
+      return from + static_cast<std::size_t>(bit / 8);
+    }
+  }
 }
 
 // The stream's last transfer, as RecordFile::last_op_ records it.
@@ -203,7 +222,10 @@ std::FILE* CreateReplacing(std::string_view dos_name, const char* mode, int& dos
     if (variant == base) continue;
     std::string variant_path = JoinPath(dir, variant);
     struct stat st;
-    if (::lstat(variant_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    // Only a file is replaced: never a directory, nor a device, pipe or
+    // socket (creating \DEV\NULL must not take /dev/null away).
+    if (::lstat(variant_path.c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
     if (st.st_dev == created.st_dev && st.st_ino == created.st_ino) continue;
     ::unlink(variant_path.c_str());
   }
@@ -334,8 +356,9 @@ void TextFile::ForgetBuffer() {
 // with ferror, as each one must).
 bool TextFile::Fill() {
   if (next_ < end_) return true;
-  // One byte more than a block for the LF that stops a scan at its end.
-  if (buffer_.empty()) buffer_.resize(kTextBlock + 1);
+  // Room past a block for the LF that stops a scan at its end, and for the
+  // rest of the word NextControl reads it in.
+  if (buffer_.empty()) buffer_.resize(kTextBlock + 8);
   next_ = 0;
   end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
   buffer_[end_] = '\n';
@@ -377,8 +400,8 @@ String TextFile::ReadLine() {
       break;
     }
     const char* block = buffer_.data();
-    std::size_t stop = next_;
-    while (!IsLineStop(block[stop])) ++stop;  // at the latest the LF after the block
+    std::size_t stop = NextControl(block, next_);  // at the latest the LF after the block
+    while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
     if (line.size() < String::capacity) line += std::string_view(block + next_, stop - next_);
     next_ = stop;
     if (stop == end_) continue;  // the line goes on in the next block

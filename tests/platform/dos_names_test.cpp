@@ -70,6 +70,20 @@ TEST_F(DosNamesTest, CreateReplacesACaseVariant) {
   EXPECT_EQ(dir_.Read("docs/readme.txt"), "x\r\n");
 }
 
+TEST_F(DosNamesTest, CreateLeavesAVariantThatIsNoFile) {
+  // A pipe (as a device would) stands for something else than a file: a
+  // name that differs only in case must not take it away.
+  ASSERT_EQ(::mkfifo("docs/pipe", 0644), 0);
+  RecordFile file;
+  file.Create("DOCS\\PIPE", 1);
+  file.Write("n");
+  file.Close();
+  struct stat st;
+  ASSERT_EQ(::lstat("docs/pipe", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(dir_.Read("docs/PIPE"), "n");
+}
+
 TEST_F(DosNamesTest, SameFile) {
   ::symlink("docs", "link");
   EXPECT_TRUE(SameFile("DOCS\\README.TXT", "docs\\readme.txt"));
