@@ -454,7 +454,7 @@ bool RecordFile::WritePending() {
   if (pending_ == 0) return true;
   std::size_t count = pending_;
   pending_ = 0;
-  return std::fwrite(write_buffer_.data(), 1, count, file_) == count;
+  return std::fwrite(write_buffer_.get(), 1, count, file_) == count;
 }
 
 void RecordFile::Create(std::string_view dos_name, std::size_t record_size) {
@@ -471,7 +471,12 @@ void RecordFile::Create(std::string_view dos_name, std::size_t record_size) {
   // Appended records collect in write_buffer_ and reach the stream a block
   // at a time, so the stream itself keeps nothing back (set before any
   // transfer, as setvbuf requires).
-  write_buffer_.resize(std::max(kRecordWriteBuffer, record_size));
+  // Left uninitialised: only what is written is ever handed on.
+  std::size_t capacity = std::max(kRecordWriteBuffer, record_size);
+  if (write_capacity_ < capacity) {
+    write_buffer_.reset(new char[capacity]);
+    write_capacity_ = capacity;
+  }
   std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
@@ -528,11 +533,11 @@ void RecordFile::Write(const void* record) {
     last_op_ = opWrite;
   }
   if (created_) {
-    if (write_buffer_.size() - pending_ < record_size_ && !WritePending()) {
+    if (write_capacity_ - pending_ < record_size_ && !WritePending()) {
       last_op_ = opNone;
       IoError(name_, ioWriteError);
     }
-    std::memcpy(write_buffer_.data() + pending_, record, record_size_);
+    std::memcpy(write_buffer_.get() + pending_, record, record_size_);
     pending_ += record_size_;
   } else if (std::fwrite(record, 1, record_size_, file_) != record_size_) {
     last_op_ = opNone;

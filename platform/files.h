@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,7 +126,8 @@ class RecordFile {
   // RecordCount or Close, and when the buffer is full.  A failure there is
   // the write error (the read error before a Read) the stream would give.
   bool created_ = false;
-  std::vector<char> write_buffer_;
+  std::unique_ptr<char[]> write_buffer_;
+  std::size_t write_capacity_ = 0;
   std::size_t pending_ = 0;
   std::string name_;
   std::size_t record_size_ = 0;
