@@ -457,16 +457,20 @@ bool RecordFile::WritePending() {
   return std::fwrite(write_buffer_.get(), 1, count, file_) == count;
 }
 
-void RecordFile::Create(std::string_view dos_name, std::size_t record_size) {
-  CloseQuietly();
-  int dos_error = 0;
-  file_ = CreateReplacing(dos_name, "w+b", dos_error);
+void RecordFile::StartUse(std::string_view dos_name, std::size_t record_size, bool created) {
   name_ = std::string(dos_name);
   record_size_ = record_size;
   position_ = 0;
   last_op_ = opNone;
-  created_ = true;
+  created_ = created;
   pending_ = 0;
+}
+
+void RecordFile::Create(std::string_view dos_name, std::size_t record_size) {
+  CloseQuietly();
+  int dos_error = 0;
+  file_ = CreateReplacing(dos_name, "w+b", dos_error);
+  StartUse(dos_name, record_size, true);
   if (file_ == nullptr) IoError(name_, dos_error);
   // Appended records collect in write_buffer_ and reach the stream a block
   // at a time, so the stream itself keeps nothing back (set before any
@@ -484,12 +488,7 @@ void RecordFile::OpenRead(std::string_view dos_name, std::size_t record_size) {
   CloseQuietly();
   int dos_error = 0;
   file_ = OpenExisting(dos_name, "rb", dos_error);
-  name_ = std::string(dos_name);
-  record_size_ = record_size;
-  position_ = 0;
-  last_op_ = opNone;
-  created_ = false;
-  pending_ = 0;
+  StartUse(dos_name, record_size, false);
   if (file_ == nullptr) IoError(name_, dos_error);
 }
 

@@ -117,6 +117,8 @@ class RecordFile {
   const std::string& Name() const { return name_; }
 
  private:
+  // The state of a file just opened or created under this name.
+  void StartUse(std::string_view dos_name, std::size_t record_size, bool created);
   void CloseQuietly();
   bool WritePending();
   std::FILE* file_ = nullptr;
