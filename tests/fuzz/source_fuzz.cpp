@@ -106,7 +106,8 @@ Frame ReadFrame(const std::string& db, int at, int records) {
   std::vector<std::string> lines;
   int widest = static_cast<int>(frame.tag.size()) + 14;
   for (int n = 1; n <= frame.line_count; ++n) {
-    lines.push_back(Field(record(at + n), 0, kMaxLineWidth, "a text line has at most 76 characters"));
+    lines.push_back(
+        Field(record(at + n), 0, kMaxLineWidth, "a text line has at most 76 characters"));
     widest = std::max(widest, static_cast<int>(lines.back().size()));
   }
   Require(width == std::min(widest, kMaxLineWidth),
@@ -115,7 +116,8 @@ Frame ReadFrame(const std::string& db, int at, int records) {
   for (int k = 0; k < (button_count + 1) / 2 * 2; ++k) {
     const std::string buttons = record(at + 1 + frame.line_count + k / 2);
     const std::size_t half = (k % 2) * 40;
-    const std::string target = Field(buttons, half, kMaxTagLength, "a button text has at most 35 characters");
+    const std::string target =
+        Field(buttons, half, kMaxTagLength, "a button text has at most 35 characters");
     const Button b{target, Byte(buttons, half + 36), Byte(buttons, half + 37),
                    WordAt(buttons, half + 38)};
     if (k == button_count) {
@@ -156,15 +158,15 @@ void CheckDatabase(const std::string& db, const std::string& index) {
   for (int at = 1; at < records;) {
     frame_at[at] = static_cast<int>(frames.size());
     frames.push_back(ReadFrame(db, at, records));
-    at += 1 + static_cast<int>(frames.back().line_count +
-                               (frames.back().buttons.size() + 1) / 2);
+    at += 1 + static_cast<int>(frames.back().line_count + (frames.back().buttons.size() + 1) / 2);
   }
 
   // The index: one record per frame of the frame table, in database order.
   int last = 0;
   for (std::size_t at = 0; at < index.size(); at += kIndexRecordSize) {
     const std::string record = index.substr(at, kIndexRecordSize);
-    const std::string tag = Field(record, 0, kMaxTagLength, "an index tag has at most 35 characters");
+    const std::string tag =
+        Field(record, 0, kMaxTagLength, "an index tag has at most 35 characters");
     const int frame_record = WordAt(record, 36);
     Require(at > 0 || frame_record == 1, "the first index record names record 1");
     Require(frame_record > last, "the index's frame records rise strictly");
