@@ -498,18 +498,21 @@ void RecordFile::Seek(std::uint32_t n) {
   last_op_ = opNone;
 }
 
+void RecordFile::PositionFor(int op, int error_code) {
+  // Records still kept back go first, where they were written; then the
+  // stream moves to the record position, as a change of direction needs.
+  bool written = WritePending();
+  off_t offset = static_cast<off_t>(position_) * static_cast<off_t>(record_size_);
+  if (!written || ::fseeko(file_, offset, SEEK_SET) != 0) {
+    last_op_ = opNone;
+    IoError(name_, error_code);
+  }
+  last_op_ = op;
+}
+
 void RecordFile::Read(void* record) {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
-  if (last_op_ != opRead) {
-    // Records still kept back go first, where they were written.
-    bool written = WritePending();
-    off_t offset = static_cast<off_t>(position_) * static_cast<off_t>(record_size_);
-    if (!written || ::fseeko(file_, offset, SEEK_SET) != 0) {
-      last_op_ = opNone;
-      IoError(name_, ioReadError);
-    }
-    last_op_ = opRead;
-  }
+  if (last_op_ != opRead) PositionFor(opRead, ioReadError);
   if (std::fread(record, 1, record_size_, file_) != record_size_) {
     // Past the end or a truncated record: the stream position is no longer
     // the record position.
@@ -521,16 +524,7 @@ void RecordFile::Read(void* record) {
 
 void RecordFile::Write(const void* record) {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
-  if (last_op_ != opWrite) {
-    // Records kept back from before a Seek go first, where they were written.
-    bool written = WritePending();
-    off_t offset = static_cast<off_t>(position_) * static_cast<off_t>(record_size_);
-    if (!written || ::fseeko(file_, offset, SEEK_SET) != 0) {
-      last_op_ = opNone;
-      IoError(name_, ioWriteError);
-    }
-    last_op_ = opWrite;
-  }
+  if (last_op_ != opWrite) PositionFor(opWrite, ioWriteError);
   if (created_) {
     if (write_capacity_ - pending_ < record_size_ && !WritePending()) {
       last_op_ = opNone;

@@ -119,6 +119,9 @@ class RecordFile {
  private:
   // The state of a file just opened or created under this name.
   void StartUse(std::string_view dos_name, std::size_t record_size, bool created);
+  // Puts the stream at the record position before a transfer of kind `op`;
+  // a failure is the run-time error `error_code`.
+  void PositionFor(int op, int error_code);
   void CloseQuietly();
   bool WritePending();
   std::FILE* file_ = nullptr;
