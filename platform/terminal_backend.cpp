@@ -101,6 +101,9 @@ class TerminalBackend : public ConsoleBackend {
   // Hands decoded input on: keys to the queue, the mouse to its state.
   // Answers whether a mouse report came (and whether it changed buttons).
   void TakeDecoded(bool& mouse_seen, bool& buttons_changed);
+  // Gives the decoder the byte read (or, for none, the time that passed)
+  // and takes what it decoded.
+  void Decode(int c, std::int64_t now, bool& mouse_seen, bool& buttons_changed);
   // Reads input for up to timeout_ms; returns early once a key is queued or
   // (when stop_at_mouse) a mouse report came.
   void Pump(int timeout_ms, bool stop_at_mouse);
@@ -219,6 +222,15 @@ void TerminalBackend::CheckInterrupt() {
   if (interrupted_) HaltWithReport(kInterruptCode, "Interrupted by Ctrl-C");
 }
 
+void TerminalBackend::Decode(int c, std::int64_t now, bool& mouse_seen, bool& buttons_changed) {
+  if (c >= 0) {
+    decoder_.Feed(static_cast<std::uint8_t>(c), now);
+  } else {
+    decoder_.Expire(now);
+  }
+  TakeDecoded(mouse_seen, buttons_changed);
+}
+
 void TerminalBackend::TakeDecoded(bool& mouse_seen, bool& buttons_changed) {
   while (decoder_.HasInput()) {
     DecodedInput input = decoder_.PopInput();
@@ -259,14 +271,9 @@ void TerminalBackend::Pump(int timeout_ms, bool stop_at_mouse) {
 
     int c = ReadByte(wait);
     now = NowMs();
-    if (c >= 0) {
-      decoder_.Feed(static_cast<std::uint8_t>(c), now);
-    } else {
-      decoder_.Expire(now);
-    }
     bool mouse_seen = false;
     bool buttons_changed = false;
-    TakeDecoded(mouse_seen, buttons_changed);
+    Decode(c, now, mouse_seen, buttons_changed);
     CheckInterrupt();
     if (!keys_.empty() || (mouse_seen && stop_at_mouse)) return;
     if (c == -1 && now >= deadline) return;
@@ -321,15 +328,9 @@ MouseReport TerminalBackend::Mouse() {
   // this read and released by the next.
   for (;;) {
     int c = ReadByte(0);
-    std::int64_t now = NowMs();
-    if (c >= 0) {
-      decoder_.Feed(static_cast<std::uint8_t>(c), now);
-    } else {
-      decoder_.Expire(now);
-    }
     bool mouse_seen = false;
     bool buttons_changed = false;
-    TakeDecoded(mouse_seen, buttons_changed);
+    Decode(c, NowMs(), mouse_seen, buttons_changed);
     if (buttons_changed || c == -1) break;
   }
   return mouse_;
