@@ -1,0 +1,173 @@
+// DOS text files: lines read through a large block, written with CR LF.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/dos_open.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int kCtrlZ = 26;
+
+// A text file is read in blocks of this size.
+constexpr std::size_t kTextBlock = 64 * 1024;
+
+// A character that ends a line (CR, LF) or the text (Ctrl-Z).
+bool IsLineStop(char c) {
+  return c == '\r' || c == '\n' || c == kCtrlZ;
+}
+
+// The position of the first character at or after `from` that is below 27,
+// as every line and text end is, tested eight at a time.  A character below
+// 27 must follow within the buffer, and the buffer must hold 7 bytes past it.
+std::size_t NextControl(const char* text, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = kOnes << 7;
+  for (;; from += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + from, sizeof word);
+    // The high bit of the first byte below 27 is set (later ones may be
+    // wrong, but only the first counts); bytes from 128 up never are.
+    std::uint64_t below = (word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits;
+    if (below != 0) {
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(below)
+                                                           : std::countl_zero(below);
+      return from + static_cast<std::size_t>(bit / 8);
+    }
+  }
+}
+
+}  // namespace
+
+TextFile::~TextFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool TextFile::TryOpen(std::string_view dos_name) {
+  if (file_ != nullptr) std::fclose(file_);
+  int dos_error = 0;
+  file_ = OpenExisting(dos_name, "rb", dos_error);
+  name_ = std::string(dos_name);
+  at_text_end_ = false;
+  ForgetBuffer();
+  return file_ != nullptr;
+}
+
+void TextFile::Open(std::string_view dos_name) {
+  if (file_ != nullptr) std::fclose(file_);
+  int dos_error = 0;
+  file_ = OpenExisting(dos_name, "rb", dos_error);
+  name_ = std::string(dos_name);
+  at_text_end_ = false;
+  ForgetBuffer();
+  if (file_ == nullptr) IoError(name_, dos_error);
+}
+
+void TextFile::Create(std::string_view dos_name) {
+  if (file_ != nullptr) std::fclose(file_);
+  int dos_error = 0;
+  file_ = CreateReplacing(dos_name, "wb", dos_error);
+  name_ = std::string(dos_name);
+  at_text_end_ = false;
+  ForgetBuffer();
+  if (file_ == nullptr) IoError(name_, dos_error);
+}
+
+void TextFile::Rewind() {
+  if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  std::rewind(file_);
+  at_text_end_ = false;
+  ForgetBuffer();
+}
+
+void TextFile::ForgetBuffer() {
+  next_ = 0;
+  end_ = 0;
+}
+
+// Makes sure a character waits in the buffer: true when one does, false at
+// the physical end or after a read failure (the caller tells them apart
+// with ferror, as each one must).
+bool TextFile::Fill() {
+  if (next_ < end_) return true;
+  // Room past a block for the LF that stops a scan at its end, and for the
+  // rest of the word NextControl reads it in.
+  if (buffer_.empty()) buffer_.resize(kTextBlock + 8);
+  next_ = 0;
+  end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
+  buffer_[end_] = '\n';
+  return end_ > 0;
+}
+
+// The next character without taking it, or EOF at the end of the text (the
+// physical end or a Ctrl-Z).
+int TextFile::Peek() {
+  if (at_text_end_) return EOF;
+  if (!Fill()) {
+    if (std::ferror(file_)) IoError(name_, ioReadError);
+    return EOF;
+  }
+  unsigned char c = static_cast<unsigned char>(buffer_[next_]);
+  if (c == kCtrlZ) {
+    ++next_;
+    at_text_end_ = true;
+    return EOF;
+  }
+  return c;
+}
+
+bool TextFile::Eof() {
+  if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  return Peek() == EOF;
+}
+
+String TextFile::ReadLine() {
+  if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  if (Peek() == EOF) IoError(name_, ioReadError);
+  // Characters beyond the capacity are read and dropped (the String cuts
+  // what it is given), so the next call starts at the next line.  A line may
+  // run across several blocks.
+  String line;
+  for (;;) {
+    if (!Fill()) {
+      if (std::ferror(file_)) IoError(name_, ioReadError);
+      break;
+    }
+    const char* block = buffer_.data();
+    std::size_t stop = NextControl(block, next_);  // at the latest the LF after the block
+    while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
+    if (line.size() < String::capacity) line += std::string_view(block + next_, stop - next_);
+    next_ = stop;
+    if (stop == end_) continue;  // the line goes on in the next block
+    char c = block[next_++];
+    if (c == kCtrlZ) {
+      at_text_end_ = true;
+      break;
+    }
+    if (c == '\r') {
+      // An LF right after the CR belongs to the same line end; a read
+      // failure here shows up at the next read, as for any character.
+      if (Fill() && buffer_[next_] == '\n') ++next_;
+    }
+    break;
+  }
+  return line;
+}
+
+void TextFile::WriteLine(std::string_view line) {
+  if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
+      std::fwrite("\r\n", 1, 2, file_) != 2) {
+    IoError(name_, ioWriteError);
+  }
+}
+
+void TextFile::Close() {
+  if (file_ == nullptr) return;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  at_text_end_ = false;
+  // Buffered lines reach the disk here: a full disk shows up now.
+  if (std::fclose(file) != 0) IoError(name_, ioWriteError);
+}
