@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/frame_table.h"
 #include "compiler/records.h"
 #include "platform/files.h"
 #include "platform/pstring.h"
@@ -31,56 +32,8 @@ enum : int {
 };
 
 // Limits of the source language beyond those of the record layouts.
-inline constexpr int kTableSlots = 1000;                 // a table is full when slot 1000 is taken
 inline constexpr int kProgressInterval = 30;             // a progress dot every 30 source lines
 inline constexpr std::int32_t kMaxFrameRecord = 0xFFFF;  // a button's TargetRecord is a word
-
-// One frame tag, from its first mention to the end of the run.  Allocated in
-// the heap arena (trivially copyable, never freed).
-struct FrameEntry {
-  PString<35> Tag;  // as written (definition line, or first button)
-  WindowColors Colors;
-  std::uint8_t BorderStyle;
-  std::int32_t RefLine;  // source line of a reference
-  std::int32_t DefLine;  // source line of the definition; 0 for an unnamed first frame
-  std::int32_t Width;    // as in FrameHeader
-  std::int32_t LineCount;
-  std::int32_t ButtonCount;
-  std::int32_t RecordCount;
-  std::int32_t FrameRecord;  // record number of the frame's header
-  bool Referenced;
-};
-
-// Buckets of a table's tag index: a power of two above twice the slots, so
-// that probe chains stay short even in a full table.
-inline constexpr int kTagBuckets = 2048;
-
-// Entries in slots 1 to Count (slot 0 unused), in order of definition (or of
-// first reference, for the pending table).  Look-ups compare tags upper-cased
-// (a to z only) and give the first slot that matches, as a linear search
-// would; `by_tag` indexes the slots by their tags so that look-ups stay fast
-// at the limits: an open-addressed table (linear probing) hashed over the
-// upper-cased tag, each bucket a slot number with the tag's length and first
-// characters, 0 marking an empty bucket.  Only the parser's routines keep it.
-struct FrameTable {
-  FrameEntry* Slot[kTableSlots + 1] = {};
-  int Count = 0;
-  std::uint64_t by_tag[kTagBuckets] = {};
-  std::uint16_t bucket_of[kTableSlots + 1] = {};  // each slot's bucket in by_tag
-
-  // Lines after a definition line with an empty tag (not the first line of
-  // the source): they belong to no named frame and no FrameTable slot, but
-  // take records in the database all the same.  Pass 2 writes each such
-  // section as a frame with an empty tag and no index record.  One entry
-  // per such definition line, in source order; Tag empty, Referenced false.
-  std::vector<FrameEntry> Unnamed;
-};
-using PendingTable = FrameTable;
-
-// Empties a table (the entries themselves stay where they are in the arena).
-void ClearTable(FrameTable& table);
-// The first slot whose tag equals `tag` without regard to case; 0 for none.
-int FindSlot(const FrameTable& table, std::string_view tag);
 
 // Reads the next line that is not a comment into source_line, counting
 // every line read (comments too) in line_number, writing a progress dot to
