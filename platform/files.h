@@ -77,6 +77,7 @@ class TextFile {
  private:
   int Peek();
   bool Fill();
+  int Start(std::string_view dos_name, bool create);
   void ForgetBuffer();
   std::FILE* file_ = nullptr;
   std::string name_;

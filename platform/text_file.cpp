@@ -44,33 +44,31 @@ TextFile::~TextFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-bool TextFile::TryOpen(std::string_view dos_name) {
+// Closes what was open and opens or creates the named file; answers the DOS
+// error number when it could not be had (file_ then nullptr).
+int TextFile::Start(std::string_view dos_name, bool create) {
   if (file_ != nullptr) std::fclose(file_);
   int dos_error = 0;
-  file_ = OpenExisting(dos_name, "rb", dos_error);
+  file_ =
+      create ? CreateReplacing(dos_name, "wb", dos_error) : OpenExisting(dos_name, "rb", dos_error);
   name_ = std::string(dos_name);
   at_text_end_ = false;
   ForgetBuffer();
+  return dos_error;
+}
+
+bool TextFile::TryOpen(std::string_view dos_name) {
+  Start(dos_name, false);
   return file_ != nullptr;
 }
 
 void TextFile::Open(std::string_view dos_name) {
-  if (file_ != nullptr) std::fclose(file_);
-  int dos_error = 0;
-  file_ = OpenExisting(dos_name, "rb", dos_error);
-  name_ = std::string(dos_name);
-  at_text_end_ = false;
-  ForgetBuffer();
+  int dos_error = Start(dos_name, false);
   if (file_ == nullptr) IoError(name_, dos_error);
 }
 
 void TextFile::Create(std::string_view dos_name) {
-  if (file_ != nullptr) std::fclose(file_);
-  int dos_error = 0;
-  file_ = CreateReplacing(dos_name, "wb", dos_error);
-  name_ = std::string(dos_name);
-  at_text_end_ = false;
-  ForgetBuffer();
+  int dos_error = Start(dos_name, true);
   if (file_ == nullptr) IoError(name_, dos_error);
 }
 
