@@ -7,6 +7,7 @@ std::uint8_t ButtonState = 0;
 std::uint16_t MouseX = 0;
 std::uint16_t MouseY = 0;
 bool LastPressed = false;
+std::int16_t MouseWheel = 0;
 
 namespace {
 
@@ -28,6 +29,7 @@ void InitMouse() {
   ButtonState = 0;
   MouseX = 0;
   MouseY = 0;
+  MouseWheel = 0;
   ResetMouse();
   LastPressed = false;
 }
@@ -43,6 +45,7 @@ void ReadMouse() {
   if (report.buttons <= 3) ButtonState = static_cast<std::uint8_t>(report.buttons);
   MouseX = report.x;
   MouseY = report.y;
+  MouseWheel = report.wheel;
 }
 
 void SetMouseSpeed(std::uint16_t horiz_ratio, std::uint16_t vert_ratio) {

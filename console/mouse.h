@@ -9,6 +9,8 @@ extern std::uint8_t ButtonState;  // 0 none, 1 left, 2 right, 3 both
 extern std::uint16_t MouseX;      // 8 units per text column, 0-based
 extern std::uint16_t MouseY;
 extern bool LastPressed;
+// Wheel steps turned before the last ReadMouse (negative up, positive down).
+extern std::int16_t MouseWheel;
 
 void InitMouse();
 void ResetMouse();

@@ -14,10 +14,13 @@
 
 // The mouse as a DOS driver reported it: positions in units of 8 per text
 // column and row (0-based), buttons as bits (1 left, 2 right, 4 middle).
+// The wheel is an event, not a state: the steps turned since the previous
+// report was read, negative away from the reader (up), positive towards (down).
 struct MouseReport {
   std::uint16_t buttons = 0;
   std::uint16_t x = 0;
   std::uint16_t y = 0;
+  std::int16_t wheel = 0;
 };
 
 class ConsoleBackend {

@@ -23,7 +23,8 @@ class MemoryBackend : public ConsoleBackend {
   void TypeKeys(std::string_view keys);
   // An extended key: 0 followed by its scan code (72 Up, 80 Down, ...).
   void TypeExtended(std::uint8_t scan_code);
-  // From virtual time at_ms on, the mouse reports this state.
+  // From virtual time at_ms on, the mouse reports this state; its wheel
+  // steps are reported once, by the first read at or after at_ms.
   void MouseAt(int at_ms, MouseReport state);
   void SetMousePresent(bool present) { mouse_present_ = present; }
   void SetColors(bool colors) { colors_ = colors; }
@@ -54,6 +55,7 @@ class MemoryBackend : public ConsoleBackend {
   struct MouseEvent {
     int at_ms;
     MouseReport state;
+    bool wheel_taken = false;
   };
   bool InputRemains() const;
   void Advance(int ms);
@@ -61,6 +63,7 @@ class MemoryBackend : public ConsoleBackend {
   std::deque<std::uint8_t> keys_;
   std::vector<MouseEvent> mouse_events_;  // in order of at_ms
   MouseReport mouse_;
+  std::int16_t wheel_ = 0;  // steps turned and not yet read
   bool mouse_present_ = false;
   bool colors_ = true;
   int now_ms_ = 0;

@@ -48,6 +48,22 @@ TEST(MemoryBackendTest, MouseStatesTakeEffectAtTheirTime) {
   EXPECT_EQ(backend.Sleeps(), (std::vector<int>{299, 1}));
 }
 
+TEST(MemoryBackendTest, WheelStepsAreReportedOnceAndAddUp) {
+  MemoryBackend backend;
+  backend.SetMousePresent(true);
+  backend.MouseAt(100, MouseReport{.x = 8, .wheel = 1});
+  backend.MouseAt(100, MouseReport{.x = 8, .wheel = 2});
+  backend.MouseAt(200, MouseReport{.x = 16, .wheel = -1});
+  EXPECT_EQ(backend.Mouse().wheel, 0);
+  backend.Sleep(100);
+  EXPECT_EQ(backend.Mouse().wheel, 3);
+  EXPECT_EQ(backend.Mouse().wheel, 0);  // read once
+  backend.Sleep(100);
+  MouseReport last = backend.Mouse();
+  EXPECT_EQ(last.wheel, -1);
+  EXPECT_EQ(last.x, 16);
+}
+
 TEST(MemoryBackendTest, EndOfScriptHaltsAWaitingProgram) {
   MemoryBackend backend;
   backend.TypeKeys("k");
