@@ -1,6 +1,7 @@
 # The README's two commands.
 #   make run   builds, compiles the bundled example and opens it in the viewer
 #   make test  builds and runs every test
+#   make fuzz  builds the fuzzers with clang and runs them (FUZZ_SECONDS each, default 600)
 # SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer.
 
 BUILD ?= build
@@ -10,7 +11,7 @@ ifeq ($(SANITIZE),1)
   CMAKE_FLAGS += -DLF_SANITIZE=ON
 endif
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench fuzz clean
 
 all: build
 
@@ -27,5 +28,8 @@ test: build
 bench: build
 	BUILD=$(BUILD) bash bench/run.sh
 
+fuzz:
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tests/fuzz/run.sh
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

@@ -128,9 +128,12 @@ Frame ReadFrame(const std::string& db, int at, int records) {
     Require(b.line >= 1 && b.line <= frame.line_count, "a button's Line is 1 to LineCount");
     Require(b.column >= 1, "a button's Column is 1 upward");
     if (!frame.buttons.empty()) {
+      // A button starts where the text of the one before it on its line
+      // ends, or further on; two empty buttons ("\\\\") share a column.
       const Button& before = frame.buttons.back();
-      Require(b.line > before.line || (b.line == before.line && b.column > before.column),
-              "buttons stand in order, line by line and left to right");
+      const int end = before.column + static_cast<int>(before.target.size());
+      Require(b.line > before.line || (b.line == before.line && b.column >= end),
+              "buttons stand in order, line by line and left to right, none over another");
     }
     // The button text stands at its column of the stored line, as far as the
     // line was not cut at 76 characters.
