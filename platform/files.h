@@ -111,6 +111,8 @@ class RecordFile {
   void Write(const void* record);
   // The number of whole records in the file.
   std::uint32_t RecordCount();
+  // The file's length in bytes: a partial last record shows here only.
+  std::uint64_t ByteCount();
   // True when the position is at or past the last record.
   bool Eof();
   void Close();

@@ -118,15 +118,20 @@ void RecordFile::Write(const void* record) {
   ++position_;
 }
 
-std::uint32_t RecordFile::RecordCount() {
+std::uint64_t RecordFile::ByteCount() {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
   if (!WritePending() || (last_op_ == opWrite && std::fflush(file_) != 0)) {
     IoError(name_, ioWriteError);
   }
   struct stat st;
   if (::fstat(::fileno(file_), &st) != 0) IoError(name_, ioReadError);
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::uint32_t RecordFile::RecordCount() {
+  const std::uint64_t bytes = ByteCount();
   if (record_size_ == 0) return 0;
-  return static_cast<std::uint32_t>(static_cast<std::size_t>(st.st_size) / record_size_);
+  return static_cast<std::uint32_t>(bytes / record_size_);
 }
 
 bool RecordFile::Eof() {

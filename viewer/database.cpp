@@ -69,6 +69,15 @@ IndexNode* LoadIndex(RecordFile& index) {
     ++number;
   };
 
+  // The compiler writes whole records only: a partial last one means the
+  // index was cut short (a copy broken off, a full disk), and the entries
+  // lost with it would read as frames that are not there.
+  const std::uint64_t bytes = index.ByteCount();
+  if (const std::uint64_t cut = bytes % kIndexRecordSize; cut != 0)
+    DamagedFile(index, "damaged index",
+                "index record " + Num(static_cast<long>(bytes / kIndexRecordSize)) + " holds " +
+                    Num(static_cast<long>(cut)) + " of its " + Num(kIndexRecordSize) + " bytes");
+
   // From record 0 even when an earlier load ran out of memory part way.
   index.Seek(0);
   IndexNode* first = HeapNew<IndexNode>();

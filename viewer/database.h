@@ -55,7 +55,8 @@ void ReadHeader(RecordFile& database);
 
 // Reads the whole index into a list of heap nodes and returns its first node,
 // or nullptr with ViewerError 100 when the heap cannot hold it (the nodes
-// already read stay allocated).
+// already read stay allocated).  An index that is not a whole number of
+// records, or holds a tag longer than 35, is a damaged index.
 IndexNode* LoadIndex(RecordFile& index);
 
 // The FrameRecord of the first entry whose tag equals `name` without regard
