@@ -10,6 +10,8 @@
 #include "window/screen.h"
 #include "window/window.h"
 
+namespace lf::compiler {
+
 namespace {
 
 constexpr int kNameRow = 6;
@@ -20,19 +22,19 @@ constexpr std::size_t kMaxBatchName = 8;
 // Blanks over an earlier answer or warning; without a screen there is
 // nothing to wipe, and blanks would only pad the lines.
 void Wipe(int count) {
-  if (Backend().ShowsScreen()) Write(Spaces(count));
+  if (console::Backend().ShowsScreen()) console::Write(console::Spaces(count));
 }
 
 // Asks "Create the file?" until Y or N is pressed.
 bool WantsBatchFile() {
   for (;;) {
-    GotoXY(1, 7);
-    Write(" Create the file? [Y] or [N] => ");
+    console::GotoXY(1, 7);
+    console::Write(" Create the file? [Y] or [N] => ");
     char key = ReadKeyAnswer();
     if (key == 'Y') return true;
     if (key == 'N') return false;
-    GotoXY(1, 9);
-    WriteLn("\a Please press either the \"Y\" key or the \"N\" key.");
+    console::GotoXY(1, 9);
+    console::WriteLn("\a Please press either the \"Y\" key or the \"N\" key.");
   }
 }
 
@@ -47,24 +49,24 @@ std::string RefusalText(std::string_view answer, std::string_view fault) {
 
 // Asks for the batch file's name until one keeps the rules; empty for the
 // default.
-String AskBatchName() {
+platform::String AskBatchName() {
   for (;;) {
-    GotoXY(1, kNameRow);
-    Write(" Enter the file name =>                         ");
-    GotoXY(25, kNameRow);
-    String answer = ReadLineAnswer();
-    GotoXY(1, kWarningRow);
+    console::GotoXY(1, kNameRow);
+    console::Write(" Enter the file name =>                         ");
+    console::GotoXY(25, kNameRow);
+    platform::String answer = ReadLineAnswer();
+    console::GotoXY(1, kWarningRow);
     Wipe(kWarningWidth);
     std::string_view fault = BatchNameFault(answer);
     if (fault.empty()) return answer;
-    GotoXY(1, kWarningRow);
-    Write("\a" + RefusalText(answer, fault));
+    console::GotoXY(1, kWarningRow);
+    console::Write("\a" + RefusalText(answer, fault));
   }
 }
 
 }  // namespace
 
-String DefaultBatchName(const CompilerOptions& Options) {
+platform::String DefaultBatchName(const CompilerOptions& Options) {
   std::string_view name = Options.DatabaseName;
   std::size_t backslash = name.rfind('\\');
   if (backslash != std::string_view::npos) name = name.substr(backslash + 1);
@@ -72,11 +74,11 @@ String DefaultBatchName(const CompilerOptions& Options) {
   std::string result(name.substr(0, 6));
   result += Options.PrintChoice.view();
   result += Options.ErrorChoice.view();
-  return String(result);
+  return platform::String(result);
 }
 
-String DefaultBatchFileName(const CompilerOptions& Options) {
-  return String(DefaultBatchName(Options).view().substr(0, kMaxBatchName));
+platform::String DefaultBatchFileName(const CompilerOptions& Options) {
+  return platform::String(DefaultBatchName(Options).view().substr(0, kMaxBatchName));
 }
 
 std::string_view BatchNameFault(std::string_view Name) {
@@ -88,38 +90,41 @@ std::string_view BatchNameFault(std::string_view Name) {
 }
 
 void CreateBatchFile(CompilerOptions Options) {
-  DefineDialogWindow(CommandLineWindow, 1, 10, 80, 21, BorderString(2), " CREATE COMMAND LINE ", 0,
-                     woClear | woSave | woBorder);
-  OpenWindow(CommandLineWindow);
-  WriteLn(" The command line which would invoke the compiler with the options specified");
-  WriteLn(" is shown above (\"Command: ... \").  This command line can be stored in a");
-  WriteLn(" batch file so that one simple command will repeat this compilation with the");
-  WriteLn(" same options.  If you would like to have the batch file created, type \"Y\",");
-  Write(" if not, type \"N\".");
+  DefineDialogWindow(CommandLineWindow, 1, 10, 80, 21, window::BorderString(2),
+                     " CREATE COMMAND LINE ", 0,
+                     window::woClear | window::woSave | window::woBorder);
+  window::OpenWindow(CommandLineWindow);
+  console::WriteLn(" The command line which would invoke the compiler with the options specified");
+  console::WriteLn(" is shown above (\"Command: ... \").  This command line can be stored in a");
+  console::WriteLn(" batch file so that one simple command will repeat this compilation with the");
+  console::WriteLn(" same options.  If you would like to have the batch file created, type \"Y\",");
+  console::Write(" if not, type \"N\".");
   if (WantsBatchFile()) {
-    ClearRegion();
-    String default_name = DefaultBatchFileName(Options);
-    OpenWindow(DefaultFileWindow);
-    Write(" " + default_name.str() + " (.BAT)");
-    SelectWindow(CommandLineWindow);
-    GotoXY(1, 1);
-    WriteLn(" Enter the name of the batch file (no more than eight characters, do not");
-    WriteLn(" include the \".BAT\" extension).  If you wish to use the file name in the ");
-    WriteLn(" DEFAULT FILE window, just press [Enter].  (This name was created from the");
-    WriteLn(" HyperText database name and the print and error message options.)");
-    String answer = AskBatchName();
-    CloseWindow(DefaultFileWindow);
-    DeleteWindow(DefaultFileWindow);
+    console::ClearRegion();
+    platform::String default_name = DefaultBatchFileName(Options);
+    window::OpenWindow(DefaultFileWindow);
+    console::Write(" " + default_name.str() + " (.BAT)");
+    window::SelectWindow(CommandLineWindow);
+    console::GotoXY(1, 1);
+    console::WriteLn(" Enter the name of the batch file (no more than eight characters, do not");
+    console::WriteLn(" include the \".BAT\" extension).  If you wish to use the file name in the ");
+    console::WriteLn(" DEFAULT FILE window, just press [Enter].  (This name was created from the");
+    console::WriteLn(" HyperText database name and the print and error message options.)");
+    platform::String answer = AskBatchName();
+    window::CloseWindow(DefaultFileWindow);
+    window::DeleteWindow(DefaultFileWindow);
     std::string file_name = (answer.empty() ? default_name : answer).str() + ".BAT";
-    GotoXY(1, kWarningRow);
+    console::GotoXY(1, kWarningRow);
     Wipe(kWarningWidth);
-    GotoXY(1, kWarningRow);
-    Write(" Writing " + file_name);
-    TextFile batch;
+    console::GotoXY(1, kWarningRow);
+    console::Write(" Writing " + file_name);
+    platform::TextFile batch;
     batch.Create(file_name);
-    batch.WriteLine(String(CommandLine.str() + " /BN"));
+    batch.WriteLine(platform::String(CommandLine.str() + " /BN"));
     batch.Close();
   }
-  CloseWindow(CommandLineWindow);
-  DeleteWindow(CommandLineWindow);
+  window::CloseWindow(CommandLineWindow);
+  window::DeleteWindow(CommandLineWindow);
 }
+
+}  // namespace lf::compiler

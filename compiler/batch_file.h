@@ -7,18 +7,20 @@
 
 #include "compiler/options.h"
 
+namespace lf::compiler {
+
 inline constexpr std::uint8_t CommandLineWindow = 7;
 
 // The name offered by default: DatabaseName without its directory part, up
 // to its first period, at most six characters, then PrintChoice and
 // ErrorChoice.  Longer than eight characters when a choice from the command
 // line has more than one character.
-String DefaultBatchName(const CompilerOptions& Options);
+platform::String DefaultBatchName(const CompilerOptions& Options);
 
 // The name actually used for a default answer: DefaultBatchName cut to
 // eight characters, as a DOS directory entry would have held it.  The
 // DEFAULT FILE window shows this name, so what is offered is what is written.
-String DefaultBatchFileName(const CompilerOptions& Options);
+platform::String DefaultBatchFileName(const CompilerOptions& Options);
 
 // Why a typed batch name is refused ("No commas allowed in file names."
 // and the like), or empty when it is accepted.  Rules in order: comma,
@@ -28,3 +30,5 @@ std::string_view BatchNameFault(std::string_view Name);
 // The dialog.  Writes NAME.BAT (replacing an old file) holding CommandLine +
 // " /BN" and CR LF when the user answers Y, and leaves the screen as it was.
 void CreateBatchFile(CompilerOptions Options);
+
+}  // namespace lf::compiler

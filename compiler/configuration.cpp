@@ -10,6 +10,8 @@
 #include "window/screen.h"
 #include "window/window.h"
 
+namespace lf::compiler {
+
 const std::string_view ColorNames[16] = {
     "BLACK",    "BLUE",         "GREEN",    "CYAN",      "RED",        "MAGENTA",
     "BROWN",    "LIGHTGRAY",    "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
@@ -28,30 +30,31 @@ constexpr std::string_view kBorderTexts[5] = {
 };
 
 void DefineCompilerWindow() {
-  DefineDialogWindow(CompilerWindow, 1, 5, 80, 24, BorderString(1), " LANTERNFOLIO COMPILER  ", 0,
-                     woClear | woSave | woBorder);
+  DefineDialogWindow(CompilerWindow, 1, 5, 80, 24, window::BorderString(1),
+                     " LANTERNFOLIO COMPILER  ", 0,
+                     window::woClear | window::woSave | window::woBorder);
 }
 
 }  // namespace
 
 int ParseColorLine(std::string_view Line) {
-  String upper = UpperCase(Line);
+  platform::String upper = console::UpperCase(Line);
   for (int n = 0; n < 16; ++n) {
     if (upper.view().starts_with(ColorNames[n])) return n;
   }
   std::int32_t value = 0;
-  if (StrToInt(Line, value) && value >= 0 && value <= 15) return value;
+  if (console::StrToInt(Line, value) && value >= 0 && value <= 15) return value;
   return -1;
 }
 
-int ReadConfiguration(std::string_view ConfigName, WindowColors& Colors,
+int ReadConfiguration(std::string_view ConfigName, format::WindowColors& Colors,
                       std::uint8_t& BorderStyle) {
-  std::string name(PString<80>(ConfigName).view());
+  std::string name(platform::PString<80>(ConfigName).view());
   DefineCompilerWindow();
-  OpenWindow(CompilerWindow);
-  WriteLn("Using default window information in " + name);
+  window::OpenWindow(CompilerWindow);
+  console::WriteLn("Using default window information in " + name);
 
-  TextFile file;
+  platform::TextFile file;
   file.Open(OpenName(name));
   std::uint8_t* colors[8] = {&Colors.TextBack,     &Colors.TextFore,    &Colors.BorderBack,
                              &Colors.BorderFore,   &Colors.ButtonBack,  &Colors.ButtonFore,
@@ -59,28 +62,30 @@ int ReadConfiguration(std::string_view ConfigName, WindowColors& Colors,
   bool colors_failed = false;
   for (int n = 1; n <= 8; ++n) {
     if (file.Eof()) continue;  // left unchanged; the border test then fails
-    String line = file.ReadLine();
+    platform::String line = file.ReadLine();
     int color = ParseColorLine(line);
     if (color >= 0) {
       *colors[n - 1] = static_cast<std::uint8_t>(color);
     } else {
-      WriteLn("Invalid color specification (" + line.str() + ") in line " + std::to_string(n) +
-              " of " + name + ".");
+      console::WriteLn("Invalid color specification (" + line.str() + ") in line " +
+                       std::to_string(n) + " of " + name + ".");
       colors_failed = true;
     }
   }
   if (colors_failed) return cfgInvalidColor;
   if (file.Eof()) {
-    WriteLn("No default border specified in " + name + ".");
+    console::WriteLn("No default border specified in " + name + ".");
     return cfgNoBorder;
   }
-  String line = file.ReadLine();
+  platform::String line = file.ReadLine();
   if (line.empty() || line[0] < '0' || line[0] > '4') {
-    WriteLn("Invalid border specification (" + std::string(line.view().substr(0, 1)) + ") in " +
-            name);
+    console::WriteLn("Invalid border specification (" + std::string(line.view().substr(0, 1)) +
+                     ") in " + name);
     return cfgInvalidBorder;
   }
   BorderStyle = static_cast<std::uint8_t>(line[0] - '0');
-  WriteLn("Default window border is " + std::string(kBorderTexts[BorderStyle]));
+  console::WriteLn("Default window border is " + std::string(kBorderTexts[BorderStyle]));
   return cfgSuccess;
 }
+
+}  // namespace lf::compiler

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "compiler/records.h"
+#include "format/records.h"
+
+namespace lf::compiler {
 
 // The compiler's output window, opened by ReadConfiguration and left open
 // to the end of the run: the banner, progress dots and messages go there.
@@ -31,7 +33,10 @@ enum : int {
 // Colors and BorderStyle from the file (its first 80 characters name it; the
 // first 67 are handed to the host when it is opened).  The file must exist
 // (the driver has tested it).  On a failure the values are incomplete.
-int ReadConfiguration(std::string_view ConfigName, WindowColors& Colors, std::uint8_t& BorderStyle);
+int ReadConfiguration(std::string_view ConfigName, format::WindowColors& Colors,
+                      std::uint8_t& BorderStyle);
 
 // The colour of one colour line, or -1 when the line is not a valid one.
 int ParseColorLine(std::string_view Line);
+
+}  // namespace lf::compiler

@@ -3,16 +3,18 @@
 
 #include <string>
 
-#include "compiler/records.h"
 #include "console/console.h"
+#include "format/records.h"
 #include "platform/halt.h"
 #include "platform/printer.h"
+
+namespace lf::compiler {
 
 int ErrorRoute = erScreen;
 bool ListingOn = false;
 bool FatalError = false;
 std::int32_t LineNumber = 0;
-String SourceLine;
+platform::String SourceLine;
 
 namespace {
 
@@ -43,12 +45,12 @@ std::string NumberedLine() {
 }
 
 void ToScreen(const std::string& line) {
-  WriteLn(line);
+  console::WriteLn(line);
   state.screen_lines.push_back(line);
 }
 
 void ToPrinter(const std::string& line) {
-  PrintLine(line);
+  platform::PrintLine(line);
   state.printer_lines.push_back(line);
 }
 
@@ -112,7 +114,7 @@ void ReportUnbalancedMarks() {
 
 void ReportTooManyLines(std::int32_t n) {
   Report(4,
-         "Maximum of " + Num(kMaxFrameLines) + " lines allowed per frame -- " + Num(n) +
+         "Maximum of " + Num(format::kMaxFrameLines) + " lines allowed per frame -- " + Num(n) +
              std::string(OrdinalSuffix(n)) + " line ignored.",
          true, false);
 }
@@ -131,26 +133,30 @@ void ReportEmptyFrame() {
 }
 
 void ReportTagTooLong() {
-  Report(8, "Frame tag exceeds maximum allowed size (" + Num(kMaxTagLength) + ") -- truncating.",
-         true, false);
+  Report(
+      8,
+      "Frame tag exceeds maximum allowed size (" + Num(format::kMaxTagLength) + ") -- truncating.",
+      true, false);
 }
 
 void ReportButtonTooLong() {
   Report(9,
-         "FATAL: Too many characters (" + Num(kMaxTagLength) + " maximum allowed ) between \"\\\".",
+         "FATAL: Too many characters (" + Num(format::kMaxTagLength) +
+             " maximum allowed ) between \"\\\".",
          true, true);
 }
 
 void ReportLineTooLong() {
   Report(10,
-         "Too many characters in line (" + Num(kMaxLineWidth) + " maximum allowed) -- truncating.",
+         "Too many characters in line (" + Num(format::kMaxLineWidth) +
+             " maximum allowed) -- truncating.",
          true, false);
 }
 
 void ReportTableFull() {
   Report(11, "Too many frame tags or buttons -- Program Terminating", true, true);
   // The database is incomplete: end as after any fatal error.
-  Halt(3);
+  platform::Halt(3);
 }
 
 void ReportNeverDefined(std::string_view tag, std::int32_t ref_line) {
@@ -162,7 +168,7 @@ void ReportNeverDefined(std::string_view tag, std::int32_t ref_line) {
 
 void ReportTooManyButtons(std::string_view tag) {
   Report(13,
-         "FATAL: Frame (" + std::string(tag) + ") contains more than " + Num(kMaxButtons) +
+         "FATAL: Frame (" + std::string(tag) + ") contains more than " + Num(format::kMaxButtons) +
              " buttons.",
          false, true);
 }
@@ -183,3 +189,5 @@ const std::vector<std::string>& ScreenMessageLines() {
 const std::vector<std::string>& PrinterMessageLines() {
   return state.printer_lines;
 }
+
+}  // namespace lf::compiler

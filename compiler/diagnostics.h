@@ -18,6 +18,8 @@
 
 #include "platform/pstring.h"
 
+namespace lf::compiler {
+
 // Message routes, set by the driver from the first letter of ErrorChoice.
 enum : int {
   erScreen = 0,   // "S"
@@ -27,10 +29,10 @@ enum : int {
 
 // Pass state shared by the driver, the parser and the writer.
 extern int ErrorRoute;
-extern bool ListingOn;           // pass 1 prints the numbered listing
-extern bool FatalError;          // set by a fatal message, never cleared during a run
-extern std::int32_t LineNumber;  // source line last read; the first line is 1
-extern String SourceLine;        // that line, trailing blanks removed (blank line: one blank)
+extern bool ListingOn;               // pass 1 prints the numbered listing
+extern bool FatalError;              // set by a fatal message, never cleared during a run
+extern std::int32_t LineNumber;      // source line last read; the first line is 1
+extern platform::String SourceLine;  // that line, trailing blanks removed (blank line: one blank)
 
 // Start of a run: route to the screen, listing off, no fatal error, line 0,
 // and the collected messages forgotten.  The driver calls it at start-up so
@@ -86,3 +88,5 @@ const std::vector<ReportedMessage>& ReportedMessages();
 // (the listing and the progress dots are not among them).
 const std::vector<std::string>& ScreenMessageLines();
 const std::vector<std::string>& PrinterMessageLines();
+
+}  // namespace lf::compiler

@@ -7,16 +7,19 @@
 #include "compiler/diagnostics.h"
 #include "compiler/options.h"
 #include "compiler/parser.h"
-#include "compiler/records.h"
 #include "compiler/writer.h"
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"
+#include "format/record_files.h"
+#include "format/records.h"
 #include "platform/files.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
 #include "platform/printer.h"
 #include "window/window.h"
+
+namespace lf::compiler {
 
 namespace {
 
@@ -31,30 +34,30 @@ constexpr std::string_view kRuler =
 // The cursor as the compiler leaves it: normal shape, column 1 of row 24
 // of the whole screen, which is not cleared.
 void LeaveScreen() {
-  SelectWindow(0);
-  NormalCursor();
-  GotoXY(1, 24);
+  window::SelectWindow(0);
+  console::NormalCursor();
+  console::GotoXY(1, 24);
 }
 
 [[noreturn]] void EndEarly(const std::string& message, int code) {
-  SelectWindow(0);
-  GotoXY(1, kEarlyMessageRow);
-  WriteLn(message);
-  WriteLn("HyperText Compiler terminating with code " + std::to_string(code));
+  window::SelectWindow(0);
+  console::GotoXY(1, kEarlyMessageRow);
+  console::WriteLn(message);
+  console::WriteLn("HyperText Compiler terminating with code " + std::to_string(code));
   LeaveScreen();
-  Halt(code);
+  platform::Halt(code);
 }
 
 // An output file must never replace the source or the configuration file,
 // nor the database and index be one file; tested before anything is created.
 void RefuseSameFiles(const CompilerOptions& options) {
-  PString<67> source = OpenName(options.SourceName);
-  PString<67> config = OpenName(options.ConfigName);
-  PString<67> database = OpenName(options.DatabaseName);
-  PString<67> index = OpenName(options.IndexName);
+  platform::PString<67> source = OpenName(options.SourceName);
+  platform::PString<67> config = OpenName(options.ConfigName);
+  platform::PString<67> database = OpenName(options.DatabaseName);
+  platform::PString<67> index = OpenName(options.IndexName);
   const struct {
-    const PString<67>& output;
-    const PString<67>& other;
+    const platform::PString<67>& output;
+    const platform::PString<67>& other;
     const char* what;
   } pairs[] = {
       {database, source, "the source text file"},       {index, source, "the source text file"},
@@ -62,7 +65,7 @@ void RefuseSameFiles(const CompilerOptions& options) {
       {index, database, "the hypertext database file"},
   };
   for (const auto& pair : pairs) {
-    if (SameFile(pair.output, pair.other)) {
+    if (platform::SameFile(pair.output, pair.other)) {
       EndEarly("Output file (" + pair.output.str() + ") would overwrite " + pair.what + ".",
                kExitSameFile);
     }
@@ -76,11 +79,12 @@ template <class Dialog>
 void AskUser(Dialog dialog) {
   try {
     dialog();
-  } catch (ProgramHalt& halt) {
-    if (halt.code != ioReadError || Backend().ShowsScreen()) throw;
-    HaltWithReport(halt.code,
-                   "lfx: standard input ended while an option was being asked for; give /S /D "
-                   "/I /P /E /C and /BN on the command line to compile without questions");
+  } catch (platform::ProgramHalt& halt) {
+    if (halt.code != platform::ioReadError || console::Backend().ShowsScreen()) throw;
+    platform::HaltWithReport(
+        halt.code,
+        "lfx: standard input ended while an option was being asked for; give /S /D "
+        "/I /P /E /C and /BN on the command line to compile without questions");
   }
 }
 
@@ -93,12 +97,12 @@ int Compile() {
     EndEarly("Source text file (" + options.SourceName.str() + ") not found.", 1);
   }
   RefuseSameFiles(options);
-  TextFile source;
+  platform::TextFile source;
   source.Open(OpenName(options.SourceName));
-  RecordFile database;
-  RecordFile index;
-  database.Create(OpenName(options.DatabaseName), kDatabaseRecordSize);
-  index.Create(OpenName(options.IndexName), kIndexRecordSize);
+  format::DatabaseFile database;
+  format::IndexFile index;
+  database.Create(OpenName(options.DatabaseName));
+  index.Create(OpenName(options.IndexName));
 
   if (!FileExists(options.ConfigName)) {
     source.Close();
@@ -106,7 +110,7 @@ int Compile() {
     index.Close();
     EndEarly("Configuration file (" + options.ConfigName.str() + ") not found.", 2);
   }
-  WindowColors colors{};
+  format::WindowColors colors{};
   std::uint8_t border_style = 0;
   int result = ReadConfiguration(options.ConfigName, colors, border_style);
   if (result > 0) {
@@ -122,25 +126,26 @@ int Compile() {
                                                : erBoth;
   bool listing = options.PrintChoice == "Y";
 
-  SelectWindow(CompilerWindow);
-  WriteLn();
-  WriteLn("Lanternfolio Compiler Version " + RealStr(kCompilerVersion, 4, 2).str());
-  WriteLn();
+  window::SelectWindow(CompilerWindow);
+  console::WriteLn();
+  console::WriteLn("Lanternfolio Compiler Version " +
+                   console::RealStr(format::kCompilerVersion, 4, 2).str());
+  console::WriteLn();
   WriteDatabaseHeader(database, colors, border_style);
   if (listing) {
-    PrintLine("Listing of LFX Source File -- " + options.SourceName.str());
-    PrintLine(kRuler);
+    platform::PrintLine("Listing of LFX Source File -- " + options.SourceName.str());
+    platform::PrintLine(kRuler);
   }
 
   // The frame table lives to the end of the run: pass 2 reads it.
   FrameTable table;
   FatalError = false;
   CheckSource(source, listing, colors, border_style, table);
-  if (listing) PrintLine("*** End of File ***");
+  if (listing) platform::PrintLine("*** End of File ***");
 
   if (FatalError) {
-    WriteLn();
-    WriteLn("Fatal errors detected -- compilation aborted with code 3");
+    console::WriteLn();
+    console::WriteLn("Fatal errors detected -- compilation aborted with code 3");
   } else {
     source.Rewind();
     WriteDatabase(table, source, database, index);
@@ -154,28 +159,30 @@ int Compile() {
 
 }  // namespace
 
-void StartCompilerUnits(ConsoleBackend* backend) {
-  HeapReset();
-  InitConsole(backend);
-  PrinterReset();
-  InitCursor();
-  InitStrings();
-  InitWindows();
+void StartCompilerUnits(platform::ConsoleBackend* backend) {
+  platform::HeapReset();
+  console::InitConsole(backend);
+  platform::PrinterReset();
+  console::InitCursor();
+  console::InitStrings();
+  window::InitWindows();
   ResetDiagnostics();
   ResetParser();
   ResetWriter();
   CommandLine = "";
 }
 
-int LfxMain(ConsoleBackend* backend) {
+int LfxMain(platform::ConsoleBackend* backend) {
   StartCompilerUnits(backend);
-  ClearRegion();
+  console::ClearRegion();
   try {
     int code = Compile();
-    PrinterClose();
+    platform::PrinterClose();
     return code;
-  } catch (ProgramHalt&) {
-    PrinterClose();  // what was printed before the end stays complete on disk
+  } catch (platform::ProgramHalt&) {
+    platform::PrinterClose();  // what was printed before the end stays complete on disk
     throw;
   }
 }
+
+}  // namespace lf::compiler

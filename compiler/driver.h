@@ -11,14 +11,18 @@
 
 #include "platform/backend.h"
 
+namespace lf::compiler {
+
 inline constexpr int kExitSameFile = 7;
 
 // The compiler's start-up: every unit it uses started afresh, in order, on
 // the backend (not owned).  LfxMain begins with it; tests that drive one
 // routine of the compiler start with it too.
-void StartCompilerUnits(ConsoleBackend* backend);
+void StartCompilerUnits(platform::ConsoleBackend* backend);
 
 // Runs one compilation on the backend (not owned) and answers its exit code.
 // Every unit is started afresh, so tests can run it again in one process;
 // an early end (TerminateProgram, a run-time error) halts through Halt.
-int LfxMain(ConsoleBackend* backend);
+int LfxMain(platform::ConsoleBackend* backend);
+
+}  // namespace lf::compiler

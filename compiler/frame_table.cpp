@@ -5,6 +5,8 @@
 
 #include "compiler/diagnostics.h"
 
+namespace lf::compiler {
+
 namespace {
 
 static_assert(kTagBuckets >= 2 * kTableSlots && (kTagBuckets & (kTagBuckets - 1)) == 0,
@@ -139,3 +141,5 @@ int FindSlot(const FrameTable& table, std::string_view tag) {
   if (tag.size() > kMaxTagChars) return 0;
   return FindInChain(table, tag, KeyOf(tag));
 }
+
+}  // namespace lf::compiler

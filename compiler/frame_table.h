@@ -10,16 +10,18 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/records.h"
+#include "format/records.h"
 #include "platform/pstring.h"
+
+namespace lf::compiler {
 
 inline constexpr int kTableSlots = 1000;  // a table is full when slot 1000 is taken
 
 // One frame tag, from its first mention to the end of the run.  Allocated in
 // the heap arena (trivially copyable, never freed).
 struct FrameEntry {
-  PString<35> Tag;  // as written (definition line, or first button)
-  WindowColors Colors;
+  platform::PString<35> Tag;  // as written (definition line, or first button)
+  format::WindowColors Colors;
   std::uint8_t BorderStyle;
   std::int32_t RefLine;  // source line of a reference
   std::int32_t DefLine;  // source line of the definition; 0 for an unnamed first frame
@@ -82,3 +84,5 @@ void AddEntry(FrameTable& table, FrameEntry* entry);
 
 // Takes a slot's entry out; the entries after it move down one slot.
 FrameEntry* RemoveSlot(FrameTable& table, int slot);
+
+}  // namespace lf::compiler

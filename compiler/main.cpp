@@ -3,5 +3,5 @@
 #include "console/program.h"
 
 int main(int argc, char** argv) {
-  return RunConsoleProgram(argc, argv, LfxMain);
+  return lf::console::RunConsoleProgram(argc, argv, lf::compiler::LfxMain);
 }

@@ -9,6 +9,8 @@
 #include "window/screen.h"
 #include "window/window.h"
 
+namespace lf::compiler {
+
 namespace {
 
 // The labels of rows 2 to 8, each 11 characters so every value starts in
@@ -28,17 +30,17 @@ void ShowField(int row, std::string_view text) {
   std::size_t room = static_cast<std::size_t>(last_column - kValueColumn + 1);
   std::string field(text.substr(0, room));
   field.resize(room, ' ');  // wipes what a longer earlier value left
-  GotoXY(kValueColumn, row);
-  Write(field);
+  console::GotoXY(kValueColumn, row);
+  console::Write(field);
 }
 
-std::string PrintExplanation(const PString<80>& choice) {
+std::string PrintExplanation(const platform::PString<80>& choice) {
   if (choice.empty()) return "";
   if (choice == "N") return " (Source file not echoed to printer)";
   return " (Source file echoed to printer)";
 }
 
-std::string ErrorExplanation(const PString<80>& choice) {
+std::string ErrorExplanation(const platform::PString<80>& choice) {
   if (choice.empty()) return "";
   if (choice == "S") return " (Error messages displayed on screen only)";
   if (choice == "P") return " (Error messages sent to printer only)";
@@ -46,8 +48,8 @@ std::string ErrorExplanation(const PString<80>& choice) {
 }
 
 void WriteAt(int row, std::string_view text) {
-  GotoXY(1, row);
-  Write(text);
+  console::GotoXY(1, row);
+  console::Write(text);
 }
 
 void RefreshOptions(const CompilerOptions& Options) {
@@ -58,20 +60,20 @@ void RefreshOptions(const CompilerOptions& Options) {
 // The database and index prompts: the same screen with their own texts and
 // default.
 void PromptOutputName(std::string_view row2, std::string_view row3, std::string_view prompt,
-                      const PString<80>& default_name, PString<80>& name) {
-  HideCursor();
-  OpenWindow(FileNamesWindow);
+                      const platform::PString<80>& default_name, platform::PString<80>& name) {
+  console::HideCursor();
+  window::OpenWindow(FileNamesWindow);
   WriteAt(2, row2);
   WriteAt(3, row3);
   name = default_name;
-  OpenWindow(DefaultFileWindow);
-  Write(" " + name.str());
-  SelectWindow(FileNamesWindow);
+  window::OpenWindow(DefaultFileWindow);
+  console::Write(" " + name.str());
+  window::SelectWindow(FileNamesWindow);
   WriteAt(5, prompt);
-  String answer = ReadLineAnswer();
-  CloseWindow(DefaultFileWindow);
+  platform::String answer = ReadLineAnswer();
+  window::CloseWindow(DefaultFileWindow);
   if (!answer.empty()) name = answer;
-  CloseWindow(FileNamesWindow);
+  window::CloseWindow(FileNamesWindow);
 }
 
 }  // namespace
@@ -81,47 +83,48 @@ void DefineDialogWindow(std::uint8_t Num, std::uint8_t X1, std::uint8_t Y1, std:
                         std::uint8_t TitleAlign, std::uint8_t Options) {
   constexpr std::uint8_t kLightGrayOnBlack = 7;
   constexpr std::uint8_t kBlackOnLightGray = 112;
-  DefineWindow(Num, X1, Y1, X2, Y2, kLightGrayOnBlack, Border, kLightGrayOnBlack, Title,
-               kBlackOnLightGray, TitleAlign, "", 0, 1, Options, "", 0);
+  window::DefineWindow(Num, X1, Y1, X2, Y2, kLightGrayOnBlack, Border, kLightGrayOnBlack, Title,
+                       kBlackOnLightGray, TitleAlign, "", 0, 1, Options, "", 0);
 }
 
 void SetUpOptionScreen() {
-  DefineDialogWindow(DefaultFileWindow, 15, 20, 75, 25, BorderString(1), " DEFAULT FILE ", 2,
-                     woClear | woSave | woBorder);
-  DefineDialogWindow(OptionsWindow, 1, 1, 80, 8, Spaces(8), " LANTERNFOLIO COMPILER OPTIONS ", 0,
-                     woClear | woSave | woBorder | woBorderText);
-  OpenWindow(OptionsWindow);
-  if (!Backend().ShowsScreen()) return;  // lines only: ShowOptions says it all
-  GotoXY(1, 2);
-  for (int i = 0; i < 6; ++i) WriteLn(kLabels[i]);
-  Write(kLabels[6]);
+  DefineDialogWindow(DefaultFileWindow, 15, 20, 75, 25, window::BorderString(1), " DEFAULT FILE ",
+                     2, window::woClear | window::woSave | window::woBorder);
+  DefineDialogWindow(OptionsWindow, 1, 1, 80, 8, console::Spaces(8),
+                     " LANTERNFOLIO COMPILER OPTIONS ", 0,
+                     window::woClear | window::woSave | window::woBorder | window::woBorderText);
+  window::OpenWindow(OptionsWindow);
+  if (!console::Backend().ShowsScreen()) return;  // lines only: ShowOptions says it all
+  console::GotoXY(1, 2);
+  for (int i = 0; i < 6; ++i) console::WriteLn(kLabels[i]);
+  console::Write(kLabels[6]);
 }
 
 void DefinePromptWindows() {
-  const std::uint8_t options = woClear | woSave | woBorder;
-  DefineDialogWindow(FileNamesWindow, 1, 11, 80, 21, BorderString(2),
+  const std::uint8_t options = window::woClear | window::woSave | window::woBorder;
+  DefineDialogWindow(FileNamesWindow, 1, 11, 80, 21, window::BorderString(2),
                      " SOURCE AND DATABASE FILE NAMES ", 0, options);
-  DefineDialogWindow(PrintOptionsWindow, 1, 11, 80, 21, BorderString(2),
+  DefineDialogWindow(PrintOptionsWindow, 1, 11, 80, 21, window::BorderString(2),
                      " SOURCE PRINT AND ERROR MESSAGE OPTIONS ", 0, options);
-  DefineDialogWindow(ConfigNameWindow, 1, 11, 80, 21, BorderString(2), " CONFIGURATION FILE NAME ",
-                     0, options);
+  DefineDialogWindow(ConfigNameWindow, 1, 11, 80, 21, window::BorderString(2),
+                     " CONFIGURATION FILE NAME ", 0, options);
 }
 
-String ShortenedCommandLine(std::string_view Line) {
-  if (Line.size() < static_cast<std::size_t>(kCommandShownWhole)) return String(Line);
+platform::String ShortenedCommandLine(std::string_view Line) {
+  if (Line.size() < static_cast<std::size_t>(kCommandShownWhole)) return platform::String(Line);
   std::string_view head = Line.substr(0, kCommandShownWhole);
   std::size_t blank = head.rfind(' ');
   // CommandLine always begins "LFX120 ", so a blank is there to cut after.
   std::string shown(blank == std::string_view::npos ? head : head.substr(0, blank + 1));
-  return String(shown + "...");
+  return platform::String(shown + "...");
 }
 
 void ShowOptions(const CompilerOptions& Options) {
-  SelectWindow(OptionsWindow);
-  if (!Backend().ShowsScreen()) {
+  window::SelectWindow(OptionsWindow);
+  if (!console::Backend().ShowsScreen()) {
     // Without a screen the values cannot be placed beside their labels; the
     // whole command line, one line per change, tells every value.
-    WriteLn(std::string(kLabels[6]) + CommandLine.str());
+    console::WriteLn(std::string(kLabels[6]) + CommandLine.str());
     return;
   }
   ShowField(2, Options.SourceName);
@@ -134,41 +137,41 @@ void ShowOptions(const CompilerOptions& Options) {
 }
 
 char ReadKeyAnswer() {
-  BlockCursor();
-  std::uint8_t key = ReadKey();
+  console::BlockCursor();
+  std::uint8_t key = console::ReadKey();
   // Without a screen the answers come as lines of standard input: the line
   // end after a key answer is not a key of its own.
-  if (!Backend().ShowsScreen()) {
-    while (key == '\r' || key == '\n') key = ReadKey();
+  if (!console::Backend().ShowsScreen()) {
+    while (key == '\r' || key == '\n') key = console::ReadKey();
   }
-  if (key == 0) ReadKey();  // the scan code of a key that gives no character
-  HideCursor();
-  return UpperCase(std::string_view(reinterpret_cast<const char*>(&key), 1))[0];
+  if (key == 0) console::ReadKey();  // the scan code of a key that gives no character
+  console::HideCursor();
+  return console::UpperCase(std::string_view(reinterpret_cast<const char*>(&key), 1))[0];
 }
 
-String ReadLineAnswer() {
-  BlockCursor();
-  String answer = ReadLine(255);
-  HideCursor();
-  return UpperCase(answer);
+platform::String ReadLineAnswer() {
+  console::BlockCursor();
+  platform::String answer = console::ReadLine(255);
+  console::HideCursor();
+  return console::UpperCase(answer);
 }
 
 void PromptSourceName(CompilerOptions& Options) {
-  HideCursor();
-  OpenWindow(FileNamesWindow);
+  console::HideCursor();
+  window::OpenWindow(FileNamesWindow);
   WriteAt(2, " The HyperText Compiler requires the names of three files -- the file");
   WriteAt(3, " containing the source text, the hypertext database file and the hypertext ");
   WriteAt(4, " index file.");
   WriteAt(6, " Please enter the name of the source text file and press [Enter].");
-  WriteLn();
+  console::WriteLn();
   WriteAt(7, " Source => ");
-  String answer = ReadLineAnswer();
+  platform::String answer = ReadLineAnswer();
   if (answer.empty()) {
-    WriteLn(" No source text file name entered");
+    console::WriteLn(" No source text file name entered");
     TerminateProgram(3);
   }
   Options.SourceName = answer;
-  CloseWindow(FileNamesWindow);
+  window::CloseWindow(FileNamesWindow);
   RefreshOptions(Options);
 }
 
@@ -187,25 +190,25 @@ void PromptIndexName(CompilerOptions& Options) {
 }
 
 void PromptPrintChoice(CompilerOptions& Options) {
-  OpenWindow(PrintOptionsWindow);
+  window::OpenWindow(PrintOptionsWindow);
   WriteAt(2, " The source file can be printed on the printer as the compiler processes it.");
   WriteAt(3, " If you want the source file printed, answer \"Y\"; if not, answer \"N\".");
-  WriteLn();
+  console::WriteLn();
   char key;
   for (;;) {
     WriteAt(5, " Do you want the source sent to the printer? [Y] or [N] => ");
     key = ReadKeyAnswer();
     if (key == 'Y' || key == 'N') break;
     WriteAt(7, "\a Please press either the \"Y\" key or the \"N\" key.");
-    WriteLn();
+    console::WriteLn();
   }
   Options.PrintChoice = std::string_view(&key, 1);
-  CloseWindow(PrintOptionsWindow);
+  window::CloseWindow(PrintOptionsWindow);
   RefreshOptions(Options);
 }
 
 void PromptErrorChoice(CompilerOptions& Options) {
-  OpenWindow(PrintOptionsWindow);
+  window::OpenWindow(PrintOptionsWindow);
   WriteAt(2, " Error messages produced by the compiler can be displayed on the screen, sent");
   WriteAt(3, " to the printer, or both.  Answer \"S\" (Screen), \"P\" (Printer) or \"B\" (Both).");
   char key;
@@ -216,13 +219,13 @@ void PromptErrorChoice(CompilerOptions& Options) {
     WriteAt(7, "\a Please press the \"S\" key, the \"P\" key, or the \"B\" key.");
   }
   Options.ErrorChoice = std::string_view(&key, 1);
-  CloseWindow(PrintOptionsWindow);
+  window::CloseWindow(PrintOptionsWindow);
   RefreshOptions(Options);
 }
 
 void PromptConfigName(CompilerOptions& Options) {
-  HideCursor();
-  OpenWindow(ConfigNameWindow);
+  console::HideCursor();
+  window::OpenWindow(ConfigNameWindow);
   WriteAt(2, " As the HyperText Compiler creates the HyperText database, it includes window");
   WriteAt(3, " information for each frame.  Some of this information--default colors and");
   WriteAt(4, " border type--must be in a configuration file.  Please enter the file name.");
@@ -230,17 +233,19 @@ void PromptConfigName(CompilerOptions& Options) {
   WriteAt(6, " window, just press [Enter].");
   Options.ConfigName = "LFX.CFG";
   WriteAt(8, " Config => ");
-  OpenWindow(DefaultFileWindow);
-  Write(" LFX.CFG");
-  SelectWindow(ConfigNameWindow);  // the cursor returns to the end of " Config => "
-  String answer = ReadLineAnswer();
+  window::OpenWindow(DefaultFileWindow);
+  console::Write(" LFX.CFG");
+  window::SelectWindow(ConfigNameWindow);  // the cursor returns to the end of " Config => "
+  platform::String answer = ReadLineAnswer();
   if (!answer.empty()) Options.ConfigName = answer;
-  CloseWindow(DefaultFileWindow);
-  CloseWindow(ConfigNameWindow);
+  window::CloseWindow(DefaultFileWindow);
+  window::CloseWindow(ConfigNameWindow);
   RefreshOptions(Options);
 }
 
 void TerminateProgram(int Code) {
-  WriteLn("\aProgram terminating with return code " + std::to_string(Code) + ".");
-  Halt(Code);
+  console::WriteLn("\aProgram terminating with return code " + std::to_string(Code) + ".");
+  platform::Halt(Code);
 }
+
+}  // namespace lf::compiler

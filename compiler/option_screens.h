@@ -11,6 +11,8 @@
 
 #include "compiler/options.h"
 
+namespace lf::compiler {
+
 // The compiler's window numbers.  Window 4 is the compiler's output window
 // (configuration.h) and 7 the batch-file dialog (batch_file.h).
 inline constexpr std::uint8_t OptionsWindow = 1;
@@ -49,7 +51,7 @@ void DefinePromptWindows();
 void ShowOptions(const CompilerOptions& Options);
 
 // The command line as the options window shows it (before clipping).
-String ShortenedCommandLine(std::string_view Line);
+platform::String ShortenedCommandLine(std::string_view Line);
 
 // The six prompts.  Each opens its window, asks for its one value, stores it
 // in upper case, closes its window, rebuilds CommandLine and shows the
@@ -73,4 +75,6 @@ char ReadKeyAnswer();
 
 // A line answer: echoed at the cursor, ended by Enter, at most 255
 // characters, under the block cursor (hidden after); in upper case.
-String ReadLineAnswer();
+platform::String ReadLineAnswer();
+
+}  // namespace lf::compiler

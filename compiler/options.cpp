@@ -8,7 +8,9 @@
 #include "platform/files.h"
 #include "window/window.h"
 
-String CommandLine;
+namespace lf::compiler {
+
+platform::String CommandLine;
 
 namespace {
 
@@ -23,7 +25,7 @@ bool IsSeparator(char c) {
 void StoreSwitch(std::string_view word, CompilerOptions& Options) {
   std::size_t slash = word.find('/');
   if (slash == std::string_view::npos) return;
-  PString<80> item = UpperCase(Trim(word.substr(slash + 1)));
+  platform::PString<80> item = console::UpperCase(console::Trim(word.substr(slash + 1)));
   if (item.empty()) return;
   std::string_view value = item.view().substr(1);
   switch (item[0]) {
@@ -53,11 +55,11 @@ void StoreSwitch(std::string_view word, CompilerOptions& Options) {
   }
 }
 
-bool PrintChoiceUsable(const PString<80>& choice) {
+bool PrintChoiceUsable(const platform::PString<80>& choice) {
   return !choice.empty() && (choice[0] == 'Y' || choice[0] == 'N');
 }
 
-bool ErrorChoiceUsable(const PString<80>& choice) {
+bool ErrorChoiceUsable(const platform::PString<80>& choice) {
   return !choice.empty() && (choice[0] == 'S' || choice[0] == 'P' || choice[0] == 'B');
 }
 
@@ -82,12 +84,12 @@ void AskForOptions(CompilerOptions& Options) {
   if (Options.SourceName.empty()) PromptSourceName(Options);
   if (Options.DatabaseName.empty()) PromptDatabaseName(Options);
   if (Options.IndexName.empty()) PromptIndexName(Options);
-  DeleteWindow(FileNamesWindow);
+  window::DeleteWindow(FileNamesWindow);
   if (!PrintChoiceUsable(Options.PrintChoice)) PromptPrintChoice(Options);
   if (!ErrorChoiceUsable(Options.ErrorChoice)) PromptErrorChoice(Options);
-  DeleteWindow(PrintOptionsWindow);
+  window::DeleteWindow(PrintOptionsWindow);
   if (Options.ConfigName.empty()) PromptConfigName(Options);
-  DeleteWindow(ConfigNameWindow);
+  window::DeleteWindow(ConfigNameWindow);
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ void AskForOptions(CompilerOptions& Options) {
 void BuildCommandLine(const CompilerOptions& Options) {
   const struct {
     char letter;
-    const PString<80>& value;
+    const platform::PString<80>& value;
   } entries[] = {
       {'S', Options.SourceName},  {'D', Options.DatabaseName}, {'I', Options.IndexName},
       {'P', Options.PrintChoice}, {'E', Options.ErrorChoice},  {'C', Options.ConfigName},
@@ -125,20 +127,20 @@ bool TakesDefaultsPath(const CompilerOptions& Options) {
          Options.ConfigName.empty() && Options.PrintChoice.empty() && Options.ErrorChoice.empty();
 }
 
-PString<80> DefaultDatabaseName(std::string_view SourceName) {
-  std::string name(StrBefore(SourceName, ".").view());
-  return PString<80>(name + ".HYP");
+platform::PString<80> DefaultDatabaseName(std::string_view SourceName) {
+  std::string name(console::StrBefore(SourceName, ".").view());
+  return platform::PString<80>(name + ".HYP");
 }
 
-PString<80> DefaultIndexName(std::string_view DatabaseName) {
-  std::string name(StrBefore(DatabaseName, ".").view());
-  return PString<80>(name + ".HYX");
+platform::PString<80> DefaultIndexName(std::string_view DatabaseName) {
+  std::string name(console::StrBefore(DatabaseName, ".").view());
+  return platform::PString<80>(name + ".HYX");
 }
 
 void GetOptions(CompilerOptions& Options) {
   SetUpOptionScreen();
   Options = CompilerOptions{};
-  ParseCommandTail(GetCommandTail(), Options);
+  ParseCommandTail(platform::GetCommandTail(), Options);
   if (TakesDefaultsPath(Options)) {
     TakeDefaults(Options);
   } else {
@@ -146,10 +148,12 @@ void GetOptions(CompilerOptions& Options) {
   }
 }
 
-PString<67> OpenName(std::string_view Name) {
-  return PString<67>(Name);
+platform::PString<67> OpenName(std::string_view Name) {
+  return platform::PString<67>(Name);
 }
 
-bool FileExists(const PString<80>& Name) {
-  return ::FileExists(OpenName(Name).view());
+bool FileExists(const platform::PString<80>& Name) {
+  return platform::ReadableFileExists(OpenName(Name).view());
 }
+
+}  // namespace lf::compiler

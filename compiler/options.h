@@ -11,21 +11,23 @@
 
 #include "platform/pstring.h"
 
+namespace lf::compiler {
+
 struct CompilerOptions {
-  PString<80> SourceName;    // /S  the source text file
-  PString<80> DatabaseName;  // /D  the hypertext database to write
-  PString<80> IndexName;     // /I  the hypertext index to write
-  PString<80> PrintChoice;   // /P  "Y": echo a numbered listing to the printer
-  PString<80> ErrorChoice;   // /E  first character S screen, P printer, B both
-  PString<80> ConfigName;    // /C  the configuration file
-  PString<80> BatchChoice;   // /B  "N": no batch-file dialog
+  platform::PString<80> SourceName;    // /S  the source text file
+  platform::PString<80> DatabaseName;  // /D  the hypertext database to write
+  platform::PString<80> IndexName;     // /I  the hypertext index to write
+  platform::PString<80> PrintChoice;   // /P  "Y": echo a numbered listing to the printer
+  platform::PString<80> ErrorChoice;   // /E  first character S screen, P printer, B both
+  platform::PString<80> ConfigName;    // /C  the configuration file
+  platform::PString<80> BatchChoice;   // /B  "N": no batch-file dialog
 };
 
 // The command that repeats the compilation with the options in effect:
 // "LFX120" and " /<letter><value>" for every non-empty value of S, D, I, P,
 // E and C, in that order, cut to 255 characters.  Program-wide, rebuilt by
 // BuildCommandLine; shown on the options window and written to the batch file.
-extern String CommandLine;
+extern platform::String CommandLine;
 
 // Rebuilds CommandLine from the options.
 void BuildCommandLine(const CompilerOptions& Options);
@@ -43,8 +45,8 @@ bool TakesDefaultsPath(const CompilerOptions& Options);
 
 // The defaults offered for the output files: everything before the first
 // period of the name (the whole name without one), then ".HYP" or ".HYX".
-PString<80> DefaultDatabaseName(std::string_view SourceName);
-PString<80> DefaultIndexName(std::string_view DatabaseName);
+platform::PString<80> DefaultDatabaseName(std::string_view SourceName);
+platform::PString<80> DefaultIndexName(std::string_view DatabaseName);
 
 // Fills the options from the command tail (GetCommandTail) and, on the
 // prompt path, from the option screens, and sets CommandLine.  Returns with
@@ -55,8 +57,10 @@ void GetOptions(CompilerOptions& Options);
 
 // True when a text file of that option name can be opened for reading; the
 // name is cut to 67 characters first, as for every file the compiler opens.
-bool FileExists(const PString<80>& Name);
+bool FileExists(const platform::PString<80>& Name);
 
 // The name handed to the host when the compiler opens a file: the first 67
 // characters of the option value.
-PString<67> OpenName(std::string_view Name);
+platform::PString<67> OpenName(std::string_view Name);
+
+}  // namespace lf::compiler

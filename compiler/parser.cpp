@@ -9,6 +9,8 @@
 #include "console/strings.h"
 #include "platform/heap.h"
 
+namespace lf::compiler {
+
 namespace {
 
 // What pass 1 knows about the frame being read.
@@ -23,7 +25,7 @@ struct ParserState {
   FrameTable fallback;            // used only when no pass is running
   FrameTable* table = &fallback;  // the table CheckSource fills
   FrameCounters counters;
-  PString<35> current_tag;  // CurrentTag
+  platform::PString<35> current_tag;  // CurrentTag
   // How the frame being read was entered: in its FrameTable slot, not at all
   // (a duplicate tag, already reported), or as an unnamed section.
   enum { kEntered, kRejected, kUnnamed } current_kind = kEntered;
@@ -35,7 +37,7 @@ ParserState state;
 
 // A new entry from the arena; no memory left counts as a full table.
 FrameEntry* NewEntry(std::string_view tag) {
-  FrameEntry* entry = HeapNew<FrameEntry>();
+  FrameEntry* entry = platform::HeapNew<FrameEntry>();
   if (entry == nullptr) ReportTableFull();
   entry->Tag = tag;
   return entry;
@@ -63,7 +65,7 @@ int CountMarks(std::string_view line) {
 
 bool IsColorField(std::string_view field, int highest, std::uint8_t& value) {
   std::int32_t n = 0;
-  if (!StrToInt(field, n) || n < 0 || n > highest) return false;
+  if (!console::StrToInt(field, n) || n < 0 || n > highest) return false;
   value = static_cast<std::uint8_t>(n);
   return true;
 }
@@ -73,9 +75,9 @@ bool IsColorField(std::string_view field, int highest, std::uint8_t& value) {
 void EndFrame() {
   FrameCounters& c = state.counters;
   if (c.line_count == 0) ReportEmptyFrame();
-  c.line_count = std::min<std::int32_t>(c.line_count, kMaxFrameLines);
+  c.line_count = std::min<std::int32_t>(c.line_count, format::kMaxFrameLines);
   // A frame's button count is one byte and pass 2 keeps 200 buttons at most.
-  if (c.button_count > kMaxButtons) ReportTooManyButtons(state.current_tag);
+  if (c.button_count > format::kMaxButtons) ReportTooManyButtons(state.current_tag);
   std::int32_t records = c.line_count + (c.button_count + 1) / 2;
   switch (state.current_kind) {
     case ParserState::kEntered:
@@ -99,26 +101,26 @@ void EndFrame() {
 
 }  // namespace
 
-PString<35> DefinitionTag(std::string_view line) {
-  return Trim(StrBefore(StrAfter(line, ":"), ":"));
+platform::PString<35> DefinitionTag(std::string_view line) {
+  return console::Trim(console::StrBefore(console::StrAfter(line, ":"), ":"));
 }
 
-PString<35> ParseDefinitionLine(std::string_view line, WindowColors& colors,
-                                std::uint8_t& border_style) {
-  String tag = Trim(StrBefore(StrAfter(line, ":"), ":"));
-  if (tag.size() > static_cast<std::size_t>(kMaxTagLength)) ReportTagTooLong();
+platform::PString<35> ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
+                                          std::uint8_t& border_style) {
+  platform::String tag = console::Trim(console::StrBefore(console::StrAfter(line, ":"), ":"));
+  if (tag.size() > static_cast<std::size_t>(format::kMaxTagLength)) ReportTagTooLong();
 
-  String after_tag = StrAfter(line, ":");
+  platform::String after_tag = console::StrAfter(line, ":");
   if (after_tag.view().find(':') == std::string_view::npos) return tag;
-  String rest = StrAfter(after_tag, ":");
+  platform::String rest = console::StrAfter(after_tag, ":");
   if (rest.empty()) return tag;
 
   std::uint8_t fields[8] = {};
   int given = 0;
   bool valid = true;
   while (valid && given < 8 && !rest.empty()) {
-    String field;
-    StrSplit(field, rest, ",");
+    platform::String field;
+    console::StrSplit(field, rest, ",");
     valid = IsColorField(field, 15, fields[given]);
     if (valid) ++given;
   }
@@ -157,7 +159,7 @@ int ScanTextLine(std::string_view line) {
     std::size_t start = ++i;
     while (i < n && line[i] != '\\') ++i;
     std::string_view button = line.substr(start, i - start);
-    if (button.size() > static_cast<std::size_t>(kMaxTagLength)) {
+    if (button.size() > static_cast<std::size_t>(format::kMaxTagLength)) {
       ReportButtonTooLong();
       break;
     }
@@ -168,7 +170,7 @@ int ScanTextLine(std::string_view line) {
   return length - marks;
 }
 
-void DefineFrame(std::string_view tag, std::int32_t record, const WindowColors& colors,
+void DefineFrame(std::string_view tag, std::int32_t record, const format::WindowColors& colors,
                  std::uint8_t border_style) {
   FrameTable& table = *state.table;
   if (FindSlot(table, tag) != 0) {
@@ -235,8 +237,9 @@ void FinalChecks() {
   }
 }
 
-void CheckSource(TextFile& source, bool listing_on, const WindowColors& default_colors,
-                 std::uint8_t default_border, FrameTable& table) {
+void CheckSource(platform::TextFile& source, bool listing_on,
+                 const format::WindowColors& default_colors, std::uint8_t default_border,
+                 FrameTable& table) {
   ResetParser();
   ClearTable(table);
   state.table = &table;
@@ -246,9 +249,9 @@ void CheckSource(TextFile& source, bool listing_on, const WindowColors& default_
   int kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
   FrameEntry* first;
   if (kind == lkDefinition) {
-    WindowColors colors = default_colors;
+    format::WindowColors colors = default_colors;
     std::uint8_t border = default_border;
-    PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
+    platform::PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
     first = NewEntry(tag);
     first->Colors = colors;
     first->BorderStyle = border;
@@ -270,18 +273,18 @@ void CheckSource(TextFile& source, bool listing_on, const WindowColors& default_
     if (kind == lkText) {
       FrameCounters& c = state.counters;
       ++c.line_count;
-      if (c.line_count > kMaxFrameLines) {
+      if (c.line_count > format::kMaxFrameLines) {
         ReportTooManyLines(c.line_count);
       } else {
         int width = ScanTextLine(SourceLine);
-        if (width > kMaxLineWidth) ReportLineTooLong();
-        c.greatest_width = std::max(c.greatest_width, std::min(width, kMaxLineWidth));
+        if (width > format::kMaxLineWidth) ReportLineTooLong();
+        c.greatest_width = std::max(c.greatest_width, std::min(width, format::kMaxLineWidth));
       }
     } else {
       EndFrame();
-      WindowColors colors = default_colors;
+      format::WindowColors colors = default_colors;
       std::uint8_t border = default_border;
-      PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
+      platform::PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
       if (!tag.empty()) {
         DefineFrame(tag, state.next_record, colors, border);
         // A button reaches its frame by a 16-bit record number.
@@ -321,3 +324,5 @@ void ResetParser() {
 const PendingTable& Pending() {
   return state.pending;
 }
+
+}  // namespace lf::compiler

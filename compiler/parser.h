@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "compiler/frame_table.h"
-#include "compiler/records.h"
+#include "format/records.h"
 #include "platform/files.h"
 #include "platform/pstring.h"
+
+namespace lf::compiler {
 
 // The kinds of line ReadSourceLine delivers.
 enum : int {
@@ -42,18 +44,18 @@ inline constexpr std::int32_t kMaxFrameRecord = 0xFFFF;  // a button's TargetRec
 // messages show the line just read.  Trailing blanks are removed and an
 // empty line becomes one blank.  Returns lkText, lkDefinition, or lkEnd
 // (source_line then empty).
-int ReadSourceLine(TextFile& source, bool listing_on, String& source_line,
+int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String& source_line,
                    std::int32_t& line_number);
 
 // The tag of a definition line: the text between its first and second colon
 // (or the end), blanks around it removed, cut to 35 characters.  No message.
-PString<35> DefinitionTag(std::string_view line);
+platform::PString<35> DefinitionTag(std::string_view line);
 
 // The tag of a definition line (message 8 when longer than 35), and its
 // window parameters applied to colors and border_style when they are all
 // valid (message 1 and nothing changed when they are not).
-PString<35> ParseDefinitionLine(std::string_view line, WindowColors& colors,
-                                std::uint8_t& border_style);
+platform::PString<35> ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
+                                          std::uint8_t& border_style);
 
 // Display length of a text line; adds its buttons to the current frame's
 // button count and makes a reference for each (messages 3 and 9).
@@ -61,7 +63,7 @@ int ScanTextLine(std::string_view line);
 
 // Enters a defined frame (message 2 for a duplicate; message 11 when the
 // table fills).
-void DefineFrame(std::string_view tag, std::int32_t record, const WindowColors& colors,
+void DefineFrame(std::string_view tag, std::int32_t record, const format::WindowColors& colors,
                  std::uint8_t border_style);
 // Records a button's reference (message 11 when the pending table fills).
 void ReferenceFrame(std::string_view tag);
@@ -75,11 +77,14 @@ void FinalChecks();
 // Pass 1 over the whole source (read from where it stands: just opened).
 // Sets ListingOn to listing_on; fills `table`, which must stay alive while
 // pass 1 runs and pass 2 reads it; FatalError tells whether pass 2 may run.
-void CheckSource(TextFile& source, bool listing_on, const WindowColors& default_colors,
-                 std::uint8_t default_border, FrameTable& table);
+void CheckSource(platform::TextFile& source, bool listing_on,
+                 const format::WindowColors& default_colors, std::uint8_t default_border,
+                 FrameTable& table);
 
 // Start-up: forgets the tables and counters of a previous run.
 void ResetParser();
 
 // The pending table of the run (tags referred to but not yet defined).
 const PendingTable& Pending();
+
+}  // namespace lf::compiler

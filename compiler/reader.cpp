@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "platform/printer.h"
 
+namespace lf::compiler {
+
 namespace {
 
 constexpr std::size_t kListedChars = 74;         // first listing line, under the ruler
@@ -17,21 +19,23 @@ std::string RightAligned(std::int32_t n, std::size_t width) {
 
 }  // namespace
 
-int ReadSourceLine(TextFile& source, bool listing_on, String& source_line,
+int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String& source_line,
                    std::int32_t& line_number) {
   for (;;) {
     if (source.Eof()) {
       source_line = "";
       return lkEnd;
     }
-    String raw = source.ReadLine();
+    platform::String raw = source.ReadLine();
     ++line_number;
-    if (line_number % kProgressInterval == 0) Write(".");
+    if (line_number % kProgressInterval == 0) console::Write(".");
     if (listing_on) {
       std::string_view text = raw.view();
-      PrintLine(RightAligned(line_number, 5) + " " + std::string(text.substr(0, kListedChars)));
+      platform::PrintLine(RightAligned(line_number, 5) + " " +
+                          std::string(text.substr(0, kListedChars)));
       if (text.size() > kListedChars)
-        PrintLine(std::string(6, ' ') + std::string(text.substr(kListedChars, kSecondListedChars)));
+        platform::PrintLine(std::string(6, ' ') +
+                            std::string(text.substr(kListedChars, kSecondListedChars)));
     }
     // Trailing blanks go; an empty line becomes one blank.
     std::size_t kept = raw.view().find_last_not_of(' ');
@@ -42,3 +46,5 @@ int ReadSourceLine(TextFile& source, bool listing_on, String& source_line,
     return source_line[0] == ':' ? lkDefinition : lkText;
   }
 }
+
+}  // namespace lf::compiler

@@ -5,6 +5,8 @@
 
 #include "compiler/diagnostics.h"
 
+namespace lf::compiler {
+
 namespace {
 
 struct WriterState {
@@ -12,8 +14,8 @@ struct WriterState {
 };
 WriterState state;
 
-FrameHeader HeaderOf(const FrameEntry& entry) {
-  FrameHeader header{};
+format::FrameHeader HeaderOf(const FrameEntry& entry) {
+  format::FrameHeader header{};
   header.Tag = entry.Tag.view();
   header.Colors = entry.Colors;
   header.BorderStyle = entry.BorderStyle;
@@ -27,56 +29,57 @@ FrameHeader HeaderOf(const FrameEntry& entry) {
 // The lines after a definition line with an empty tag: pass 1 reserved
 // records for them as for a frame, so they are written as one, with an
 // empty tag and no index record; no button and no index entry leads there.
-void WriteUnnamedHeader(const FrameTable& table, std::size_t k, RecordFile& database) {
+void WriteUnnamedHeader(const FrameTable& table, std::size_t k, format::DatabaseFile& database) {
   static const FrameEntry kNone{};
   const FrameEntry& entry = k < table.Unnamed.size() ? table.Unnamed[k] : kNone;
-  FrameHeader header = HeaderOf(entry);
-  database.Write(&header);
+  format::FrameHeader header = HeaderOf(entry);
+  database.Write(header);
 }
 
 }  // namespace
 
-void WriteDatabaseHeader(RecordFile& database, const WindowColors& colors,
+void WriteDatabaseHeader(format::DatabaseFile& database, const format::WindowColors& colors,
                          std::uint8_t border_style) {
-  DatabaseHeader header{};
-  header.Version = EncodeReal48(kCompilerVersion);
+  format::DatabaseHeader header{};
+  header.Version = format::EncodeReal48(format::kCompilerVersion);
   header.Colors = colors;
   header.BorderStyle = border_style;
-  database.Write(&header);
+  database.Write(header);
 }
 
 int FindFrame(const FrameTable& table, std::string_view tag) {
   return FindSlot(table, tag);
 }
 
-void WriteFrameHeader(const FrameTable& table, int slot, RecordFile& database, RecordFile& index) {
+void WriteFrameHeader(const FrameTable& table, int slot, format::DatabaseFile& database,
+                      format::IndexFile& index) {
   if (slot < 1 || slot > table.Count) return;  // pass 1 found every frame; never here
   const FrameEntry& entry = *table.Slot[slot];
-  FrameHeader header = HeaderOf(entry);
-  database.Write(&header);
-  IndexRecord record{};
+  format::FrameHeader header = HeaderOf(entry);
+  database.Write(header);
+  format::IndexRecord record{};
   record.Tag = entry.Tag.view();
   record.FrameRecord.set(static_cast<std::uint16_t>(entry.FrameRecord));
-  index.Write(&record);
+  index.Write(record);
 }
 
-void WriteTextLine(RecordFile& database, std::string_view text) {
-  TextLineRecord record{};
-  record.Text = text.substr(0, kMaxLineWidth);
-  database.Write(&record);
+void WriteTextLine(format::DatabaseFile& database, std::string_view text) {
+  format::TextLineRecord record{};
+  record.Text = text.substr(0, format::kMaxLineWidth);
+  database.Write(record);
 }
 
-String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line) {
-  line = line.substr(0, String::capacity);
+platform::String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line) {
+  line = line.substr(0, platform::String::capacity);
   // One walk over the line.  The result is the line without its marks
   // whether or not they balance; the buttons (at most one for every two
   // characters) are noted on the way and kept only when they do.
   struct Found {
     std::uint8_t start, length, column;
   };
-  Found found[String::capacity / 2 + 1];
+  Found found[platform::String::capacity / 2 + 1];
   int buttons = 0;
-  char text[String::capacity];
+  char text[platform::String::capacity];
   std::size_t length = 0;
   std::size_t i = 0;
   const std::size_t n = line.size();
@@ -102,39 +105,39 @@ String ExtractButtons(const FrameTable& table, std::string_view line, int frame_
     ButtonList& list = state.buttons;
     for (int k = 0; k < buttons; ++k) {
       // Pass 1 refuses a frame of more than 200 buttons, so the list never fills.
-      if (list.Count >= kMaxButtons) break;
+      if (list.Count >= format::kMaxButtons) break;
       std::string_view button = line.substr(found[k].start, found[k].length);
-      ButtonEntry& entry = list.Entry[list.Count++];
-      entry = ButtonEntry{};
+      format::ButtonEntry& entry = list.Entry[list.Count++];
+      entry = format::ButtonEntry{};
       entry.Target = button;
       entry.Column = found[k].column;
       entry.Line = static_cast<std::uint8_t>(frame_line);
       int slot = FindFrame(table, button);
-      entry.TargetRecord.set(slot == 0 ? kFillerTarget
+      entry.TargetRecord.set(slot == 0 ? format::kFillerTarget
                                        : static_cast<std::uint16_t>(table.Slot[slot]->FrameRecord));
     }
   }
-  return String(std::string_view(text, length));
+  return platform::String(std::string_view(text, length));
 }
 
-void WriteButtonRecords(RecordFile& database) {
+void WriteButtonRecords(format::DatabaseFile& database) {
   ButtonList& list = state.buttons;
   for (int k = 0; k < list.Count; k += 2) {
-    ButtonRecord record{};
+    format::ButtonRecord record{};
     record.Entry[0] = list.Entry[k];
     if (k + 1 < list.Count) {
       record.Entry[1] = list.Entry[k + 1];
     } else {
-      record.Entry[1] = ButtonEntry{};  // the filler: empty target, column and line 0
-      record.Entry[1].TargetRecord.set(kFillerTarget);
+      record.Entry[1] = format::ButtonEntry{};  // the filler: empty target, column and line 0
+      record.Entry[1].TargetRecord.set(format::kFillerTarget);
     }
-    database.Write(&record);
+    database.Write(record);
   }
   list.Count = 0;
 }
 
-void WriteDatabase(const FrameTable& table, TextFile& source, RecordFile& database,
-                   RecordFile& index) {
+void WriteDatabase(const FrameTable& table, platform::TextFile& source,
+                   format::DatabaseFile& database, format::IndexFile& index) {
   ListingOn = false;  // the source is listed once, in pass 1
   LineNumber = 0;
   ResetWriter();
@@ -154,12 +157,12 @@ void WriteDatabase(const FrameTable& table, TextFile& source, RecordFile& databa
     if (kind == lkDefinition) {
       if (state.buttons.Count > 0) WriteButtonRecords(database);
       frame_line = 0;
-      PString<35> tag = DefinitionTag(SourceLine);
+      platform::PString<35> tag = DefinitionTag(SourceLine);
       if (tag.empty())
         WriteUnnamedHeader(table, unnamed++, database);
       else
         WriteFrameHeader(table, FindFrame(table, tag), database, index);
-    } else if (++frame_line <= kMaxFrameLines) {
+    } else if (++frame_line <= format::kMaxFrameLines) {
       // Lines past the 23rd leave no trace, so later record numbers hold.
       if (SourceLine[0] == '!')
         WriteTextLine(database, SourceLine.view().substr(1));
@@ -178,3 +181,5 @@ const ButtonList& CurrentButtons() {
 void ResetWriter() {
   state.buttons.Count = 0;
 }
+
+}  // namespace lf::compiler

@@ -13,46 +13,52 @@
 #include <string_view>
 
 #include "compiler/parser.h"
-#include "compiler/records.h"
+#include "format/record_files.h"
+#include "format/records.h"
 #include "platform/files.h"
 #include "platform/pstring.h"
 
+namespace lf::compiler {
+
 // The buttons of the frame being written, in the order found.
 struct ButtonList {
-  ButtonEntry Entry[kMaxButtons] = {};
+  format::ButtonEntry Entry[format::kMaxButtons] = {};
   int Count = 0;
 };
 
 // Appends record 0: version 1.2, the default colours and border style.
-void WriteDatabaseHeader(RecordFile& database, const WindowColors& colors,
+void WriteDatabaseHeader(format::DatabaseFile& database, const format::WindowColors& colors,
                          std::uint8_t border_style);
 
 // Pass 2: rewinds the source, switches the listing off, sets LineNumber to
 // 0 and appends every frame to database and index.
-void WriteDatabase(const FrameTable& table, TextFile& source, RecordFile& database,
-                   RecordFile& index);
+void WriteDatabase(const FrameTable& table, platform::TextFile& source,
+                   format::DatabaseFile& database, format::IndexFile& index);
 
 // The first slot whose tag equals `tag` without regard to case; 0 for none.
 int FindFrame(const FrameTable& table, std::string_view tag);
 
 // Appends the FrameHeader of the slot's entry and its IndexRecord.
-void WriteFrameHeader(const FrameTable& table, int slot, RecordFile& database, RecordFile& index);
+void WriteFrameHeader(const FrameTable& table, int slot, format::DatabaseFile& database,
+                      format::IndexFile& index);
 
 // Appends a TextLineRecord holding the first 76 characters of text.
-void WriteTextLine(RecordFile& database, std::string_view text);
+void WriteTextLine(format::DatabaseFile& database, std::string_view text);
 
 // For a text line not beginning with "!": the line as displayed (button
 // marks removed); its buttons, on frame line `frame_line`, go to the
 // current ButtonList.  An odd number of backslashes removes them all and
 // records no button.
-String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line);
+platform::String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line);
 
 // Appends the ButtonList two entries per record (a filler entry after an
 // odd last one) and empties it.
-void WriteButtonRecords(RecordFile& database);
+void WriteButtonRecords(format::DatabaseFile& database);
 
 // The buttons collected for the frame being written.
 const ButtonList& CurrentButtons();
 
 // Start-up: empties the ButtonList.
 void ResetWriter();
+
+}  // namespace lf::compiler

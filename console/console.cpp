@@ -7,6 +7,8 @@
 #include "platform/halt.h"
 #include "platform/video.h"
 
+namespace lf::console {
+
 namespace {
 
 // How long one key test waits for a key before it answers "none".  Callers
@@ -20,23 +22,24 @@ constexpr int kKeyWaitMs = 200;
 
 // Until InitConsole names a real backend: shows nothing, and a program that
 // waits for input on it ends instead of waiting forever.
-class NoBackend : public ConsoleBackend {
+class NoBackend : public platform::ConsoleBackend {
  public:
-  void Present(const std::uint8_t*, int, int, CursorScanLines) override {}
+  void Present(const std::uint8_t*, int, int, platform::CursorScanLines) override {}
   void Text(std::string_view) override {}
   void Bell() override {}
   bool KeyReady(int) override { Fail(); }
   std::uint8_t NextKeyByte() override { Fail(); }
   void Sleep(int) override {}
   bool MouseAvailable() override { return false; }
-  MouseReport Mouse() override { return {}; }
+  platform::MouseReport Mouse() override { return {}; }
   void SetMouseRatio(std::uint16_t, std::uint16_t) override {}
   bool HasColors() override { return true; }
   void Shutdown() override {}
 
  private:
   [[noreturn]] static void Fail() {
-    HaltWithReport(100, "Runtime error 100: input was awaited but no console was started");
+    platform::HaltWithReport(100,
+                             "Runtime error 100: input was awaited but no console was started");
   }
 };
 
@@ -44,8 +47,8 @@ NoBackend no_backend;
 
 // The console's whole state; InitConsole puts it back to the start.
 struct ConsoleState {
-  ConsoleBackend* backend = &no_backend;
-  TextRegion region = {1, 1, kScreenCols, kScreenRows};
+  platform::ConsoleBackend* backend = &no_backend;
+  TextRegion region = {1, 1, platform::kScreenCols, platform::kScreenRows};
   std::uint8_t attr = 0x07;
   int x = 1;  // cursor within the region, 1-based
   int y = 1;
@@ -65,7 +68,7 @@ int RegionHeight() {
 }
 
 std::uint8_t* CellAt(int screen_x, int screen_y) {
-  return VideoMemory() + (screen_y - 1) * kRowStride + (screen_x - 1) * 2;
+  return platform::VideoMemory() + (screen_y - 1) * platform::kRowStride + (screen_x - 1) * 2;
 }
 
 void SendText(std::string_view bytes) {
@@ -141,19 +144,20 @@ void CursorBack() {
 
 }  // namespace
 
-void InitConsole(ConsoleBackend* backend) {
+void InitConsole(platform::ConsoleBackend* backend) {
   console = ConsoleState();
   if (backend != nullptr) console.backend = backend;
-  VideoClear();
-  SetBiosVideoMode(console.backend->HasColors() ? 3 : 7);
+  platform::VideoClear();
+  platform::SetBiosVideoMode(console.backend->HasColors() ? 3 : 7);
 }
 
-ConsoleBackend& Backend() {
+platform::ConsoleBackend& Backend() {
   return *console.backend;
 }
 
 bool SetTextRegion(int x1, int y1, int x2, int y2) {
-  if (x1 < 1 || y1 < 1 || x2 > kScreenCols || y2 > kScreenRows || x1 > x2 || y1 > y2) {
+  if (x1 < 1 || y1 < 1 || x2 > platform::kScreenCols || y2 > platform::kScreenRows || x1 > x2 ||
+      y1 > y2) {
     return false;
   }
   EndTextLine();
@@ -225,8 +229,8 @@ void WriteLn(std::string_view text) {
   SendText("\n");
 }
 
-String ReadLine(std::size_t capacity) {
-  if (capacity > String::capacity) capacity = String::capacity;
+platform::String ReadLine(std::size_t capacity) {
+  if (capacity > platform::String::capacity) capacity = platform::String::capacity;
   PresentScreen();
   std::string line;
   for (;;) {
@@ -257,7 +261,7 @@ String ReadLine(std::size_t capacity) {
   SendText(line);
   NextRow();
   SendText("\n");
-  return String(line);
+  return platform::String(line);
 }
 
 bool KeyPressed() {
@@ -278,6 +282,8 @@ void Delay(int ms) {
 }
 
 void PresentScreen() {
-  console.backend->Present(VideoMemory(), console.region.x1 + console.x - 1,
-                           console.region.y1 + console.y - 1, BiosCursorShape());
+  console.backend->Present(platform::VideoMemory(), console.region.x1 + console.x - 1,
+                           console.region.y1 + console.y - 1, platform::BiosCursorShape());
 }
+
+}  // namespace lf::console

@@ -12,11 +12,13 @@
 #include "platform/backend.h"
 #include "platform/pstring.h"
 
+namespace lf::console {
+
 // Start-up: takes the backend (not owned; it must outlive the program run),
 // makes the whole screen the region, light gray on black the attribute, and
 // sets the BIOS video mode from the backend (3 colour, 7 monochrome).
-void InitConsole(ConsoleBackend* backend);
-ConsoleBackend& Backend();
+void InitConsole(platform::ConsoleBackend* backend);
+platform::ConsoleBackend& Backend();
 
 struct TextRegion {
   int x1, y1, x2, y2;  // screen cells, inclusive
@@ -52,7 +54,7 @@ void WriteLn(std::string_view text = {});
 
 // Reads a line with echo at the cursor, edited with Backspace, ended by Enter
 // (the line end is echoed).  At most `capacity` characters are taken.
-String ReadLine(std::size_t capacity = 255);
+platform::String ReadLine(std::size_t capacity = 255);
 
 // True when a key is waiting (may block a few milliseconds; never spins).
 bool KeyPressed();
@@ -64,3 +66,5 @@ void Delay(int ms);
 // Shows the video memory and cursor now (the layer does it by itself when
 // the program waits or sleeps; program ends call it too).
 void PresentScreen();
+
+}  // namespace lf::console

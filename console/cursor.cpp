@@ -2,6 +2,8 @@
 
 #include "platform/bios.h"
 
+namespace lf::console {
+
 std::uint8_t VideoType = 1;
 
 namespace {
@@ -12,11 +14,11 @@ constexpr std::uint8_t kHiddenLines = 0x20;
 }  // namespace
 
 void InitCursor() {
-  VideoType = BiosVideoMode() == 7 ? 0 : 1;
+  VideoType = platform::BiosVideoMode() == 7 ? 0 : 1;
 }
 
 void HideCursor() {
-  BiosSetCursorShape(kHiddenLines, kHiddenLines);
+  platform::BiosSetCursorShape(kHiddenLines, kHiddenLines);
 }
 
 // Cells are 14 scan lines high on a monochrome display and 8 on a colour one;
@@ -26,13 +28,13 @@ void HideCursor() {
 void NormalCursor() {
   switch (VideoType) {
     case 0:
-      BiosSetCursorShape(12, 13);
+      platform::BiosSetCursorShape(12, 13);
       break;
     case 1:
-      BiosSetCursorShape(6, 7);
+      platform::BiosSetCursorShape(6, 7);
       break;
     default:
-      BiosSetCursorShape(0, 0);
+      platform::BiosSetCursorShape(0, 0);
       break;
   }
 }
@@ -40,13 +42,15 @@ void NormalCursor() {
 void BlockCursor() {
   switch (VideoType) {
     case 0:
-      BiosSetCursorShape(0, 13);
+      platform::BiosSetCursorShape(0, 13);
       break;
     case 1:
-      BiosSetCursorShape(0, 7);
+      platform::BiosSetCursorShape(0, 7);
       break;
     default:
-      BiosSetCursorShape(0, 0);
+      platform::BiosSetCursorShape(0, 0);
       break;
   }
 }
+
+}  // namespace lf::console

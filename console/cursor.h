@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace lf::console {
+
 // 0 monochrome, 1 colour; set by InitCursor from the BIOS video mode.
 extern std::uint8_t VideoType;
 
@@ -11,3 +13,5 @@ void InitCursor();
 void HideCursor();
 void NormalCursor();
 void BlockCursor();
+
+}  // namespace lf::console

@@ -2,6 +2,8 @@
 
 #include "console/console.h"
 
+namespace lf::console {
+
 bool MousePresent = false;
 std::uint8_t ButtonState = 0;
 std::uint16_t MouseX = 0;
@@ -39,7 +41,7 @@ void ResetMouse() {
 }
 
 void ReadMouse() {
-  MouseReport report = Backend().Mouse();
+  platform::MouseReport report = Backend().Mouse();
   // 0 to 3 are no button, left, right, both; any other value has the middle
   // button in it and leaves the state as it was.
   if (report.buttons <= 3) ButtonState = static_cast<std::uint8_t>(report.buttons);
@@ -61,3 +63,5 @@ bool RightPressed() {
 bool BothPressed() {
   return ButtonTest(3);
 }
+
+}  // namespace lf::console

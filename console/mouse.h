@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace lf::console {
+
 extern bool MousePresent;
 extern std::uint8_t ButtonState;  // 0 none, 1 left, 2 right, 3 both
 extern std::uint16_t MouseX;      // 8 units per text column, 0-based
@@ -19,3 +21,5 @@ void SetMouseSpeed(std::uint16_t horiz_ratio, std::uint16_t vert_ratio);
 bool LeftPressed();
 bool RightPressed();
 bool BothPressed();
+
+}  // namespace lf::console

@@ -6,16 +6,20 @@
 #include "platform/command_tail.h"
 #include "platform/halt.h"
 
-int RunConsoleProgram(int argc, char** argv, int (*program)(ConsoleBackend* backend)) {
-  SetCommandTail(JoinArguments(argc, argv));
-  std::unique_ptr<ConsoleBackend> backend = MakeHostBackend();
-  int code = RunProgram([&] { return program(backend.get()); });
+namespace lf::console {
+
+int RunConsoleProgram(int argc, char** argv, int (*program)(platform::ConsoleBackend* backend)) {
+  platform::SetCommandTail(platform::JoinArguments(argc, argv));
+  std::unique_ptr<platform::ConsoleBackend> backend = platform::MakeHostBackend();
+  int code = platform::RunProgram([&] { return program(backend.get()); });
   // What the program wrote last is shown before the terminal is given back.
   // A program that never started the console on this backend has nothing
   // of its own on it to show.
   if (&Backend() == backend.get()) PresentScreen();
   backend->Shutdown();
-  const std::string& report = LastHaltReport();
+  const std::string& report = platform::LastHaltReport();
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   return code;
 }
+
+}  // namespace lf::console

@@ -3,8 +3,12 @@
 
 #include "platform/backend.h"
 
+namespace lf::console {
+
 // What main() does: the command tail from argv, the host backend (terminal
 // or lines), the program routine run to its exit code, the screen presented,
 // the terminal given back with what was shown left readable, and a halt
 // report written on standard error.  Returns the exit code.
-int RunConsoleProgram(int argc, char** argv, int (*program)(ConsoleBackend* backend));
+int RunConsoleProgram(int argc, char** argv, int (*program)(platform::ConsoleBackend* backend));
+
+}  // namespace lf::console

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+namespace lf::console {
+
 namespace {
 
 // 255 blanks, built by InitStrings and only read afterwards: Spaces cuts
 // its results from it.
-String space_string;
+platform::String space_string;
 
 constexpr char kBlank = ' ';
 
@@ -14,7 +16,7 @@ constexpr char kBlank = ' ';
 // a longer argument is cut to 255 characters before it is looked at, so a
 // separator, blank or backslash past that point is never seen.
 std::string_view Arg(std::string_view s) {
-  return s.substr(0, String::capacity);
+  return s.substr(0, platform::String::capacity);
 }
 
 // Position (0-based) of the first `sub` in `s`, or npos.  An empty `sub` is
@@ -27,11 +29,11 @@ std::size_t FindFirst(std::string_view s, std::string_view sub) {
 }  // namespace
 
 void InitStrings() {
-  space_string = String();
+  space_string = platform::String();
   for (int i = 0; i < 255; ++i) space_string += kBlank;
 }
 
-String RealStr(double r, int min_width, int decimals) {
+platform::String RealStr(double r, int min_width, int decimals) {
   if (min_width < 0) min_width = 0;
   if (min_width > 255) min_width = 255;
   if (decimals < 0) decimals = 0;
@@ -39,71 +41,71 @@ String RealStr(double r, int min_width, int decimals) {
   // The widest fixed-notation double has about 309 digits before the point.
   char text[512];
   std::snprintf(text, sizeof text, "%*.*f", min_width, decimals, r);
-  return String(text);
+  return platform::String(text);
 }
 
-String Spaces(int n) {
-  if (n <= 0) return String();
+platform::String Spaces(int n) {
+  if (n <= 0) return platform::String();
   std::string_view blanks = space_string.view();
-  return String(blanks.substr(0, static_cast<std::size_t>(n)));
+  return platform::String(blanks.substr(0, static_cast<std::size_t>(n)));
 }
 
-String StrBefore(std::string_view s, std::string_view sub) {
+platform::String StrBefore(std::string_view s, std::string_view sub) {
   s = Arg(s);
   sub = Arg(sub);
   std::size_t p = FindFirst(s, sub);
-  if (p == std::string_view::npos) return String(s);
-  return String(s.substr(0, p));
+  if (p == std::string_view::npos) return platform::String(s);
+  return platform::String(s.substr(0, p));
 }
 
-String StrAfter(std::string_view s, std::string_view sub) {
+platform::String StrAfter(std::string_view s, std::string_view sub) {
   s = Arg(s);
   sub = Arg(sub);
   std::size_t p = FindFirst(s, sub);
-  if (p == std::string_view::npos) return String();
-  return String(s.substr(p + sub.size()));
+  if (p == std::string_view::npos) return platform::String();
+  return platform::String(s.substr(p + sub.size()));
 }
 
-void StrSplit(String& head, String& rest, std::string_view sep) {
+void StrSplit(platform::String& head, platform::String& rest, std::string_view sep) {
   // Both results come from `rest` as it was on entry, even when the caller
   // passes the same string twice or a separator that lives in `rest`.
-  String entry = rest;
-  String separator = sep;
+  platform::String entry = rest;
+  platform::String separator = sep;
   head = StrBefore(entry, separator);
   rest = StrAfter(entry, separator);
 }
 
-String TrimRight(std::string_view s) {
+platform::String TrimRight(std::string_view s) {
   s = Arg(s);
   std::size_t end = s.size();
   while (end > 0 && s[end - 1] == kBlank) --end;
-  return String(s.substr(0, end));
+  return platform::String(s.substr(0, end));
 }
 
-String TrimLeft(std::string_view s) {
+platform::String TrimLeft(std::string_view s) {
   s = Arg(s);
   std::size_t start = 0;
   while (start < s.size() && s[start] == kBlank) ++start;
-  return String(s.substr(start));
+  return platform::String(s.substr(start));
 }
 
-String Trim(std::string_view s) {
+platform::String Trim(std::string_view s) {
   return TrimLeft(TrimRight(s));
 }
 
-String UpperCase(std::string_view s) {
-  String result;
-  for (char c : s.substr(0, String::capacity)) {
+platform::String UpperCase(std::string_view s) {
+  platform::String result;
+  for (char c : s.substr(0, platform::String::capacity)) {
     result += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
   return result;
 }
 
-String DirPart(std::string_view s) {
+platform::String DirPart(std::string_view s) {
   s = Arg(s);
   std::size_t p = s.rfind('\\');
-  if (p == std::string_view::npos) return String();
-  return String(s.substr(0, p + 1));
+  if (p == std::string_view::npos) return platform::String();
+  return platform::String(s.substr(0, p + 1));
 }
 
 bool StrToInt(std::string_view text, std::int32_t& value) {
@@ -152,3 +154,5 @@ bool StrToInt(std::string_view text, std::int32_t& value) {
   value = result;
   return true;
 }
+
+}  // namespace lf::console

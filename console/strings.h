@@ -10,36 +10,38 @@
 
 #include "platform/pstring.h"
 
+namespace lf::console {
+
 // Builds the 255-blank string that Spaces cuts from; once at start-up.
 void InitStrings();
 
 // `r` in fixed notation with `decimals` digits after the point (none when 0),
 // rounded, right-aligned in a field of at least `min_width` characters.
-String RealStr(double r, int min_width, int decimals);
+platform::String RealStr(double r, int min_width, int decimals);
 
 // `n` blanks; empty for n <= 0, 255 blanks for n >= 255.
-String Spaces(int n);
+platform::String Spaces(int n);
 
 // The part of `s` before the first `sub`; all of `s` when `sub` does not
 // occur; empty when `sub` is empty.
-String StrBefore(std::string_view s, std::string_view sub);
+platform::String StrBefore(std::string_view s, std::string_view sub);
 
 // The part of `s` after the first `sub`; empty when `sub` does not occur;
 // all of `s` when `sub` is empty.
-String StrAfter(std::string_view s, std::string_view sub);
+platform::String StrAfter(std::string_view s, std::string_view sub);
 
 // head := StrBefore(rest, sep); rest := StrAfter(rest as on entry, sep).
-void StrSplit(String& head, String& rest, std::string_view sep);
+void StrSplit(platform::String& head, platform::String& rest, std::string_view sep);
 
-String TrimRight(std::string_view s);
-String TrimLeft(std::string_view s);
-String Trim(std::string_view s);
+platform::String TrimRight(std::string_view s);
+platform::String TrimLeft(std::string_view s);
+platform::String Trim(std::string_view s);
 
 // a to z become A to Z; every other code, letters above 127 included, stays.
-String UpperCase(std::string_view s);
+platform::String UpperCase(std::string_view s);
 
 // `s` up to and including its last backslash; empty when it has none.
-String DirPart(std::string_view s);
+platform::String DirPart(std::string_view s);
 
 // The runtime's text-to-integer conversion: optional leading blanks, an
 // optional sign, then decimal digits or "$" and hexadecimal digits, and
@@ -48,3 +50,5 @@ String DirPart(std::string_view s);
 // `value` is then set.  An empty text, a trailing blank or any other
 // character is refused.
 bool StrToInt(std::string_view text, std::int32_t& value);
+
+}  // namespace lf::console

@@ -12,6 +12,8 @@
 
 #include "platform/bios.h"
 
+namespace lf::platform {
+
 // The mouse as a DOS driver reported it: positions in units of 8 per text
 // column and row (0-based), buttons as bits (1 left, 2 right, 4 middle).
 // The wheel is an event, not a state: the steps turned since the previous
@@ -57,3 +59,5 @@ class ConsoleBackend {
 
 // The backend for standard output: the terminal when it is one, else lines.
 std::unique_ptr<ConsoleBackend> MakeHostBackend();
+
+}  // namespace lf::platform

@@ -1,5 +1,7 @@
 #include "platform/bios.h"
 
+namespace lf::platform {
+
 namespace {
 
 struct BiosState {
@@ -39,3 +41,5 @@ void BiosSetCursorShape(std::uint8_t start, std::uint8_t end) {
 CursorScanLines BiosCursorShape() {
   return bios.cursor;
 }
+
+}  // namespace lf::platform

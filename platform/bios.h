@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace lf::platform {
+
 // INT 10h AH=0Fh: the current video mode.
 int BiosVideoMode();
 void SetBiosVideoMode(int mode);
@@ -26,3 +28,5 @@ struct CursorScanLines {
 };
 void BiosSetCursorShape(std::uint8_t start, std::uint8_t end);
 CursorScanLines BiosCursorShape();
+
+}  // namespace lf::platform

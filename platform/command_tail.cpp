@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace lf::platform {
+
 namespace {
 
 std::string command_tail;
@@ -24,3 +26,5 @@ std::string JoinArguments(int argc, char** argv) {
 String GetCommandTail() {
   return String(command_tail);
 }
+
+}  // namespace lf::platform

@@ -5,6 +5,8 @@
 
 #include "platform/pstring.h"
 
+namespace lf::platform {
+
 // Called by main() before the program routine runs (tests call it directly).
 void SetCommandTail(std::string tail);
 
@@ -13,3 +15,5 @@ std::string JoinArguments(int argc, char** argv);
 
 // The tail exactly as stored, cut to 255 characters; nothing trimmed or split.
 String GetCommandTail();
+
+}  // namespace lf::platform

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+namespace lf::platform {
+
 namespace {
 
 // The glyph of every code as the PC's character generator drew it.  The
@@ -79,3 +81,5 @@ int UnicodeToCp437(char32_t ch) {
   }
   return -1;
 }
+
+}  // namespace lf::platform

@@ -17,6 +17,8 @@
 #include "platform/files.h"
 #include "platform/halt.h"
 
+namespace lf::platform {
+
 namespace {
 
 char FoldCase(char c) {
@@ -242,7 +244,7 @@ std::string HostPath(std::string_view dos_name) {
   return ResolveCase(HostForm(dos_name));
 }
 
-bool FileExists(std::string_view dos_name) {
+bool ReadableFileExists(std::string_view dos_name) {
   if (dos_name.empty()) return false;
   std::string path = HostPath(dos_name);
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
@@ -268,3 +270,5 @@ bool SameFile(std::string_view a, std::string_view b) {
   std::string dir_b = ComparablePath(path_b, base_b);
   return dir_a == dir_b && SameLetters(base_a, base_b);
 }
+
+}  // namespace lf::platform

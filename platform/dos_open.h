@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+namespace lf::platform {
+
 // An existing regular file, opened with the stdio `mode` (a directory is
 // refused with access denied, as DOS did).
 std::FILE* OpenExisting(std::string_view dos_name, const char* mode, int& dos_error);
@@ -14,3 +16,5 @@ std::FILE* OpenExisting(std::string_view dos_name, const char* mode, int& dos_er
 // without regard to case; a file whose name differs only in case is then
 // removed, never a directory, device, pipe or socket.
 std::FILE* CreateReplacing(std::string_view dos_name, const char* mode, int& dos_error);
+
+}  // namespace lf::platform

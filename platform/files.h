@@ -21,6 +21,8 @@
 
 #include "platform/pstring.h"
 
+namespace lf::platform {
+
 // DOS error numbers used in run-time I/O error reports.
 enum : int {
   ioFileNotFound = 2,
@@ -40,7 +42,7 @@ std::string HostPath(std::string_view dos_name);
 
 // True when a regular file of that name can be opened for reading (false for
 // a directory).  The name is used as given; callers cut it to 67 characters.
-bool FileExists(std::string_view dos_name);
+bool ReadableFileExists(std::string_view dos_name);
 
 // True when the two DOS names refer to the same existing file (same device
 // and inode), or, for names that do not exist yet, the same host path.
@@ -145,3 +147,5 @@ class RecordFile {
   // so appending thousands of records stays buffered.
   int last_op_ = 0;
 };
+
+}  // namespace lf::platform

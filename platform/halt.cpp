@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace lf::platform {
+
 namespace {
 
 // The report of the last halt, for the program entry to write on standard
@@ -31,3 +33,5 @@ int RunProgram(const std::function<int()>& main_routine) {
 const std::string& LastHaltReport() {
   return last_halt_report;
 }
+
+}  // namespace lf::platform

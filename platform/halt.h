@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+namespace lf::platform {
+
 // Thrown by Halt and caught only by RunProgram.
 struct ProgramHalt {
   int code;
@@ -26,3 +28,5 @@ struct ProgramHalt {
 // none) stays readable in LastHaltReport until the next RunProgram.
 int RunProgram(const std::function<int()>& main_routine);
 const std::string& LastHaltReport();
+
+}  // namespace lf::platform

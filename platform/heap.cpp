@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+namespace lf::platform {
+
 namespace {
 
 struct HeapState {
@@ -124,3 +126,5 @@ void HeapFailAfter(int n) {
   EnsureStarted();
   heap.fail_countdown = n > 0 ? n : 0;
 }
+
+}  // namespace lf::platform

@@ -11,6 +11,8 @@
 #include <new>
 #include <type_traits>
 
+namespace lf::platform {
+
 // About the heap a DOS program had left under a 640 KB system.
 inline constexpr std::size_t kDefaultHeapSize = 500 * 1024;
 
@@ -51,3 +53,5 @@ template <class T>
 void HeapDelete(T* p) {
   HeapFree(p, sizeof(T));
 }
+
+}  // namespace lf::platform

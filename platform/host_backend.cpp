@@ -6,6 +6,8 @@
 #include "platform/line_backend.h"
 #include "platform/terminal_backend.h"
 
+namespace lf::platform {
+
 std::unique_ptr<ConsoleBackend> MakeHostBackend() {
   // The terminal needs both ends: it is drawn on standard output and its
   // keys and mouse reports come from standard input.  Anything else (output
@@ -15,3 +17,5 @@ std::unique_ptr<ConsoleBackend> MakeHostBackend() {
   }
   return std::make_unique<LineBackend>(STDIN_FILENO, STDOUT_FILENO);
 }
+
+}  // namespace lf::platform

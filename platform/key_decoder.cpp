@@ -5,6 +5,8 @@
 
 #include "platform/cp437.h"
 
+namespace lf::platform {
+
 namespace {
 
 // Longer parameter strings than this are no key a terminal sends; the
@@ -372,3 +374,5 @@ void KeyDecoder::ApplyMouse(int code, int col, int row, bool release) {
   input.buttons_changed = mouse_.buttons != before.buttons;
   out_.push_back(input);
 }
+
+}  // namespace lf::platform

@@ -22,6 +22,8 @@
 
 #include "platform/backend.h"
 
+namespace lf::platform {
+
 // Terminals send a whole sequence at once; a gap this long means a person
 // typed Esc.
 inline constexpr int kEscapeDelayMs = 25;
@@ -98,3 +100,5 @@ class KeyDecoder {
   MouseReport mouse_;
   std::deque<DecodedInput> out_;
 };
+
+}  // namespace lf::platform

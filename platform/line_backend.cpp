@@ -9,6 +9,8 @@
 #include "platform/cp437.h"
 #include "platform/halt.h"
 
+namespace lf::platform {
+
 LineBackend::LineBackend(int input_fd, int output_fd)
     : input_fd_(input_fd), output_fd_(output_fd) {}
 
@@ -99,3 +101,5 @@ void LineBackend::Shutdown() {
   FlushOpenLine();
   if (mid_line_) WriteOut("\n");
 }
+
+}  // namespace lf::platform

@@ -15,6 +15,8 @@
 #include "platform/backend.h"
 #include "platform/key_decoder.h"
 
+namespace lf::platform {
+
 class LineBackend : public ConsoleBackend {
  public:
   // Reads keys from input_fd and writes lines to output_fd; neither is
@@ -52,3 +54,5 @@ class LineBackend : public ConsoleBackend {
   bool after_cr_ = false;  // the last input byte was '\r'
   std::int64_t input_clock_ = 0;
 };
+
+}  // namespace lf::platform

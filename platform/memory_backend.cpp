@@ -4,6 +4,8 @@
 
 #include "platform/halt.h"
 
+namespace lf::platform {
+
 namespace {
 
 // After the last scripted mouse change the state it left (a held button, a
@@ -102,3 +104,5 @@ void MemoryBackend::SetMouseRatio(std::uint16_t horizontal, std::uint16_t vertic
   ratio_h_ = horizontal;
   ratio_v_ = vertical;
 }
+
+}  // namespace lf::platform

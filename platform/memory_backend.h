@@ -15,6 +15,8 @@
 
 #include "platform/backend.h"
 
+namespace lf::platform {
+
 inline constexpr int kInputExhaustedCode = 250;
 
 class MemoryBackend : public ConsoleBackend {
@@ -74,3 +76,5 @@ class MemoryBackend : public ConsoleBackend {
   std::string written_;
   std::uint16_t ratio_h_ = 8, ratio_v_ = 16;
 };
+
+}  // namespace lf::platform

@@ -4,6 +4,8 @@
 
 #include "platform/files.h"
 
+namespace lf::platform {
+
 namespace {
 
 constexpr const char* kPrinterName = "LPT1";
@@ -53,3 +55,5 @@ void PrinterClose() {
   printer = nullptr;
   if (std::fclose(file) != 0) IoError(kPrinterName, ioWriteError);
 }
+
+}  // namespace lf::platform

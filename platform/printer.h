@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+namespace lf::platform {
+
 // Forgets the open printer file: the next line printed creates LPT1 afresh.
 // Part of every program's start-up.
 void PrinterReset();
@@ -16,3 +18,5 @@ void PrintLine(std::string_view line);
 
 // Closes the printer file so its contents are complete on disk.
 void PrinterClose();
+
+}  // namespace lf::platform

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace lf::platform {
+
 template <std::size_t Capacity>
 class PString {
   static_assert(Capacity >= 1 && Capacity <= 255, "a length byte holds 0 to 255");
@@ -79,3 +81,5 @@ class PString {
 
 // The program-wide string: at most 255 characters.
 using String = PString<255>;
+
+}  // namespace lf::platform

@@ -8,6 +8,8 @@
 #include "platform/dos_open.h"
 #include "platform/files.h"
 
+namespace lf::platform {
+
 namespace {
 
 // Records appended to a created record file reach the disk in blocks of this size.
@@ -146,3 +148,5 @@ void RecordFile::Close() {
   last_op_ = opNone;
   if (std::fclose(file) != 0 || !written) IoError(name_, ioWriteError);
 }
+
+}  // namespace lf::platform

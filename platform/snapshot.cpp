@@ -5,6 +5,8 @@
 #include "platform/cp437.h"
 #include "platform/video.h"
 
+namespace lf::platform {
+
 namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
@@ -47,3 +49,5 @@ std::string ScreenRow(int row) {
   if (row < 1 || row > kScreenRows) return std::string();
   return RowText(row);
 }
+
+}  // namespace lf::platform

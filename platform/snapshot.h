@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace lf::platform {
+
 // The 80 x 25 cells as 25 lines of UTF-8, each of 80 glyphs with trailing
 // blanks kept, every line ended by '\n'.
 std::string ScreenText();
@@ -13,3 +15,5 @@ std::string ScreenAttributes();
 
 // One row (1-based) of ScreenText without its '\n'.
 std::string ScreenRow(int row);
+
+}  // namespace lf::platform

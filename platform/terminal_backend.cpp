@@ -21,6 +21,8 @@
 #include "platform/key_decoder.h"
 #include "platform/video.h"
 
+namespace lf::platform {
+
 namespace {
 
 // Mouse reporting: every motion (1003) in SGR coordinates (1006), which have
@@ -464,3 +466,5 @@ std::unique_ptr<ConsoleBackend> MakeTerminalBackend() {
   set_term(screen);
   return std::make_unique<TerminalBackend>(screen);
 }
+
+}  // namespace lf::platform

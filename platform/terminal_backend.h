@@ -27,6 +27,8 @@
 
 #include "platform/backend.h"
 
+namespace lf::platform {
+
 // The program's exit code when the user ends it with Ctrl-C.
 inline constexpr int kInterruptCode = 255;
 
@@ -67,3 +69,5 @@ std::vector<std::string> TooSmallMessage(int cols, int rows);
 // The terminal on standard input and output, or nullptr when curses cannot
 // start on it (an unknown terminal type).
 std::unique_ptr<ConsoleBackend> MakeTerminalBackend();
+
+}  // namespace lf::platform

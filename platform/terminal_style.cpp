@@ -14,6 +14,8 @@
 #include "platform/terminal_backend.h"
 #include "platform/video.h"
 
+namespace lf::platform {
+
 namespace {
 
 // CGA colour numbers 0 to 7 (black, blue, green, cyan, red, magenta, brown,
@@ -132,3 +134,5 @@ std::vector<std::string> TooSmallMessage(int cols, int rows) {
   if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(rows);
   return lines;
 }
+
+}  // namespace lf::platform

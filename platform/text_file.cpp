@@ -6,6 +6,8 @@
 #include "platform/dos_open.h"
 #include "platform/files.h"
 
+namespace lf::platform {
+
 namespace {
 
 constexpr int kCtrlZ = 26;
@@ -169,3 +171,5 @@ void TextFile::Close() {
   // Buffered lines reach the disk here: a full disk shows up now.
   if (std::fclose(file) != 0) IoError(name_, ioWriteError);
 }
+
+}  // namespace lf::platform

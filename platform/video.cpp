@@ -1,5 +1,7 @@
 #include "platform/video.h"
 
+namespace lf::platform {
+
 namespace {
 
 // Text page 0, as the adapter held it.
@@ -17,3 +19,5 @@ void VideoClear() {
     video_memory[i + 1] = 0x07;
   }
 }
+
+}  // namespace lf::platform

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace lf::platform {
+
 inline constexpr int kScreenCols = 80;
 inline constexpr int kScreenRows = 25;
 inline constexpr int kRowStride = kScreenCols * 2;  // bytes per row
@@ -19,3 +21,5 @@ std::uint8_t* VideoMemory();
 
 // Fills the whole screen with blanks in light gray on black.
 void VideoClear();
+
+}  // namespace lf::platform

@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "console/mouse.h"
 
+namespace lf::viewer {
+
 namespace {
 
 struct KeyCommand {
@@ -46,32 +48,32 @@ std::uint8_t CharacterCommand(std::uint8_t c) {
 // sideways movement against the position read when the wait began.
 bool ReadMouseCommand(std::uint16_t start_x, std::uint8_t& Key, bool& Extended,
                       std::uint8_t& Command) {
-  if (LeftPressed()) {
+  if (console::LeftPressed()) {
     Command = cmdEnter;
     Key = 13;
     Extended = false;
     return true;
   }
-  if (RightPressed()) {
+  if (console::RightPressed()) {
     Command = cmdBackspace;
     Key = 8;
     Extended = false;
     return true;
   }
-  if (BothPressed()) {
+  if (console::BothPressed()) {
     Command = cmdEscape;
     Key = 27;
     Extended = false;
     return true;
   }
-  ReadMouse();
-  if (MouseX < start_x) {
+  console::ReadMouse();
+  if (console::MouseX < start_x) {
     Command = cmdLeft;
     Key = 75;  // "K", the Left arrow's scan code
     Extended = true;
     return true;
   }
-  if (MouseX > start_x) {
+  if (console::MouseX > start_x) {
     Command = cmdRight;
     Key = 77;  // "M", the Right arrow's scan code
     Extended = true;
@@ -85,24 +87,24 @@ bool ReadMouseCommand(std::uint16_t start_x, std::uint8_t& Key, bool& Extended,
 void InitCommands() {
   // 128 mickeys per text column: a reader's small hand movement must not race
   // the highlighter across a frame's buttons.
-  if (MousePresent) SetMouseSpeed(128, 128);
+  if (console::MousePresent) console::SetMouseSpeed(128, 128);
 }
 
 void ReadCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
   std::uint16_t start_x = 0;
-  if (MousePresent) {
-    ReadMouse();
-    start_x = MouseX;
+  if (console::MousePresent) {
+    console::ReadMouse();
+    start_x = console::MouseX;
   }
   for (;;) {
     // KeyPressed blocks for a few milliseconds when nothing is waiting, so
     // this loop idles instead of spinning a core; the keyboard is always
     // asked first, so a key typed while the mouse moves is taken first.
-    if (KeyPressed()) {
-      std::uint8_t c = ReadKey();
+    if (console::KeyPressed()) {
+      std::uint8_t c = console::ReadKey();
       if (c == 0) {
         Extended = true;
-        Key = ReadKey();
+        Key = console::ReadKey();
         Command = ExtendedCommand(Key);
       } else {
         Extended = false;
@@ -111,6 +113,8 @@ void ReadCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
       }
       return;
     }
-    if (MousePresent && ReadMouseCommand(start_x, Key, Extended, Command)) return;
+    if (console::MousePresent && ReadMouseCommand(start_x, Key, Extended, Command)) return;
   }
 }
+
+}  // namespace lf::viewer

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace lf::viewer {
+
 enum : std::uint8_t {
   cmdNone = 0,  // a key outside both tables: no caller acts on it
   cmdF1 = 1,
@@ -39,3 +41,5 @@ void InitCommands();
 
 // Waits for the next key or mouse action; never times out, never spins.
 void ReadCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command);
+
+}  // namespace lf::viewer

@@ -7,8 +7,10 @@
 #include "platform/halt.h"
 #include "platform/heap.h"
 
+namespace lf::viewer {
+
 int ViewerError = 0;
-DatabaseHeader HeldHeader{};
+format::DatabaseHeader HeldHeader{};
 void* Reserve = nullptr;
 
 namespace {
@@ -20,51 +22,53 @@ std::string Num(long n) {
 // Byte offsets of the length bytes of the string fields, read from the raw
 // record before the record is taken as a structure: a length above the
 // field's capacity would make the string reach past its field.
-constexpr std::size_t kTextLength = offsetof(TextLineRecord, Text);
-constexpr std::size_t kTargetLength = offsetof(ButtonEntry, Target);
+constexpr std::size_t kTextLength = offsetof(format::TextLineRecord, Text);
+constexpr std::size_t kTargetLength = offsetof(format::ButtonEntry, Target);
 
 }  // namespace
 
-void DamagedFile(const RecordFile& file, std::string_view kind, std::string_view what) {
-  HaltWithReport(ioReadError, "Runtime error " + Num(ioReadError) + ": " + file.Name() + ": " +
-                                  std::string(kind) + " (" + std::string(what) + ")");
+void DamagedFile(std::string_view file_name, std::string_view kind, std::string_view what) {
+  platform::HaltWithReport(platform::ioReadError, "Runtime error " + Num(platform::ioReadError) +
+                                                      ": " + std::string(file_name) + ": " +
+                                                      std::string(kind) + " (" + std::string(what) +
+                                                      ")");
 }
 
 void ReleaseReserve() {
-  HeapFree(Reserve, ReserveSize);
+  platform::HeapFree(Reserve, ReserveSize);
   Reserve = nullptr;
 }
 
 bool AllocateReserve() {
-  if (Reserve == nullptr) Reserve = HeapAlloc(ReserveSize);
+  if (Reserve == nullptr) Reserve = platform::HeapAlloc(ReserveSize);
   return Reserve != nullptr;
 }
 
-void ReadHeader(RecordFile& database) {
-  std::uint8_t raw[kDatabaseRecordSize];
+void ReadHeader(format::DatabaseFile& database) {
+  std::uint8_t raw[format::kDatabaseRecordSize];
   database.Seek(0);
   database.Read(raw);
   std::memcpy(&HeldHeader, raw, sizeof HeldHeader);
   // The instructions window draws its border from this style.
   if (HeldHeader.BorderStyle > 4)
-    DamagedFile(database, "damaged database",
+    DamagedFile(database.Name(), "damaged database",
                 "the header record holds a border style of " + Num(HeldHeader.BorderStyle));
   // Every run takes a Reserve of its own; the one of an earlier run in the
   // same process stays where it is.
-  Reserve = HeapAlloc(ReserveSize);
+  Reserve = platform::HeapAlloc(ReserveSize);
   if (Reserve == nullptr) ViewerError = errReserveMemory;
 }
 
-IndexNode* LoadIndex(RecordFile& index) {
+IndexNode* LoadIndex(format::IndexFile& index) {
   std::uint32_t number = 0;
   // Reads the next index record into `node`, checked before its tag is used.
   auto read_entry = [&index, &number](IndexNode* node) {
-    std::uint8_t raw[kIndexRecordSize];
+    std::uint8_t raw[format::kIndexRecordSize];
     index.Read(raw);
-    if (raw[offsetof(IndexRecord, Tag)] > kMaxTagLength)
-      DamagedFile(index, "damaged index",
+    if (raw[offsetof(format::IndexRecord, Tag)] > format::kMaxTagLength)
+      DamagedFile(index.Name(), "damaged index",
                   "index record " + Num(number) + " holds a tag of length " +
-                      Num(raw[offsetof(IndexRecord, Tag)]));
+                      Num(raw[offsetof(format::IndexRecord, Tag)]));
     std::memcpy(&node->Entry, raw, sizeof node->Entry);
     ++number;
   };
@@ -73,14 +77,15 @@ IndexNode* LoadIndex(RecordFile& index) {
   // index was cut short (a copy broken off, a full disk), and the entries
   // lost with it would read as frames that are not there.
   const std::uint64_t bytes = index.ByteCount();
-  if (const std::uint64_t cut = bytes % kIndexRecordSize; cut != 0)
-    DamagedFile(index, "damaged index",
-                "index record " + Num(static_cast<long>(bytes / kIndexRecordSize)) + " holds " +
-                    Num(static_cast<long>(cut)) + " of its " + Num(kIndexRecordSize) + " bytes");
+  if (const std::uint64_t cut = bytes % format::kIndexRecordSize; cut != 0)
+    DamagedFile(index.Name(), "damaged index",
+                "index record " + Num(static_cast<long>(bytes / format::kIndexRecordSize)) +
+                    " holds " + Num(static_cast<long>(cut)) + " of its " +
+                    Num(format::kIndexRecordSize) + " bytes");
 
   // From record 0 even when an earlier load ran out of memory part way.
   index.Seek(0);
-  IndexNode* first = HeapNew<IndexNode>();
+  IndexNode* first = platform::HeapNew<IndexNode>();
   if (first == nullptr) {
     ViewerError = errIndexMemory;
     return nullptr;
@@ -91,7 +96,8 @@ IndexNode* LoadIndex(RecordFile& index) {
   for (;;) {
     current->Next = nullptr;
     if (index.Eof()) return first;
-    IndexNode* node = MaxAvail() < sizeof(IndexNode) ? nullptr : HeapNew<IndexNode>();
+    IndexNode* node =
+        platform::MaxAvail() < sizeof(IndexNode) ? nullptr : platform::HeapNew<IndexNode>();
     if (node == nullptr) {
       ViewerError = errIndexMemory;
       return nullptr;
@@ -104,33 +110,36 @@ IndexNode* LoadIndex(RecordFile& index) {
 }
 
 int FindFrameRecord(std::string_view name, const IndexNode* first) {
-  const String wanted = UpperCase(name);
+  const platform::String wanted = console::UpperCase(name);
   const IndexNode* node = first;
-  while (node != nullptr && node->Next != nullptr && UpperCase(node->Entry.Tag) != wanted.view())
+  while (node != nullptr && node->Next != nullptr &&
+         console::UpperCase(node->Entry.Tag) != wanted.view())
     node = node->Next;
-  if (node != nullptr && UpperCase(node->Entry.Tag) == wanted.view())
+  if (node != nullptr && console::UpperCase(node->Entry.Tag) == wanted.view())
     return node->Entry.FrameRecord.get();
   ViewerError = errFrameNotFound;
   return 0;
 }
 
-FrameHeader ReadFrameHeader(RecordFile& database, std::uint16_t record) {
-  std::uint8_t raw[kDatabaseRecordSize];
+format::FrameHeader ReadFrameHeader(format::DatabaseFile& database, std::uint16_t record) {
+  std::uint8_t raw[format::kDatabaseRecordSize];
   database.Seek(record);
   database.Read(raw);
   const std::string at = "frame record " + Num(record) + " holds ";
   auto damaged = [&](const std::string& what) {
-    DamagedFile(database, "damaged database", at + what);
+    DamagedFile(database.Name(), "damaged database", at + what);
   };
 
-  if (raw[offsetof(FrameHeader, Tag)] > kMaxTagLength)
-    damaged("a tag of length " + Num(raw[offsetof(FrameHeader, Tag)]));
-  FrameHeader header;
+  if (raw[offsetof(format::FrameHeader, Tag)] > format::kMaxTagLength)
+    damaged("a tag of length " + Num(raw[offsetof(format::FrameHeader, Tag)]));
+  format::FrameHeader header;
   std::memcpy(&header, raw, sizeof header);
   if (header.BorderStyle > 4) damaged("a border style of " + Num(header.BorderStyle));
-  if (header.Width > kMaxLineWidth) damaged("a width of " + Num(header.Width));
-  if (header.LineCount > kMaxFrameLines) damaged("a line count of " + Num(header.LineCount));
-  if (header.ButtonCount > kMaxButtons) damaged("a button count of " + Num(header.ButtonCount));
+  if (header.Width > format::kMaxLineWidth) damaged("a width of " + Num(header.Width));
+  if (header.LineCount > format::kMaxFrameLines)
+    damaged("a line count of " + Num(header.LineCount));
+  if (header.ButtonCount > format::kMaxButtons)
+    damaged("a button count of " + Num(header.ButtonCount));
   // Records are read only for a frame with text lines, so buttons without
   // lines would come from whatever the buffer held before.
   if (header.LineCount == 0 && header.ButtonCount > 0)
@@ -145,24 +154,24 @@ FrameHeader ReadFrameHeader(RecordFile& database, std::uint16_t record) {
   return header;
 }
 
-void ReadFrameRecords(RecordFile& database, std::uint16_t record, const FrameHeader& header,
-                      RecordBuffer& buffer) {
+void ReadFrameRecords(format::DatabaseFile& database, std::uint16_t record,
+                      const format::FrameHeader& header, RecordBuffer& buffer) {
   const std::uint32_t file_records = database.RecordCount();
   for (int i = 0; i < header.RecordCount; ++i) database.Read(buffer[i]);
 
   auto damaged = [&](int i, const std::string& what) {
-    DamagedFile(database, "damaged database",
+    DamagedFile(database.Name(), "damaged database",
                 "record " + Num(long{record} + 1 + i) + " holds " + what);
   };
   for (int i = 0; i < header.LineCount; ++i)
-    if (buffer[i][kTextLength] > kMaxLineWidth)
+    if (buffer[i][kTextLength] > format::kMaxLineWidth)
       damaged(i, "a text line of length " + Num(buffer[i][kTextLength]));
   for (int j = 0; j < header.ButtonCount; ++j) {
     const int i = header.LineCount + j / 2;
-    const std::uint8_t* raw = buffer[i] + (j % 2) * sizeof(ButtonEntry);
-    if (raw[kTargetLength] > kMaxTagLength)
+    const std::uint8_t* raw = buffer[i] + (j % 2) * sizeof(format::ButtonEntry);
+    if (raw[kTargetLength] > format::kMaxTagLength)
       damaged(i, "a button text of length " + Num(raw[kTargetLength]));
-    ButtonEntry entry;
+    format::ButtonEntry entry;
     std::memcpy(&entry, raw, sizeof entry);
     if (entry.Line < 1 || entry.Line > header.LineCount)
       damaged(i, "a button on line " + Num(entry.Line) + " of a frame of " + Num(header.LineCount) +
@@ -178,3 +187,5 @@ void ReadFrameRecords(RecordFile& database, std::uint16_t record, const FrameHea
                      Num(file_records) + " records");
   }
 }
+
+}  // namespace lf::viewer

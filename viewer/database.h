@@ -13,8 +13,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "compiler/records.h"
+#include "format/record_files.h"
+#include "format/records.h"
 #include "platform/files.h"
+
+namespace lf::viewer {
 
 // The viewer's own error codes (ViewerError).
 enum : int {
@@ -29,13 +32,13 @@ extern int ViewerError;
 
 // One index record in the heap arena, in file order.
 struct IndexNode {
-  IndexRecord Entry;
+  format::IndexRecord Entry;
   IndexNode* Next;
   IndexNode* Prev;
 };
 
 // The database header of the current run, read by ReadHeader.
-extern DatabaseHeader HeldHeader;
+extern format::DatabaseHeader HeldHeader;
 
 // The memory reserve: held during a display run so that a dialog window can
 // always be shown; released only while the instructions or the low-memory
@@ -51,13 +54,13 @@ bool AllocateReserve();
 // Reads record 0 into HeldHeader and allocates the Reserve; ViewerError 300
 // when it cannot be allocated.  A header whose BorderStyle is above 4 is a
 // damaged database.
-void ReadHeader(RecordFile& database);
+void ReadHeader(format::DatabaseFile& database);
 
 // Reads the whole index into a list of heap nodes and returns its first node,
 // or nullptr with ViewerError 100 when the heap cannot hold it (the nodes
 // already read stay allocated).  An index that is not a whole number of
 // records, or holds a tag longer than 35, is a damaged index.
-IndexNode* LoadIndex(RecordFile& index);
+IndexNode* LoadIndex(format::IndexFile& index);
 
 // The FrameRecord of the first entry whose tag equals `name` without regard
 // to letter case; ViewerError 200 (and a meaningless result) when none does.
@@ -66,21 +69,24 @@ int FindFrameRecord(std::string_view name, const IndexNode* first);
 // The records that follow one frame header: records 1 to RecordCount of the
 // buffer are elements 0 to RecordCount - 1.  Lives in the run's own storage.
 inline constexpr int kRecordBufferSize = 125;
-using RecordBuffer = std::array<std::uint8_t[kDatabaseRecordSize], kRecordBufferSize>;
+using RecordBuffer = std::array<std::uint8_t[format::kDatabaseRecordSize], kRecordBufferSize>;
 
 // Positions the database at `record` and reads its FrameHeader.  A header
 // that breaks the layout (tag longer than 35, BorderStyle above 4, Width above
 // 76, LineCount above 23, ButtonCount above 200, buttons without text lines,
 // RecordCount above the buffer or not LineCount + (ButtonCount + 1) div 2,
 // records running past the end of the file) ends the program.
-FrameHeader ReadFrameHeader(RecordFile& database, std::uint16_t record);
+format::FrameHeader ReadFrameHeader(format::DatabaseFile& database, std::uint16_t record);
 
 // Reads the RecordCount records that follow the header (the database is
 // positioned just after it) into buffer records 1 to RecordCount, and checks
 // them: text lengths, button texts, lines, columns and target records.  A
 // record that breaks the layout ends the program.
-void ReadFrameRecords(RecordFile& database, std::uint16_t record, const FrameHeader& header,
-                      RecordBuffer& buffer);
+void ReadFrameRecords(format::DatabaseFile& database, std::uint16_t record,
+                      const format::FrameHeader& header, RecordBuffer& buffer);
 
 // Ends the program: "Runtime error 100: <file>: damaged database (<what>)".
-[[noreturn]] void DamagedFile(const RecordFile& file, std::string_view kind, std::string_view what);
+[[noreturn]] void DamagedFile(std::string_view file_name, std::string_view kind,
+                              std::string_view what);
+
+}  // namespace lf::viewer

@@ -13,6 +13,8 @@
 #include "window/screen.h"
 #include "window/window.h"
 
+namespace lf::viewer {
+
 int WindowResult = 0;
 
 namespace {
@@ -20,18 +22,18 @@ namespace {
 // Writes a button's text at its place in the current frame window, in its
 // normal colours or, under the highlighter bar, in the selected colours.
 // The extra column is the blank in front of every text line.
-void DrawButton(const ButtonItem& item, bool highlighted) {
-  TextColor(highlighted ? item.SelectedFore : item.ButtonFore);
-  TextBackground(highlighted ? item.SelectedBack : item.ButtonBack);
-  GotoXY(item.Column + 1, item.Line);
-  Write(item.Target);
+void DrawButton(const window::ButtonItem& item, bool highlighted) {
+  console::TextColor(highlighted ? item.SelectedFore : item.ButtonFore);
+  console::TextBackground(highlighted ? item.SelectedBack : item.ButtonBack);
+  console::GotoXY(item.Column + 1, item.Line);
+  console::Write(item.Target);
 }
 
 // Backing up: the top frame's window goes, and with it its saved area puts
 // back exactly what it covered.
 void BackUp(std::uint8_t& Level) {
-  CloseWindow(Level);
-  DeleteWindow(Level);
+  window::CloseWindow(Level);
+  window::DeleteWindow(Level);
   --Level;
 }
 
@@ -48,11 +50,11 @@ void ReturnToFirst(std::uint8_t& Level) {
 
 void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std::uint8_t& X1,
                       std::uint8_t& Y1) {
-  const TextRegion current = GetTextRegion();
-  const int cursor_col = current.x1 + WhereX() - 1;
-  const int cursor_row = current.y1 + WhereY() - 1;
+  const console::TextRegion current = console::GetTextRegion();
+  const int cursor_col = current.x1 + console::WhereX() - 1;
+  const int cursor_row = current.y1 + console::WhereY() - 1;
 
-  if (L == kMaxFrameLines) {
+  if (L == format::kMaxFrameLines) {
     Y1 = 1;
   } else {
     const int below = current.y2 + 1;  // the current window's bottom border row
@@ -76,7 +78,7 @@ void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std:
     Y1 = static_cast<std::uint8_t>(y);
   }
 
-  if (W == kMaxLineWidth) {
+  if (W == format::kMaxLineWidth) {
     X1 = 1;
   } else {
     const int right = current.x2 + 1;  // the current window's right border column
@@ -104,11 +106,11 @@ void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std:
   }
 }
 
-void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
+void ShowFrame(std::uint16_t record, format::DatabaseFile& database, std::uint8_t& Level,
                RecordBuffer& buffer) {
-  const FrameHeader header = ReadFrameHeader(database, record);
+  const format::FrameHeader header = ReadFrameHeader(database, record);
 
-  if (MaxAvail() < ReserveSize || Level >= kMaxFrameLevel) {
+  if (platform::MaxAvail() < ReserveSize || Level >= kMaxFrameLevel) {
     // Without a frame on the path the dialog would have nothing to offer
     // and nothing to go back to: the run ends before anything is drawn.
     if (Level == 0) {
@@ -125,7 +127,7 @@ void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
   // that a damaged frame ends the program before anything of it is drawn.
   if (header.LineCount > 0) ReadFrameRecords(database, record, header, buffer);
 
-  const PString<8> border = BorderString(header.BorderStyle);
+  const platform::PString<8> border = window::BorderString(header.BorderStyle);
   ++Level;
   std::uint8_t x1, y1;
   if (Level == 1) {
@@ -135,37 +137,38 @@ void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
     PlaceFrameWindow(header.Width, header.LineCount, header.Tag, x1, y1);
   }
 
-  String title;
+  platform::String title;
   if (!header.Tag.empty()) {
     title = " ";
     title += header.Tag;
     title += " [Frame ";
-    title += RealStr(Level, 0, 0);
+    title += console::RealStr(Level, 0, 0);
     title += "] ";
   }
-  const WindowColors& colors = header.Colors;
-  const std::uint8_t border_attr = MakeAttr(colors.BorderFore, colors.BorderBack);
-  DefineWindow(Level, x1, y1, static_cast<std::uint8_t>(x1 + header.Width + 3),
-               static_cast<std::uint8_t>(y1 + header.LineCount + 1),
-               MakeAttr(colors.TextFore, colors.TextBack), border, border_attr, title, border_attr,
-               1, " Press H for Help ", border_attr, 1, woClear | woSave | woBorder, header.Tag,
-               header.ButtonCount);
-  WindowResult = WindowError();
+  const format::WindowColors& colors = header.Colors;
+  const std::uint8_t border_attr = window::MakeAttr(colors.BorderFore, colors.BorderBack);
+  window::DefineWindow(Level, x1, y1, static_cast<std::uint8_t>(x1 + header.Width + 3),
+                       static_cast<std::uint8_t>(y1 + header.LineCount + 1),
+                       window::MakeAttr(colors.TextFore, colors.TextBack), border, border_attr,
+                       title, border_attr, 1, " Press H for Help ", border_attr, 1,
+                       window::woClear | window::woSave | window::woBorder, header.Tag,
+                       header.ButtonCount);
+  WindowResult = window::WindowError();
   if (WindowResult > 0) {
     --Level;
     return;
   }
-  OpenWindow(Level);
-  WindowResult = WindowError();
+  window::OpenWindow(Level);
+  WindowResult = window::WindowError();
   if (WindowResult > 0) {
-    DeleteWindow(Level);
+    window::DeleteWindow(Level);
     --Level;
     return;
   }
 
   if (header.LineCount > 0) {
     for (int i = 0; i < header.LineCount; ++i) {
-      TextLineRecord line;
+      format::TextLineRecord line;
       std::memcpy(&line, buffer[i], sizeof line);
       std::string piece = " ";
       piece += line.Text.view();
@@ -173,20 +176,20 @@ void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
       // wraps by itself; the last stops short of the bottom-right cell, which
       // would scroll the window.
       if (i + 1 < header.LineCount) {
-        piece += Spaces(header.Width - static_cast<int>(line.Text.size())).view();
+        piece += console::Spaces(header.Width - static_cast<int>(line.Text.size())).view();
         piece += ' ';
       }
-      Write(piece);
+      console::Write(piece);
     }
   }
 
   if (header.ButtonCount == 0) return;
-  ButtonItem* items = WindowItems(Level);
+  window::ButtonItem* items = window::WindowItems(Level);
   for (int j = 0; j < header.ButtonCount; ++j) {
-    ButtonEntry entry;
-    std::memcpy(&entry, buffer[header.LineCount + j / 2] + (j % 2) * sizeof(ButtonEntry),
+    format::ButtonEntry entry;
+    std::memcpy(&entry, buffer[header.LineCount + j / 2] + (j % 2) * sizeof(format::ButtonEntry),
                 sizeof entry);
-    ButtonItem& item = items[j];
+    window::ButtonItem& item = items[j];
     item.Target = entry.Target;
     item.Column = entry.Column;
     item.Line = entry.Line;
@@ -197,14 +200,14 @@ void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
     item.SelectedFore = colors.SelectedFore;
   }
   for (int j = 0; j < header.ButtonCount; ++j) DrawButton(items[j], false);
-  SetWindowChoice(Level, 0);
+  window::SetWindowChoice(Level, 0);
 }
 
-void Navigate(RecordFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
+void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
   std::uint8_t key, command;
   bool extended;
   while (Level > 0) {
-    const int count = WindowItemCount(Level);
+    const int count = window::WindowItemCount(Level);
     if (count == 0) {
       // The frame's window is not selected here: after a back-up to such a
       // frame the output window is still the whole screen.
@@ -218,14 +221,14 @@ void Navigate(RecordFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
       continue;
     }
 
-    SelectWindow(Level);
-    int choice = WindowChoice(Level);
-    ButtonItem* items = WindowItems(Level);
+    window::SelectWindow(Level);
+    int choice = window::WindowChoice(Level);
+    window::ButtonItem* items = window::WindowItems(Level);
     DrawButton(items[choice], true);
     ReadCommand(key, extended, command);
     switch (command) {
       case cmdEnter:
-        SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
+        window::SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
         DrawButton(items[choice], false);
         ShowFrame(items[choice].TargetRecord, database, Level, buffer);
         if (WindowResult > 0) return;
@@ -237,13 +240,13 @@ void Navigate(RecordFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
       case cmdLeft:
         DrawButton(items[choice], false);
         choice = choice == 0 ? count - 1 : choice - 1;
-        SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
+        window::SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
         break;
       case cmdDown:
       case cmdRight:
         DrawButton(items[choice], false);
         choice = choice == count - 1 ? 0 : choice + 1;
-        SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
+        window::SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
         break;
       case cmdEscape:
         ReturnToFirst(Level);
@@ -255,15 +258,15 @@ void Navigate(RecordFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
   }
 }
 
-int DisplayHypertext(RecordFile& index_file, IndexNode*& index_list, RecordFile& database,
-                     std::string_view first_frame) {
-  const PString<35> name = first_frame;
+int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
+                     format::DatabaseFile& database, std::string_view first_frame) {
+  const platform::PString<35> name = first_frame;
   WindowResult = 0;
   ViewerError = 0;
-  const std::uint8_t caller_attr = TextAttr();
-  const int caller_x = WhereX();
-  const int caller_y = WhereY();
-  HideCursor();
+  const std::uint8_t caller_attr = console::TextAttr();
+  const int caller_x = console::WhereX();
+  const int caller_y = console::WhereY();
+  console::HideCursor();
   std::uint8_t Level = 0;
   RecordBuffer buffer{};
 
@@ -276,7 +279,7 @@ int DisplayHypertext(RecordFile& index_file, IndexNode*& index_list, RecordFile&
         // An index that names a record outside the database belongs to
         // another database, or is damaged.
         if (found < 1 || static_cast<std::uint32_t>(found) >= database.RecordCount())
-          DamagedFile(index_file, "damaged index",
+          DamagedFile(index_file.Name(), "damaged index",
                       "the entry for " + name.str() + " names record " + std::to_string(found) +
                           ", outside the " + std::to_string(database.RecordCount()) +
                           " records of " + database.Name());
@@ -288,13 +291,13 @@ int DisplayHypertext(RecordFile& index_file, IndexNode*& index_list, RecordFile&
   if (ViewerError == 0) ReadHeader(database);
 
   if (ViewerError == 0) {
-    if (VersionNewerThanReadable(HeldHeader.Version)) {
+    if (format::VersionNewerThanReadable(HeldHeader.Version)) {
       ViewerError = errDatabaseVersion;
     } else {
-      SelectWindow(0);
-      WindowResult = WindowError();
+      window::SelectWindow(0);
+      WindowResult = window::WindowError();
       if (WindowResult == 0) {
-        GotoXY(1, 1);
+        console::GotoXY(1, 1);
         ShowFrame(start, database, Level, buffer);
         if (WindowResult == 0 && ViewerError == 0) Navigate(database, Level, buffer);
       }
@@ -302,12 +305,14 @@ int DisplayHypertext(RecordFile& index_file, IndexNode*& index_list, RecordFile&
   }
 
   while (Level > 0) {
-    CloseWindow(Level);
+    window::CloseWindow(Level);
     --Level;
   }
 
-  SetTextAttr(caller_attr);
-  NormalCursor();
-  GotoXY(caller_x, caller_y);
+  console::SetTextAttr(caller_attr);
+  console::NormalCursor();
+  console::GotoXY(caller_x, caller_y);
   return WindowResult + ViewerError;
 }
+
+}  // namespace lf::viewer

@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "compiler/records.h"
+#include "format/record_files.h"
+#include "format/records.h"
 #include "platform/files.h"
 #include "viewer/database.h"
+
+namespace lf::viewer {
 
 // The frame windows use numbers 1 to 253.
 inline constexpr std::uint8_t kMaxFrameLevel = 253;
@@ -25,14 +28,14 @@ extern int WindowResult;
 // attribute and cursor are restored; the cursor is hidden during the run and
 // normal afterwards.  Result: WindowResult + ViewerError, 0 when the reader
 // backed up from the first frame.
-int DisplayHypertext(RecordFile& index_file, IndexNode*& index_list, RecordFile& database,
-                     std::string_view first_frame);
+int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
+                     format::DatabaseFile& database, std::string_view first_frame);
 
 // Reads the frame whose header is record `record` and opens it as window
 // Level + 1 (Level raised on success); on a window failure Level stays and
 // WindowResult holds the code; when memory is short (or the path is as deep
 // as the window numbers allow) the low-memory dialog runs instead.
-void ShowFrame(std::uint16_t record, RecordFile& database, std::uint8_t& Level,
+void ShowFrame(std::uint16_t record, format::DatabaseFile& database, std::uint8_t& Level,
                RecordBuffer& buffer);
 
 // The top-left corner of a new frame window of text width W and L lines,
@@ -43,4 +46,6 @@ void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std:
 
 // The navigation loop: until Level is 0, or a ShowFrame left WindowResult
 // above 0.
-void Navigate(RecordFile& database, std::uint8_t& Level, RecordBuffer& buffer);
+void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer);
+
+}  // namespace lf::viewer

@@ -8,6 +8,8 @@
 #include "platform/backend.h"
 #include "platform/pstring.h"
 
+namespace lf::viewer {
+
 // Exit codes of LFVIEW.
 enum : int {
   exitNoTerminal = 50,       // standard output is not a terminal: nothing can be shown
@@ -20,10 +22,10 @@ enum : int {
 
 // What the command line gave; every field empty when not given.
 struct ViewerOptions {
-  PString<80> DatabaseName;  // "/D", upper case
-  PString<80> IndexName;     // "/I", upper case
-  PString<80> FrameName;     // "/F", upper case
-  PString<80> FirstSwitch;   // "1" when "/1" was given
+  platform::PString<80> DatabaseName;  // "/D", upper case
+  platform::PString<80> IndexName;     // "/I", upper case
+  platform::PString<80> FrameName;     // "/F", upper case
+  platform::PString<80> FirstSwitch;   // "1" when "/1" was given
 };
 
 // The line LFVIEW writes on standard error when it cannot show a screen.
@@ -35,9 +37,9 @@ inline constexpr std::string_view kNeedsTerminalMessage =
 // text after it up to the next "/", without leading and trailing blanks and
 // cut to 80 characters, its value.  Text before the first "/" is ignored; an
 // option given twice takes its last value.  Fields not given are left alone.
-void ParseCommandTail(std::string_view tail, ViewerOptions& options);
+void ParseViewerTail(std::string_view tail, ViewerOptions& options);
 
-// ParseCommandTail of GetCommandTail.
+// ParseViewerTail of GetCommandTail.
 void ParseCommandLine(ViewerOptions& options);
 
 // True once one of the three questions has been asked in this run.
@@ -46,13 +48,15 @@ bool Prompted();
 // The three questions on the plain console.  Each returns the answer with
 // its trailing blanks removed and in upper case (leading blanks stay), writes
 // the hint that echoes the answer as typed, and sets Prompted.
-String AskDatabaseName();
-String AskIndexName();
-String AskFirstFrame();
+platform::String AskDatabaseName();
+platform::String AskIndexName();
+platform::String AskFirstFrame();
 
 // An empty line, "Press any key to continue ...", and one key read.
 void PressAnyKey();
 
 // The program: starts the units in LFVIEW's order on `backend`, then runs the
 // main routine.  Returns the exit code or halts with it (RunProgram catches).
-int LfviewMain(ConsoleBackend* backend);
+int LfviewMain(platform::ConsoleBackend* backend);
+
+}  // namespace lf::viewer

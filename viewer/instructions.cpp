@@ -9,6 +9,8 @@
 #include "window/screen.h"
 #include "window/window.h"
 
+namespace lf::viewer {
+
 namespace {
 
 constexpr std::uint8_t kInstructionsWindow = 255;
@@ -111,7 +113,7 @@ constexpr std::string_view kDeeperFrameRows[] = {
 
 void ShowInstructions(std::uint8_t Level, bool has_buttons) {
   const int rows = (has_buttons ? 11 : 3) + (Level == 1 ? 8 : 10);
-  const PString<8> border = BorderString(HeldHeader.BorderStyle);
+  const platform::PString<8> border = window::BorderString(HeldHeader.BorderStyle);
 
   // As wide as a frame of 57 columns and as tall as the screen allows: the
   // top row is always 1, the left column beside the current frame.
@@ -119,21 +121,21 @@ void ShowInstructions(std::uint8_t Level, bool has_buttons) {
   PlaceFrameWindow(57, 23, "", x1, y1);
 
   ReleaseReserve();
-  const WindowColors& colors = HeldHeader.Colors;
-  const std::uint8_t frame_attr = MakeAttr(colors.SelectedFore, colors.SelectedBack);
-  DefineWindow(kInstructionsWindow, x1, y1, static_cast<std::uint8_t>(x1 + 56),
-               static_cast<std::uint8_t>(rows + 3), MakeAttr(colors.BorderFore, colors.BorderBack),
-               border, frame_attr, " INSTRUCTIONS ", frame_attr, 1,
-               " Press a key or mouse button to continue ", frame_attr, 1,
-               woClear | woSave | woBorder, "", 0);
-  OpenWindow(kInstructionsWindow);
+  const format::WindowColors& colors = HeldHeader.Colors;
+  const std::uint8_t frame_attr = window::MakeAttr(colors.SelectedFore, colors.SelectedBack);
+  window::DefineWindow(kInstructionsWindow, x1, y1, static_cast<std::uint8_t>(x1 + 56),
+                       static_cast<std::uint8_t>(rows + 3),
+                       window::MakeAttr(colors.BorderFore, colors.BorderBack), border, frame_attr,
+                       " INSTRUCTIONS ", frame_attr, 1, " Press a key or mouse button to continue ",
+                       frame_attr, 1, window::woClear | window::woSave | window::woBorder, "", 0);
+  window::OpenWindow(kInstructionsWindow);
 
-  GotoXY(1, 2);
+  console::GotoXY(1, 2);
   bool first = true;
   auto write_rows = [&first](const auto& table) {
     for (std::string_view line : table) {
-      if (!first) WriteLn();
-      Write(line);
+      if (!first) console::WriteLn();
+      console::Write(line);
       first = false;
     }
   };
@@ -148,7 +150,9 @@ void ShowInstructions(std::uint8_t Level, bool has_buttons) {
   bool extended;
   ReadCommand(key, extended, command);
 
-  CloseWindow(kInstructionsWindow);
-  DeleteWindow(kInstructionsWindow);
+  window::CloseWindow(kInstructionsWindow);
+  window::DeleteWindow(kInstructionsWindow);
   AllocateReserve();
 }
+
+}  // namespace lf::viewer

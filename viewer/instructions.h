@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace lf::viewer {
+
 // Shows the table for the frame at `Level` (with or without buttons), waits
 // for one command, and leaves the screen as it was.
 void ShowInstructions(std::uint8_t Level, bool has_buttons);
+
+}  // namespace lf::viewer

@@ -9,6 +9,8 @@
 #include "viewer/database.h"
 #include "window/window.h"
 
+namespace lf::viewer {
+
 namespace {
 
 constexpr std::uint8_t kDialogWindow = 254;
@@ -31,53 +33,54 @@ struct MenuItem {
 // True when a button of frame window `level` leads to `requested` (in upper
 // case), compared without regard to letter case.
 bool RefersTo(std::uint8_t level, std::string_view requested) {
-  const ButtonItem* items = WindowItems(level);
-  for (int j = 0; j < WindowItemCount(level); ++j)
-    if (UpperCase(items[j].Target) == requested) return true;
+  const window::ButtonItem* items = window::WindowItems(level);
+  for (int j = 0; j < window::WindowItemCount(level); ++j)
+    if (console::UpperCase(items[j].Target) == requested) return true;
   return false;
 }
 
 // Writes a menu item at its own place in the menu or the highlight colours.
 void DrawItem(const MenuItem& item, bool highlighted) {
-  const WindowColors& colors = HeldHeader.Colors;
-  TextColor(highlighted ? colors.SelectedFore : colors.ButtonFore);
-  TextBackground(highlighted ? colors.SelectedBack : colors.ButtonBack);
-  GotoXY(item.column, item.row);
-  Write(item.text);
+  const format::WindowColors& colors = HeldHeader.Colors;
+  console::TextColor(highlighted ? colors.SelectedFore : colors.ButtonFore);
+  console::TextBackground(highlighted ? colors.SelectedBack : colors.ButtonBack);
+  console::GotoXY(item.column, item.row);
+  console::Write(item.text);
 }
 
 }  // namespace
 
 void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
-  const String req = UpperCase(requested);
-  const PString<35> current_tag = WindowTag(Level);
-  const String cur = UpperCase(current_tag);
-  const WindowColors& colors = HeldHeader.Colors;
+  const platform::String req = console::UpperCase(requested);
+  const platform::PString<35> current_tag = window::WindowTag(Level);
+  const platform::String cur = console::UpperCase(current_tag);
+  const format::WindowColors& colors = HeldHeader.Colors;
 
   ReleaseReserve();
 
   std::string title = " ERROR: Unable to display \"";
   title += requested;
   title += "\" ";
-  const std::uint8_t border_attr = MakeAttr(colors.BorderFore, colors.BorderBack);
-  DefineWindow(kDialogWindow, 1, 1, 80, 25, MakeAttr(colors.TextFore, colors.TextBack),
-               kDoubleBorder, border_attr, title, border_attr, 1,
-               " TO SELECT: Use \x18 \x1B \x1A \x19 \x11\xC4\xD9 or Corresponding Mouse Buttons ",
-               border_attr, 1, woClear | woSave | woBorder, "", 0);
-  OpenWindow(kDialogWindow);
+  const std::uint8_t border_attr = window::MakeAttr(colors.BorderFore, colors.BorderBack);
+  window::DefineWindow(
+      kDialogWindow, 1, 1, 80, 25, window::MakeAttr(colors.TextFore, colors.TextBack),
+      kDoubleBorder, border_attr, title, border_attr, 1,
+      " TO SELECT: Use \x18 \x1B \x1A \x19 \x11\xC4\xD9 or Corresponding Mouse Buttons ",
+      border_attr, 1, window::woClear | window::woSave | window::woBorder, "", 0);
+  window::OpenWindow(kDialogWindow);
 
-  WriteLn("  Due to limited computer memory, the requested topic cannot be displayed.");
-  WriteLn("  You can (1) cancel the request and back up a few frames on your own, ");
-  WriteLn("  (2) return to the first screen and start over, or (3) back up to one of ");
-  WriteLn("  the frames listed below.  Make your choice in the usual manner.");
+  console::WriteLn("  Due to limited computer memory, the requested topic cannot be displayed.");
+  console::WriteLn("  You can (1) cancel the request and back up a few frames on your own, ");
+  console::WriteLn("  (2) return to the first screen and start over, or (3) back up to one of ");
+  console::WriteLn("  the frames listed below.  Make your choice in the usual manner.");
 
-  GotoXY(24 - static_cast<int>(current_tag.size()) / 2, 23);
+  console::GotoXY(24 - static_cast<int>(current_tag.size()) / 2, 23);
   std::string viewing = "Currently Viewing \"";
   viewing += current_tag;
   viewing += "\" [Frame ";
-  viewing += RealStr(Level, 0, 0);
+  viewing += console::RealStr(Level, 0, 0);
   viewing += "]";
-  Write(viewing);
+  console::Write(viewing);
 
   std::vector<MenuItem> menu = {{"Cancel request", 13, 5, 0},
                                 {"Return to the first screen", 36, 5, 0}};
@@ -89,8 +92,8 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
   // frames deeper down still find a place.
   int entries = 0;
   for (int k = Level - 1; k >= 2 && entries < kMaxEntries; --k) {
-    const PString<35> tag = WindowTag(static_cast<std::uint8_t>(k));
-    const String upper = UpperCase(tag);
+    const platform::PString<35> tag = window::WindowTag(static_cast<std::uint8_t>(k));
+    const platform::String upper = console::UpperCase(tag);
     char marker;
     if (upper == cur.view())
       marker = kDuplicateMark;
@@ -104,7 +107,7 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
       continue;
     std::string text(1, marker);
     text += " Back Up To [Frame";
-    text += RealStr(k, 4, 0);
+    text += console::RealStr(k, 4, 0);
     text += "] ";
     text += tag;
     if (text.size() > 60) text.resize(60);
@@ -113,11 +116,11 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
     DrawItem(menu.back(), false);
   }
 
-  TextColor(colors.TextFore);
-  TextBackground(colors.TextBack);
-  WriteLn();
-  WriteLn("          \x02 Requested Frame        \xF0 Duplicate of Current Frame");
-  Write("          \x0F Contains a Reference to the Requested Frame");
+  console::TextColor(colors.TextFore);
+  console::TextBackground(colors.TextBack);
+  console::WriteLn();
+  console::WriteLn("          \x02 Requested Frame        \xF0 Duplicate of Current Frame");
+  console::Write("          \x0F Contains a Reference to the Requested Frame");
 
   const int count = static_cast<int>(menu.size());
   int m = 0;  // 0-based: item 1 is "Cancel request"
@@ -136,21 +139,23 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
       m = m == count - 1 ? 0 : m + 1;
       DrawItem(menu[m], true);
     } else {
-      Write("\x07");
+      console::Write("\x07");
     }
   }
 
-  CloseWindow(kDialogWindow);
-  DeleteWindow(kDialogWindow);
+  window::CloseWindow(kDialogWindow);
+  window::DeleteWindow(kDialogWindow);
 
   // Closing frames frees their memory; the requested frame is not shown, the
   // reader selects it again.
   const std::uint8_t back_to = m == 0 ? Level : m == 1 ? 1 : menu[m].level;
   while (Level > back_to) {
-    CloseWindow(Level);
-    DeleteWindow(Level);
+    window::CloseWindow(Level);
+    window::DeleteWindow(Level);
     --Level;
   }
 
   AllocateReserve();
 }
+
+}  // namespace lf::viewer

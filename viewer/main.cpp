@@ -4,5 +4,5 @@
 #include "viewer/driver.h"
 
 int main(int argc, char** argv) {
-  return RunConsoleProgram(argc, argv, LfviewMain);
+  return lf::console::RunConsoleProgram(argc, argv, lf::viewer::LfviewMain);
 }

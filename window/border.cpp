@@ -7,6 +7,8 @@
 #include "platform/video.h"
 #include "window/screen.h"
 
+namespace lf::window {
+
 namespace {
 
 // A cell word lands in memory as character byte, then attribute byte.
@@ -59,7 +61,7 @@ void BuildLine(Cell* line, int W, std::string_view text, std::uint8_t align, std
 }
 
 std::uint8_t* CellAddress(int x, int y) {
-  return VideoBase + (y - 1) * kRowStride + (x - 1) * 2;
+  return VideoBase + (y - 1) * platform::kRowStride + (x - 1) * 2;
 }
 
 }  // namespace
@@ -69,11 +71,13 @@ void DrawWindowBorder(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::ui
                       std::uint8_t TitleAlign, std::uint8_t FooterAlign, std::uint8_t BorderAttr,
                       std::uint8_t TitleAttr, std::uint8_t FooterAttr) {
   // Only rectangles the video memory holds are drawn.
-  if (X1 < 1 || X1 > X2 || X2 > kScreenCols || Y1 < 1 || Y1 > Y2 || Y2 > kScreenRows) return;
+  if (X1 < 1 || X1 > X2 || X2 > platform::kScreenCols || Y1 < 1 || Y1 > Y2 ||
+      Y2 > platform::kScreenRows)
+    return;
   if (Border.empty()) Border = " ";
   const int W = X2 - X1 + 1;
   const auto row_bytes = static_cast<std::uint16_t>(W * 2);
-  Cell line[kScreenCols];
+  Cell line[platform::kScreenCols];
 
   BuildLine(line, W, Title, TitleAlign, BorderChar(Border, 2), BorderChar(Border, 1),
             BorderChar(Border, 3), BorderAttr, TitleAttr);
@@ -92,3 +96,5 @@ void DrawWindowBorder(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::ui
     MoveToScreen(reinterpret_cast<const std::uint8_t*>(&right), CellAddress(X2, y), 2);
   }
 }
+
+}  // namespace lf::window

@@ -8,6 +8,8 @@
 #include "platform/heap.h"
 #include "platform/video.h"
 
+namespace lf::window {
+
 bool CheckSnow = false;
 std::uint8_t* VideoBase = nullptr;
 
@@ -25,13 +27,14 @@ constexpr char kBorderStrings[5][9] = {
 
 // The first byte of cell (X, Y): the row stride is always 160 bytes.
 std::uint8_t* CellAddress(std::uint8_t X, std::uint8_t Y) {
-  return VideoBase + (Y - 1) * kRowStride + (X - 1) * 2;
+  return VideoBase + (Y - 1) * platform::kRowStride + (X - 1) * 2;
 }
 
 // A rectangle the video memory can hold; anything else is never touched, so a
 // wrong rectangle cannot write outside the 80 x 25 cells.
 bool OnScreen(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2) {
-  return X1 >= 1 && X1 <= X2 && X2 <= kScreenCols && Y1 >= 1 && Y1 <= Y2 && Y2 <= kScreenRows;
+  return X1 >= 1 && X1 <= X2 && X2 <= platform::kScreenCols && Y1 >= 1 && Y1 <= Y2 &&
+         Y2 <= platform::kScreenRows;
 }
 
 // W x H x 2 in 16-bit arithmetic, as the block is allocated and freed.
@@ -41,25 +44,25 @@ std::uint16_t AreaBytes(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::
 
 }  // namespace
 
-PString<8> BorderString(std::uint8_t style) {
+platform::PString<8> BorderString(std::uint8_t style) {
   // A style beyond the five known ones draws the blank band of style 0, so a
   // damaged style byte can never produce a stray border.
-  return PString<8>(kBorderStrings[style <= 4 ? style : 0]);
+  return platform::PString<8>(kBorderStrings[style <= 4 ? style : 0]);
 }
 
 bool IsMonochrome() {
-  return (BiosEquipmentList() & 0x30) == 0x30;
+  return (platform::BiosEquipmentList() & 0x30) == 0x30;
 }
 
 bool HasEgaBios() {
-  return BiosEgaPresent();
+  return platform::BiosEgaPresent();
 }
 
 void InitVideo() {
   // Both adapters address the same cells on this host; only the snow rule
   // differs: a monochrome or EGA-class adapter never needs retrace waits,
   // otherwise the console layer's setting stands.
-  VideoBase = VideoMemory();
+  VideoBase = platform::VideoMemory();
   if (IsMonochrome() || HasEgaBios()) CheckSnow = false;
 }
 
@@ -80,7 +83,7 @@ void SaveScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint
                     std::uint8_t*& Buffer) {
   Buffer = nullptr;
   if (!OnScreen(X1, Y1, X2, Y2)) return;
-  Buffer = static_cast<std::uint8_t*>(HeapAlloc(AreaBytes(X1, Y1, X2, Y2)));
+  Buffer = static_cast<std::uint8_t*>(platform::HeapAlloc(AreaBytes(X1, Y1, X2, Y2)));
   if (!Buffer) return;  // the caller reports the failure
   const std::uint16_t row_bytes = static_cast<std::uint16_t>((X2 - X1 + 1) * 2);
   std::uint8_t* next = Buffer;
@@ -101,6 +104,8 @@ void RestoreScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::u
       next += row_bytes;
     }
   }
-  HeapFree(Buffer, AreaBytes(X1, Y1, X2, Y2));
+  platform::HeapFree(Buffer, AreaBytes(X1, Y1, X2, Y2));
   Buffer = nullptr;
 }
+
+}  // namespace lf::window

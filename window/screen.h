@@ -8,11 +8,13 @@
 
 #include "platform/pstring.h"
 
+namespace lf::window {
+
 // The border strings for BorderStyle 0 to 4 (CP437 codes, clockwise from
 // the top-left corner): blank, single, double, single top and bottom with
 // double sides, double top and bottom with single sides.
 // A style above 4 gives the blank string of style 0.
-PString<8> BorderString(std::uint8_t style);
+platform::PString<8> BorderString(std::uint8_t style);
 
 // Retrace-synchronised copies are never needed on this host; the flag keeps
 // its meaning for InitVideo.
@@ -38,3 +40,5 @@ void DrawWindowBorder(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::ui
                       std::string_view Border, std::string_view Title, std::string_view Footer,
                       std::uint8_t TitleAlign, std::uint8_t FooterAlign, std::uint8_t BorderAttr,
                       std::uint8_t TitleAttr, std::uint8_t FooterAttr);
+
+}  // namespace lf::window

@@ -9,6 +9,8 @@
 #include "platform/heap.h"
 #include "window/screen.h"
 
+namespace lf::window {
+
 namespace {
 
 // The whole state of the window manager, put back by InitWindows.
@@ -77,23 +79,23 @@ bool HasInterior(const WDR& w) {
 // rectangle.  A bordered window of fewer than 3 columns or rows has no
 // interior; its whole rectangle serves as the region, so writing to it stays
 // within the window.
-TextRegion RegionOf(const WDR& w) {
+console::TextRegion RegionOf(const WDR& w) {
   if ((w.Options & woBorder) && !(w.Options & woBorderText) && HasInterior(w)) {
     return {w.X1 + 1, w.Y1 + 1, w.X2 - 1, w.Y2 - 1};
   }
   return {w.X1, w.Y1, w.X2, w.Y2};
 }
 
-void SetRegion(const TextRegion& r) {
-  SetTextRegion(r.x1, r.y1, r.x2, r.y2);
+void SetRegion(const console::TextRegion& r) {
+  console::SetTextRegion(r.x1, r.y1, r.x2, r.y2);
 }
 
 // The current window keeps its cursor and attribute while another is current.
 void SaveCurrentState() {
   WDR* current = state.WindowTable[state.CurrentWindow];
-  current->CursorX = static_cast<std::uint8_t>(WhereX());
-  current->CursorY = static_cast<std::uint8_t>(WhereY());
-  current->SavedAttr = TextAttr();
+  current->CursorX = static_cast<std::uint8_t>(console::WhereX());
+  current->CursorY = static_cast<std::uint8_t>(console::WhereY());
+  current->SavedAttr = console::TextAttr();
 }
 
 bool ValidCoordinates(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2) {
@@ -107,11 +109,11 @@ void InitWindows() {
   // Earlier windows are forgotten, not freed: every program run starts with a
   // fresh heap arena, which took their blocks with it.
   state = WindowState{};
-  const TextRegion screen = GetTextRegion();
+  const console::TextRegion screen = console::GetTextRegion();
   state.ScreenCols = static_cast<std::uint8_t>(screen.x2);
   state.ScreenRows = static_cast<std::uint8_t>(screen.y2);
 
-  WDR* w = HeapNew<WDR>();
+  WDR* w = platform::HeapNew<WDR>();
   if (!w) {
     window0_fallback = WDR{};
     w = &window0_fallback;
@@ -120,12 +122,12 @@ void InitWindows() {
   w->Y1 = 1;
   w->X2 = state.ScreenCols;
   w->Y2 = state.ScreenRows;
-  w->Attr = TextAttr();
+  w->Attr = console::TextAttr();
   w->Options = 0;
   w->State = wsOpen;
   w->CursorX = 1;
   w->CursorY = 1;
-  w->SavedAttr = TextAttr();
+  w->SavedAttr = console::TextAttr();
   w->SaveBuffer = nullptr;
   state.WindowTable[0] = w;
 
@@ -135,7 +137,7 @@ void InitWindows() {
 void ReportWindowError(std::uint8_t Code) {
   state.LastWindowError = Code;
   if (Code == 0) return;
-  if (Code < std::size(kMessages)) WriteLn(kMessages[Code]);
+  if (Code < std::size(kMessages)) console::WriteLn(kMessages[Code]);
 }
 
 std::uint8_t WindowError() {
@@ -155,7 +157,7 @@ void DefineWindow(std::uint8_t Num, std::uint8_t X1, std::uint8_t Y1, std::uint8
   // While only Window 0 exists the screen may have changed size: take it from
   // the console's region again.  This stays even when the definition fails.
   if (state.DefinedCount == 1) {
-    const TextRegion screen = GetTextRegion();
+    const console::TextRegion screen = console::GetTextRegion();
     state.ScreenCols = static_cast<std::uint8_t>(screen.x2);
     state.ScreenRows = static_cast<std::uint8_t>(screen.y2);
     state.WindowTable[0]->X2 = state.ScreenCols;
@@ -165,7 +167,7 @@ void DefineWindow(std::uint8_t Num, std::uint8_t X1, std::uint8_t Y1, std::uint8
   if (!ValidCoordinates(X1, Y1, X2, Y2)) return ReportWindowError(4);
   if (state.WindowTable[Num]) return ReportWindowError(3);
 
-  WDR* w = HeapNew<WDR>();
+  WDR* w = platform::HeapNew<WDR>();
   if (!w) return ReportWindowError(2);
   w->X1 = X1;
   w->Y1 = Y1;
@@ -192,9 +194,9 @@ void DefineWindow(std::uint8_t Num, std::uint8_t X1, std::uint8_t Y1, std::uint8
   // A window reported defined always has its table; an empty one is nullptr.
   w->Items = nullptr;
   if (ItemCount > 0) {
-    w->Items = static_cast<ButtonItem*>(HeapAlloc(ItemBytes(ItemCount)));
+    w->Items = static_cast<ButtonItem*>(platform::HeapAlloc(ItemBytes(ItemCount)));
     if (!w->Items) {
-      HeapDelete(w);
+      platform::HeapDelete(w);
       return ReportWindowError(2);
     }
     for (std::uint8_t i = 0; i < ItemCount; ++i) new (&w->Items[i]) ButtonItem();
@@ -210,8 +212,8 @@ void DeleteWindow(std::uint8_t Num) {
   WDR* w = state.WindowTable[Num];
   if (!w) return ReportWindowError(6);
   if (w->State & wsOpen) return ReportWindowError(7);
-  HeapFree(w->Items, ItemBytes(w->ItemCount));
-  HeapDelete(w);
+  platform::HeapFree(w->Items, ItemBytes(w->ItemCount));
+  platform::HeapDelete(w);
   state.WindowTable[Num] = nullptr;
   --state.DefinedCount;
   ReportWindowError(0);
@@ -239,16 +241,16 @@ void OpenWindow(std::uint8_t Num) {
     DrawWindowBorder(w->X1, w->Y1, w->X2, w->Y2, w->Border, w->Title, w->Footer, w->TitleAlign,
                      w->FooterAlign, w->BorderAttr, w->TitleAttr, w->FooterAttr);
     if ((w->Options & woClear) && w->Y2 - w->Y1 > 1) {
-      SetTextAttr(w->Attr);
+      console::SetTextAttr(w->Attr);
       if (HasInterior(*w)) {
-        SetTextRegion(w->X1 + 1, w->Y1 + 1, w->X2 - 1, w->Y2 - 1);
-        ClearRegion();
+        console::SetTextRegion(w->X1 + 1, w->Y1 + 1, w->X2 - 1, w->Y2 - 1);
+        console::ClearRegion();
       }
     }
   } else if (w->Options & woClear) {
-    SetTextRegion(w->X1, w->Y1, w->X2, w->Y2);
-    SetTextAttr(w->Attr);
-    ClearRegion();
+    console::SetTextRegion(w->X1, w->Y1, w->X2, w->Y2);
+    console::SetTextAttr(w->Attr);
+    console::ClearRegion();
   }
 
   SetRegion(RegionOf(*w));
@@ -264,8 +266,8 @@ void CloseWindow(std::uint8_t Num) {
   if (!(w->State & wsOpen)) return ReportWindowError(14);
 
   if (w->State & wsHidden) {
-    HeapFree(w->SaveBuffer,
-             static_cast<std::size_t>((w->X2 - w->X1 + 1) * (w->Y2 - w->Y1 + 1) * 2));
+    platform::HeapFree(w->SaveBuffer,
+                       static_cast<std::size_t>((w->X2 - w->X1 + 1) * (w->Y2 - w->Y1 + 1) * 2));
     w->SaveBuffer = nullptr;
   } else if (w->Options & woSave) {
     RestoreScreenArea(w->X1, w->Y1, w->X2, w->Y2, w->SaveBuffer);
@@ -285,8 +287,8 @@ void SelectWindow(std::uint8_t Num) {
 
   SaveCurrentState();
   SetRegion(RegionOf(*w));
-  GotoXY(w->CursorX, w->CursorY);  // outside the region: stays at its top-left
-  SetTextAttr(w->SavedAttr);
+  console::GotoXY(w->CursorX, w->CursorY);  // outside the region: stays at its top-left
+  console::SetTextAttr(w->SavedAttr);
   state.CurrentWindow = Num;
   ReportWindowError(0);
 }
@@ -303,9 +305,9 @@ std::uint8_t WindowItemCount(std::uint8_t Num) {
   return w ? w->ItemCount : 0;
 }
 
-PString<35> WindowTag(std::uint8_t Num) {
+platform::PString<35> WindowTag(std::uint8_t Num) {
   const WDR* w = state.WindowTable[Num];
-  return w ? w->Tag : PString<35>();
+  return w ? w->Tag : platform::PString<35>();
 }
 
 void SetWindowChoice(std::uint8_t Num, std::uint8_t Value) {
@@ -328,3 +330,5 @@ const WDR* WindowDescriptor(std::uint8_t Num) {
 std::uint8_t CurrentWindowNumber() {
   return state.CurrentWindow;
 }
+
+}  // namespace lf::window

@@ -14,6 +14,8 @@
 
 #include "platform/pstring.h"
 
+namespace lf::window {
+
 // Window options.
 enum : std::uint8_t {
   woClear = 1,       // clear the interior with Attr when opened
@@ -32,7 +34,7 @@ enum : std::uint8_t {
 // table.  The window manager allocates and frees the table and never looks
 // inside.
 struct ButtonItem {
-  PString<35> Target;
+  platform::PString<35> Target;
   std::uint8_t ButtonBack;
   std::uint8_t ButtonFore;
   std::uint8_t SelectedBack;
@@ -46,9 +48,9 @@ struct ButtonItem {
 struct WDR {
   std::uint8_t X1, Y1, X2, Y2;  // rectangle, border included
   std::uint8_t Attr;            // interior attribute
-  PString<8> Border;            // border characters, clockwise from top-left
-  PString<80> Title;
-  PString<80> Footer;
+  platform::PString<8> Border;  // border characters, clockwise from top-left
+  platform::PString<80> Title;
+  platform::PString<80> Footer;
   std::uint8_t TitleAlign;  // 0 left, 1 centred, 2 right
   std::uint8_t FooterAlign;
   std::uint8_t BorderAttr;
@@ -60,7 +62,7 @@ struct WDR {
   std::uint8_t CursorY;
   std::uint8_t SavedAttr;
   std::uint8_t* SaveBuffer;  // cells beneath, or nullptr
-  PString<35> Tag;
+  platform::PString<35> Tag;
   std::uint8_t ItemCount;
   ButtonItem* Items;
   std::uint8_t Choice;
@@ -87,7 +89,7 @@ std::uint8_t WindowError();
 // Queries: no checks; only for defined windows 1 to 255.
 ButtonItem* WindowItems(std::uint8_t Num);
 std::uint8_t WindowItemCount(std::uint8_t Num);
-PString<35> WindowTag(std::uint8_t Num);
+platform::PString<35> WindowTag(std::uint8_t Num);
 void SetWindowChoice(std::uint8_t Num, std::uint8_t Value);
 std::uint8_t WindowChoice(std::uint8_t Num);
 
@@ -101,3 +103,5 @@ void ReportWindowError(std::uint8_t Code);
 // nullptr; and the current window's number.
 const WDR* WindowDescriptor(std::uint8_t Num);
 std::uint8_t CurrentWindowNumber();
+
+}  // namespace lf::window

@@ -12,6 +12,12 @@
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::compiler;
+
 namespace {
 
 struct NameCase {

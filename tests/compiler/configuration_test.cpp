@@ -14,6 +14,12 @@
 #include "tests/support/golden.h"
 #include "window/screen.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::compiler;
+
 namespace {
 
 using Colors8 = std::array<int, 8>;

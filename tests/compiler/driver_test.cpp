@@ -15,6 +15,12 @@
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::compiler;
+
 namespace {
 
 const std::string kConfig =

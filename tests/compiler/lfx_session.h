@@ -22,6 +22,12 @@
 #include "platform/video.h"
 #include "window/window.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::compiler;
+
 // `count` characters (CP437 bytes) of screen row `row` from column `col`,
 // read from the video memory: exact where a snapshot line holds multi-byte
 // border glyphs.

@@ -7,6 +7,11 @@
 
 #include "tests/compiler/pass_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::format;
+using namespace lf::compiler;
+
 namespace {
 
 using ParserTest = PassTest;

@@ -25,6 +25,11 @@
 #include "platform/printer.h"
 #include "tests/support/golden.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::format;
+using namespace lf::compiler;
+
 // The defaults a configuration file gave: yellow on blue text and so on.
 inline constexpr WindowColors kDefaultColors = {1, 14, 1, 15, 3, 0, 7, 4};
 inline constexpr std::uint8_t kDefaultBorder = 2;
@@ -86,9 +91,10 @@ class PassTest : public ::testing::Test {
     return RunProgram([&] {
       TextFile file;
       file.Open("SOURCE.TXT");
-      RecordFile database, index;
-      database.Create("OUT.HYP", kDatabaseRecordSize);
-      index.Create("OUT.HYX", kIndexRecordSize);
+      DatabaseFile database;
+      IndexFile index;
+      database.Create("OUT.HYP");
+      index.Create("OUT.HYX");
       WriteDatabaseHeader(database, kDefaultColors, kDefaultBorder);
       CheckSource(file, false, kDefaultColors, kDefaultBorder, table);
       if (!FatalError) WriteDatabase(table, file, database, index);

@@ -11,6 +11,12 @@
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::compiler;
+
 namespace {
 
 CursorScanLines ShapeOf(void (*set_shape)()) {

@@ -8,6 +8,11 @@
 
 #include "tests/compiler/pass_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::format;
+using namespace lf::compiler;
+
 namespace {
 
 using Recs = std::vector<std::string>;

@@ -1,6 +1,9 @@
 // The current text attribute and its foreground and background setters.
 #include "console_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+
 namespace console_test {
 namespace {
 

@@ -13,6 +13,9 @@
 #include "platform/memory_backend.h"
 #include "platform/video.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+
 namespace console_test {
 
 class ConsoleTest : public ::testing::Test {

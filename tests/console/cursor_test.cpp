@@ -5,6 +5,9 @@
 
 #include "platform/bios.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+
 namespace {
 
 struct ShapeCase {

@@ -5,6 +5,9 @@
 
 #include "console_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+
 namespace console_test {
 namespace {
 

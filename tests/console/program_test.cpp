@@ -14,6 +14,9 @@
 #include "platform/halt.h"
 #include "tests/support/golden.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+
 namespace {
 
 // Standard input from a file, standard output and error into files, for

@@ -1,6 +1,9 @@
 // Text regions and cursor positions within them.
 #include "console_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+
 namespace console_test {
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include <string>
 
+using namespace lf::platform;
+using namespace lf::console;
+
 namespace {
 
 class StringsTest : public ::testing::Test {

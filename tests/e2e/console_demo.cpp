@@ -12,6 +12,9 @@
 #include "console/program.h"
 #include "platform/command_tail.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+
 namespace {
 
 // CP437 codes of the glyphs the box is made of.

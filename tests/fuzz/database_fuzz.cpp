@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <string>
 
-#include "compiler/records.h"
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/mouse.h"
 #include "console/strings.h"
+#include "format/records.h"
 #include "platform/files.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
@@ -29,6 +29,12 @@
 #include "viewer/database.h"
 #include "viewer/display.h"
 #include "window/window.h"
+
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::viewer;
 
 namespace {
 
@@ -88,12 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InitCommands();
   TypeScript(backend, (data[0] >> 1) & 3);
 
-  RecordFile database, index;
+  DatabaseFile database;
+  IndexFile index;
   IndexNode* list = nullptr;
   bool returned = false;
   const int code = RunProgram([&] {
-    database.OpenRead(database_name, kDatabaseRecordSize);
-    index.OpenRead(index_name, kIndexRecordSize);
+    database.OpenRead(database_name);
+    index.OpenRead(index_name);
     const int result = DisplayHypertext(index, list, database, named ? "NEXT" : "");
     returned = true;
     return result;

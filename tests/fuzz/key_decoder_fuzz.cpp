@@ -19,6 +19,8 @@
 #include "platform/key_decoder.h"
 #include "tests/fuzz/fuzz_support.h"
 
+using namespace lf::platform;
+
 namespace {
 
 using fuzz::Require;

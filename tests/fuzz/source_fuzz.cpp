@@ -20,13 +20,17 @@
 #include "compiler/diagnostics.h"
 #include "compiler/driver.h"
 #include "compiler/parser.h"
-#include "compiler/records.h"
 #include "compiler/writer.h"
+#include "format/records.h"
 #include "platform/files.h"
 #include "platform/halt.h"
 #include "platform/memory_backend.h"
 #include "platform/printer.h"
 #include "tests/fuzz/fuzz_support.h"
+
+using namespace lf::platform;
+using namespace lf::format;
+using namespace lf::compiler;
 
 namespace {
 
@@ -86,7 +90,7 @@ void CheckHeaderRecord(const std::string& record) {
 // One frame from its header at `at`; the records that follow are read and
 // checked too.
 Frame ReadFrame(const std::string& db, int at, int records) {
-  auto record = [&](int n) { return db.substr(n * kDatabaseRecordSize, kDatabaseRecordSize); };
+  auto record = [&](int n) { return db.substr(n * kDatabaseRecordSize); };
   const std::string header = record(at);
   Frame frame;
   frame.record = at;
@@ -167,7 +171,7 @@ void CheckDatabase(const std::string& db, const std::string& index) {
   // The index: one record per frame of the frame table, in database order.
   int last = 0;
   for (std::size_t at = 0; at < index.size(); at += kIndexRecordSize) {
-    const std::string record = index.substr(at, kIndexRecordSize);
+    const std::string record = index.substr(at);
     const std::string tag =
         Field(record, 0, kMaxTagLength, "an index tag has at most 35 characters");
     const int frame_record = WordAt(record, 36);
@@ -218,9 +222,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int code = RunProgram([&] {
     TextFile source;
     source.Open("SOURCE.TXT");
-    RecordFile database, index;
-    database.Create("OUT.HYP", kDatabaseRecordSize);
-    index.Create("OUT.HYX", kIndexRecordSize);
+    DatabaseFile database;
+    IndexFile index;
+    database.Create("OUT.HYP");
+    index.Create("OUT.HYX");
     WriteDatabaseHeader(database, kColors, kBorder);
     FrameTable table;
     FatalError = false;

@@ -6,6 +6,8 @@
 #include "platform/files.h"
 #include "tests/support/golden.h"
 
+using namespace lf::platform;
+
 namespace {
 
 class DosNamesTest : public ::testing::Test {
@@ -37,7 +39,7 @@ TEST_F(DosNamesTest, ExistingNamesAreFoundWithoutRegardToCase) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
-  EXPECT_TRUE(FileExists("C:\\" + dir_.Path().substr(1) + "\\DOCS\\SUB\\MANUAL.HYP"));
+  EXPECT_TRUE(ReadableFileExists("C:\\" + dir_.Path().substr(1) + "\\DOCS\\SUB\\MANUAL.HYP"));
 }
 
 TEST_F(DosNamesTest, AnExactMatchIsPreferred) {
@@ -47,11 +49,11 @@ TEST_F(DosNamesTest, AnExactMatchIsPreferred) {
 }
 
 TEST_F(DosNamesTest, FileExistsOnlyForRegularFiles) {
-  EXPECT_TRUE(FileExists("DOCS\\README.TXT"));
-  EXPECT_FALSE(FileExists("DOCS"));
-  EXPECT_FALSE(FileExists("DOCS\\SUB"));
-  EXPECT_FALSE(FileExists("DOCS\\MISSING.TXT"));
-  EXPECT_FALSE(FileExists(""));
+  EXPECT_TRUE(ReadableFileExists("DOCS\\README.TXT"));
+  EXPECT_FALSE(ReadableFileExists("DOCS"));
+  EXPECT_FALSE(ReadableFileExists("DOCS\\SUB"));
+  EXPECT_FALSE(ReadableFileExists("DOCS\\MISSING.TXT"));
+  EXPECT_FALSE(ReadableFileExists(""));
 }
 
 TEST_F(DosNamesTest, CreateReplacesACaseVariant) {

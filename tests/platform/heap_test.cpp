@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace lf::platform;
+
 namespace {
 
 constexpr std::size_t kArena = 1024;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace lf::platform;
+
 namespace {
 
 // Everything decoded, keys as bytes and mouse reports as "m<buttons>,x,y".

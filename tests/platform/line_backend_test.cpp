@@ -10,6 +10,8 @@
 #include "platform/halt.h"
 #include "tests/support/golden.h"
 
+using namespace lf::platform;
+
 namespace {
 
 // The backend between a pipe for its input and a file for its output.

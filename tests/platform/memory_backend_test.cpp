@@ -7,6 +7,8 @@
 
 #include "platform/halt.h"
 
+using namespace lf::platform;
+
 namespace {
 
 TEST(MemoryBackendTest, KeysComeInOrderWithExtendedKeysAsTwoBytes) {

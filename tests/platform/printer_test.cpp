@@ -5,6 +5,8 @@
 #include "platform/halt.h"
 #include "tests/support/golden.h"
 
+using namespace lf::platform;
+
 namespace {
 
 TEST(PrinterTest, FirstLineOfARunCreatesLpt1) {

@@ -10,6 +10,8 @@
 #include "platform/halt.h"
 #include "platform/video.h"
 
+using namespace lf::platform;
+
 namespace {
 
 void PutCell(int col, int row, std::uint8_t ch, std::uint8_t attr) {

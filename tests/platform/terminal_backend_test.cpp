@@ -9,6 +9,8 @@
 
 #include "platform/video.h"
 
+using namespace lf::platform;
+
 namespace {
 
 struct StyleCase {

@@ -8,6 +8,8 @@
 #include "platform/halt.h"
 #include "tests/support/golden.h"
 
+using namespace lf::platform;
+
 namespace {
 
 // Every line the file delivers, read until Eof.

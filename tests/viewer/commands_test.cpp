@@ -17,6 +17,10 @@
 #include "platform/heap.h"
 #include "platform/memory_backend.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::viewer;
+
 namespace {
 
 struct Command {

@@ -6,6 +6,12 @@
 
 #include "tests/viewer/display_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::viewer;
+
 namespace viewer_test {
 namespace {
 
@@ -21,7 +27,7 @@ class DatabaseTest : public DisplayTest {
   }
 
   IndexNode* Load() {
-    index.OpenRead("DEMO.HYX", kIndexRecordSize);
+    index.OpenRead("DEMO.HYX");
     return LoadIndex(index);
   }
 };
@@ -116,7 +122,7 @@ TEST_F(DatabaseTest, IndexLoadedAgainAfterRunningOutOfMemoryStartsAtItsFirstReco
 
 TEST_F(DatabaseTest, ReadHeaderHoldsTheHeaderAndTheReserve) {
   WriteDemo();
-  database.OpenRead("DEMO.HYP", kDatabaseRecordSize);
+  database.OpenRead("DEMO.HYP");
   ViewerError = 0;
   const std::size_t before = MemAvail();
   ReadHeader(database);
@@ -135,7 +141,7 @@ TEST_F(DatabaseTest, ReadHeaderHoldsTheHeaderAndTheReserve) {
 
 TEST_F(DatabaseTest, ReserveThatCannotBeAllocated) {
   WriteDemo();
-  database.OpenRead("DEMO.HYP", kDatabaseRecordSize);
+  database.OpenRead("DEMO.HYP");
   ViewerError = 0;
   HeapFailAfter(1);
   ReadHeader(database);

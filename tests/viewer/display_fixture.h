@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "compiler/records.h"
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/mouse.h"
 #include "console/strings.h"
+#include "format/records.h"
 #include "platform/files.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
@@ -28,6 +28,12 @@
 #include "viewer/database.h"
 #include "viewer/display.h"
 #include "window/window.h"
+
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::viewer;
 
 namespace viewer_test {
 
@@ -108,15 +114,15 @@ inline void WriteHypertext(const std::string& name, std::vector<Frame> frames, d
     return 1;
   };
 
-  RecordFile db;
-  db.Create(name + ".HYP", kDatabaseRecordSize);
+  DatabaseFile db;
+  db.Create(name + ".HYP");
   DatabaseHeader header{};
   header.Version = EncodeReal48(version);
   header.Colors = kColors;
   header.BorderStyle = default_border;
-  db.Write(&header);
-  RecordFile index;
-  index.Create(name + ".HYX", kIndexRecordSize);
+  db.Write(header);
+  IndexFile index;
+  index.Create(name + ".HYX");
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const Frame& f = frames[i];
     FrameHeader fh{};
@@ -129,11 +135,11 @@ inline void WriteHypertext(const std::string& name, std::vector<Frame> frames, d
     fh.LineCount = static_cast<std::uint8_t>(f.stored.size());
     fh.ButtonCount = static_cast<std::uint8_t>(f.buttons.size());
     fh.RecordCount = static_cast<std::uint8_t>(RecordCountOf(f));
-    db.Write(&fh);
+    db.Write(fh);
     for (const std::string& s : f.stored) {
       TextLineRecord line{};
       line.Text = s;
-      db.Write(&line);
+      db.Write(line);
     }
     for (std::size_t j = 0; j < f.buttons.size(); j += 2) {
       ButtonRecord br{};
@@ -150,12 +156,12 @@ inline void WriteHypertext(const std::string& name, std::vector<Frame> frames, d
           e.TargetRecord.set(kFillerTarget);
         }
       }
-      db.Write(&br);
+      db.Write(br);
     }
     IndexRecord ir{};
     ir.Tag = f.tag;
     ir.FrameRecord.set(static_cast<std::uint16_t>(records[i]));
-    index.Write(&ir);
+    index.Write(ir);
   }
   db.Close();
   index.Close();
@@ -193,8 +199,8 @@ class DisplayTest : public ::testing::Test {
   int Run(const std::string& first_frame = "") {
     database.Close();
     index.Close();
-    database.OpenRead("DEMO.HYP", kDatabaseRecordSize);
-    index.OpenRead("DEMO.HYX", kIndexRecordSize);
+    database.OpenRead("DEMO.HYP");
+    index.OpenRead("DEMO.HYX");
     return Again(first_frame);
   }
   // Another run on the files already open, with the same index list.
@@ -263,7 +269,8 @@ class DisplayTest : public ::testing::Test {
 
   ScratchDirectory dir;
   MemoryBackend backend;
-  RecordFile database, index;
+  DatabaseFile database;
+  IndexFile index;
   IndexNode* index_list = nullptr;
   int result = -1;
 };

@@ -4,6 +4,12 @@
 #include "platform/bios.h"
 #include "tests/viewer/display_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::viewer;
+
 namespace viewer_test {
 namespace {
 

@@ -9,16 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "compiler/records.h"
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"
+#include "format/records.h"
 #include "platform/command_tail.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
 #include "platform/memory_backend.h"
 #include "platform/snapshot.h"
 #include "tests/support/golden.h"
+
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::format;
+using namespace lf::viewer;
 
 namespace {
 
@@ -32,7 +37,7 @@ struct TailCase {
   const char* first;
 };
 
-TEST(ParseCommandTail, CutsAtEverySlash) {
+TEST(ParseViewerTail, CutsAtEverySlash) {
   const TailCase cases[] = {
       {"", "", "", "", ""},
       {"/d x.hyp /i x.hyx /f intro", "X.HYP", "X.HYX", "INTRO", ""},
@@ -58,7 +63,7 @@ TEST(ParseCommandTail, CutsAtEverySlash) {
   };
   for (const TailCase& c : cases) {
     ViewerOptions options;
-    ParseCommandTail(c.tail, options);
+    ParseViewerTail(c.tail, options);
     EXPECT_EQ(options.DatabaseName.view(), c.database) << "tail: " << c.tail;
     EXPECT_EQ(options.IndexName.view(), c.index) << "tail: " << c.tail;
     EXPECT_EQ(options.FrameName.view(), c.frame) << "tail: " << c.tail;
@@ -66,9 +71,9 @@ TEST(ParseCommandTail, CutsAtEverySlash) {
   }
 }
 
-TEST(ParseCommandTail, ValuesAreCutTo80Characters) {
+TEST(ParseViewerTail, ValuesAreCutTo80Characters) {
   ViewerOptions options;
-  ParseCommandTail("/d " + std::string(90, 'n') + "   /i y", options);
+  ParseViewerTail("/d " + std::string(90, 'n') + "   /i y", options);
   EXPECT_EQ(options.DatabaseName.view(), std::string(80, 'N'));
   EXPECT_EQ(options.IndexName.view(), "Y");
 }

@@ -2,6 +2,12 @@
 // their markers, the menu and the three ways out.
 #include "tests/viewer/display_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::viewer;
+
 namespace viewer_test {
 namespace {
 

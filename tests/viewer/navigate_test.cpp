@@ -2,6 +2,12 @@
 // a button, backing up, Escape back to the first frame, and the end of a run.
 #include "tests/viewer/display_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+using namespace lf::format;
+using namespace lf::viewer;
+
 namespace viewer_test {
 namespace {
 

@@ -10,6 +10,11 @@
 #include "platform/memory_backend.h"
 #include "viewer/display.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::format;
+using namespace lf::viewer;
+
 namespace {
 
 struct PlacementCase {

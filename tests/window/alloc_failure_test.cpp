@@ -4,6 +4,10 @@
 #include "platform/heap.h"
 #include "tests/window/window_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+
 namespace {
 
 class AllocFailureTest : public WindowTest {};

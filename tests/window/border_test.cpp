@@ -8,6 +8,9 @@
 #include "tests/window/window_fixture.h"
 #include "window/screen.h"
 
+using namespace lf::platform;
+using namespace lf::window;
+
 namespace {
 
 constexpr std::uint8_t kBorderAttr = 0x1E, kTitleAttr = 0x1A, kFooterAttr = 0x1B;

@@ -7,6 +7,10 @@
 #include "tests/window/window_fixture.h"
 #include "window/screen.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+
 namespace {
 
 class OpenCloseTest : public WindowTest {};

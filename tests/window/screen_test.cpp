@@ -9,6 +9,9 @@
 #include "platform/video.h"
 #include "tests/window/window_fixture.h"
 
+using namespace lf::platform;
+using namespace lf::window;
+
 namespace {
 
 class ScreenTest : public WindowTest {};

@@ -7,6 +7,10 @@
 #include "platform/printer.h"
 #include "platform/video.h"
 
+using namespace lf::platform;
+using namespace lf::console;
+using namespace lf::window;
+
 void WindowTest::StartUnits(std::size_t heap_size) {
   HeapReset(heap_size);
   HeapFailAfter(0);

@@ -12,6 +12,9 @@
 #include "platform/memory_backend.h"
 #include "window/window.h"
 
+using namespace lf::platform;
+using namespace lf::window;
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { StartUnits(); }

@@ -1,10 +1,15 @@
-// The version real of the database header.
-#include "compiler/records.h"
+// The version real of the database header, and the records each file holds.
+#include "format/records.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+
+#include "format/record_files.h"
+
+using namespace lf::platform;
+using namespace lf::format;
 
 namespace {
 
@@ -64,5 +69,14 @@ TEST(Real48Test, VersionsUpTo121AreReadable) {
     EXPECT_EQ(VersionNewerThanReadable(RealOf(c.bytes)), c.newer);
   }
 }
+
+// Each file takes the records of its own size only, and never a pointer to
+// one: a mix-up stops the build instead of writing the wrong bytes.
+static_assert(DatabaseFile::Holds<DatabaseHeader> && DatabaseFile::Holds<FrameHeader> &&
+              DatabaseFile::Holds<TextLineRecord> && DatabaseFile::Holds<ButtonRecord>);
+static_assert(IndexFile::Holds<IndexRecord>);
+static_assert(!DatabaseFile::Holds<IndexRecord> && !IndexFile::Holds<FrameHeader>);
+static_assert(!DatabaseFile::Holds<FrameHeader*> && !DatabaseFile::Holds<ButtonEntry>);
+static_assert(DatabaseFile::Holds<std::uint8_t[kDatabaseRecordSize]>);
 
 }  // namespace

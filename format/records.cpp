@@ -1,8 +1,10 @@
 // The 6-byte binary real of the database version.
-#include "compiler/records.h"
+#include "format/records.h"
 
 #include <cmath>
 #include <cstdint>
+
+namespace lf::format {
 
 Real48 EncodeReal48(double value) {
   Real48 real;
@@ -46,3 +48,5 @@ bool VersionNewerThanReadable(const Real48& version) {
   // values compares the stored reals.
   return DecodeReal48(version) > DecodeReal48(EncodeReal48(kNewestReadableVersion));
 }
+
+}  // namespace lf::format

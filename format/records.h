@@ -11,6 +11,8 @@
 
 #include "platform/pstring.h"
 
+namespace lf::format {
+
 inline constexpr std::size_t kDatabaseRecordSize = 80;
 inline constexpr std::size_t kIndexRecordSize = 38;
 
@@ -54,7 +56,7 @@ struct DatabaseHeader {
 };
 
 struct FrameHeader {
-  PString<35> Tag;
+  platform::PString<35> Tag;
   WindowColors Colors;
   std::uint8_t BorderStyle;
   std::uint8_t Width;
@@ -65,12 +67,12 @@ struct FrameHeader {
 };
 
 struct TextLineRecord {
-  PString<76> Text;
+  platform::PString<76> Text;
   std::uint8_t Unused[3];
 };
 
 struct ButtonEntry {
-  PString<35> Target;
+  platform::PString<35> Target;
   std::uint8_t Column;
   std::uint8_t Line;
   Word TargetRecord;
@@ -81,7 +83,7 @@ struct ButtonRecord {
 };
 
 struct IndexRecord {
-  PString<35> Tag;
+  platform::PString<35> Tag;
   Word FrameRecord;
 };
 
@@ -116,3 +118,5 @@ inline constexpr double kNewestReadableVersion = 1.21;
 // True when the stored version is greater than 1.21 (bytes 81 14 AE 47 E1 1A),
 // compared as the real values are.
 bool VersionNewerThanReadable(const Real48& version);
+
+}  // namespace lf::format
