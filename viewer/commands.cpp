@@ -44,47 +44,85 @@ std::uint8_t CharacterCommand(std::uint8_t c) {
   return cmdNone;               // the other control characters
 }
 
+// Wheel steps read from the driver and not yet given out as commands: every
+// read of the mouse reports the steps since the one before, and a read made
+// for a button test must not lose them.
+int pending_wheel = 0;
+
+// A button test, keeping the wheel steps its read of the driver brought.
+bool Pressed(bool (*test)()) {
+  const bool pressed = test();
+  pending_wheel += console::MouseWheel;
+  return pressed;
+}
+
+void ButtonCommand(std::uint8_t command, std::uint8_t key, std::uint8_t& Key, bool& Extended,
+                   std::uint8_t& Command) {
+  Command = command;
+  Key = key;
+  Extended = false;
+  CommandSource = srcMouseButton;
+  PointerColumn = console::MouseX / 8 + 1;
+  PointerRow = console::MouseY / 8 + 1;
+}
+
+// One wheel step, if any are waiting: the Up or Down arrow.
+bool WheelCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
+  if (pending_wheel == 0) return false;
+  const bool up = pending_wheel < 0;
+  pending_wheel += up ? 1 : -1;
+  Command = up ? cmdUp : cmdDown;
+  Key = up ? 72 : 80;  // the arrows' scan codes
+  Extended = true;
+  CommandSource = srcMouseWheel;
+  return true;
+}
+
 // The mouse action that stands for a key, if any: the buttons first, then
-// sideways movement against the position read when the wait began.
+// sideways movement against the position read when the wait began, then
+// the wheel.
 bool ReadMouseCommand(std::uint16_t start_x, std::uint8_t& Key, bool& Extended,
                       std::uint8_t& Command) {
-  if (console::LeftPressed()) {
-    Command = cmdEnter;
-    Key = 13;
-    Extended = false;
+  if (Pressed(console::LeftPressed)) {
+    ButtonCommand(cmdEnter, 13, Key, Extended, Command);
     return true;
   }
-  if (console::RightPressed()) {
-    Command = cmdBackspace;
-    Key = 8;
-    Extended = false;
+  if (Pressed(console::RightPressed)) {
+    ButtonCommand(cmdBackspace, 8, Key, Extended, Command);
     return true;
   }
-  if (console::BothPressed()) {
-    Command = cmdEscape;
-    Key = 27;
-    Extended = false;
+  if (Pressed(console::BothPressed)) {
+    ButtonCommand(cmdEscape, 27, Key, Extended, Command);
     return true;
   }
   console::ReadMouse();
+  pending_wheel += console::MouseWheel;
   if (console::MouseX < start_x) {
     Command = cmdLeft;
     Key = 75;  // "K", the Left arrow's scan code
     Extended = true;
+    CommandSource = srcMouseMovement;
     return true;
   }
   if (console::MouseX > start_x) {
     Command = cmdRight;
     Key = 77;  // "M", the Right arrow's scan code
     Extended = true;
+    CommandSource = srcMouseMovement;
     return true;
   }
-  return false;
+  return WheelCommand(Key, Extended, Command);
 }
 
 }  // namespace
 
+std::uint8_t CommandSource = srcKeyboard;
+int PointerColumn = 1;
+int PointerRow = 1;
+
 void InitCommands() {
+  pending_wheel = 0;
+  CommandSource = srcKeyboard;
   // 128 mickeys per text column: a reader's small hand movement must not race
   // the highlighter across a frame's buttons.
   if (console::MousePresent) console::SetMouseSpeed(128, 128);
@@ -95,12 +133,14 @@ void ReadCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
   if (console::MousePresent) {
     console::ReadMouse();
     start_x = console::MouseX;
+    pending_wheel += console::MouseWheel;
   }
   for (;;) {
     // KeyPressed blocks for a few milliseconds when nothing is waiting, so
     // this loop idles instead of spinning a core; the keyboard is always
     // asked first, so a key typed while the mouse moves is taken first.
     if (console::KeyPressed()) {
+      CommandSource = srcKeyboard;
       std::uint8_t c = console::ReadKey();
       if (c == 0) {
         Extended = true;
@@ -113,7 +153,9 @@ void ReadCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
       }
       return;
     }
-    if (console::MousePresent && ReadMouseCommand(start_x, Key, Extended, Command)) return;
+    if (console::MousePresent &&
+        (WheelCommand(Key, Extended, Command) || ReadMouseCommand(start_x, Key, Extended, Command)))
+      return;
   }
 }
 

@@ -36,6 +36,19 @@ enum : std::uint8_t {
   cmdEscape = 27,
 };
 
+// Where the last command came from.  The callers that point with the mouse
+// (a click on a button, the wheel in a list) look at it; for everyone else a
+// click is Enter and a wheel step is Up or Down, like the keys.
+enum : std::uint8_t {
+  srcKeyboard = 0,
+  srcMouseButton,    // a left, right or both buttons press
+  srcMouseMovement,  // the pointer moved sideways
+  srcMouseWheel,     // one step of the wheel: cmdUp away from the reader, cmdDown towards
+};
+extern std::uint8_t CommandSource;
+// For a mouse button command: the screen cell (1-based) under the pointer.
+extern int PointerColumn, PointerRow;
+
 // Start-up of the display engine: slows the mouse to one column per 128 mickeys.
 void InitCommands();
 

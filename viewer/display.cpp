@@ -46,6 +46,40 @@ void ReturnToFirst(std::uint8_t& Level) {
   }
 }
 
+// Quit: every window of the path goes at once, as Escape and then Backspace
+// would close them.
+void Quit(std::uint8_t& Level) {
+  while (Level > 0) BackUp(Level);
+}
+
+// The button of frame window `level` under the screen cell (x, y), or -1.
+int ButtonAt(std::uint8_t level, int x, int y) {
+  const window::WDR* w = window::WindowDescriptor(level);
+  const window::ButtonItem* items = window::WindowItems(level);
+  // Buttons stand in the text region, one blank in from its left edge.
+  const int left = w->X1 + 1, top = w->Y1 + 1;
+  for (int j = 0; j < window::WindowItemCount(level); ++j) {
+    const window::ButtonItem& item = items[j];
+    const int start = left + item.Column;
+    if (y == top + item.Line - 1 && x >= start && x < start + static_cast<int>(item.Target.size()))
+      return j;
+  }
+  return -1;
+}
+
+// The reader's keys beyond the instructions' tables; false for a key that
+// is none of them.
+bool ReaderKey(std::uint8_t key, std::uint8_t command, std::uint8_t& Level) {
+  if (command != cmdChar) return false;
+  switch (key) {
+    case 'q':
+      Quit(Level);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std::uint8_t& X1,
@@ -216,8 +250,8 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
         ReturnToFirst(Level);
       else if (command == cmdBackspace)
         BackUp(Level);
-      else
-        ShowInstructions(Level, false);
+      else if (!ReaderKey(key, command, Level) && CommandSource != srcMouseWheel)
+        ShowInstructions(Level, false);  // the wheel finds no highlighter to move here
       continue;
     }
 
@@ -226,6 +260,15 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
     window::ButtonItem* items = window::WindowItems(Level);
     DrawButton(items[choice], true);
     ReadCommand(key, extended, command);
+    // A click on a button selects that button; anywhere else it is Enter on
+    // the highlighted one.
+    if (command == cmdEnter && CommandSource == srcMouseButton) {
+      const int pointed = ButtonAt(Level, PointerColumn, PointerRow);
+      if (pointed >= 0 && pointed != choice) {
+        DrawButton(items[choice], false);
+        choice = pointed;
+      }
+    }
     switch (command) {
       case cmdEnter:
         window::SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
@@ -252,7 +295,7 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
         ReturnToFirst(Level);
         break;
       default:
-        ShowInstructions(Level, true);
+        if (!ReaderKey(key, command, Level)) ShowInstructions(Level, true);
         break;
     }
   }

@@ -253,4 +253,39 @@ TEST_F(ReadCommandTest, HoldingTheLeftButtonRepeatsEveryQuarterSecond) {
   EXPECT_EQ(after.command, cmdChar);
 }
 
+TEST_F(ReadCommandTest, AClickTellsWhereThePointerStood) {
+  backend.MouseAt(0, {0, 80, 80});
+  backend.MouseAt(10, {1, 8 * 41, 8 * 12});  // column 42, row 13
+  backend.MouseAt(60, {0, 8 * 41, 8 * 12});
+  backend.TypeKeys("\r");
+  Start(true);
+  Command enter_key = Read();
+  EXPECT_EQ(enter_key.command, cmdEnter);
+  EXPECT_EQ(CommandSource, srcKeyboard);
+  Command click = Read();
+  EXPECT_EQ(click.command, cmdEnter);
+  EXPECT_EQ(CommandSource, srcMouseButton);
+  EXPECT_EQ(PointerColumn, 42);
+  EXPECT_EQ(PointerRow, 13);
+}
+
+TEST_F(ReadCommandTest, EachWheelStepIsAnArrowUpOrDown) {
+  backend.MouseAt(0, {0, 80, 80});
+  backend.MouseAt(10, {.x = 80, .y = 80, .wheel = 2});
+  backend.MouseAt(500, {.x = 80, .y = 80, .wheel = -1});
+  // Steps turned while a button is held are not lost to the button tests.
+  backend.MouseAt(1000, {.buttons = 1, .x = 80, .y = 80, .wheel = 1});
+  backend.MouseAt(1100, {.x = 80, .y = 80});
+  Start(true);
+  const std::uint8_t expected[] = {cmdDown, cmdDown, cmdUp, cmdEnter, cmdDown};
+  for (std::uint8_t command : expected) {
+    Command c = Read();
+    EXPECT_EQ(c.command, command);
+    if (command == cmdEnter) continue;
+    EXPECT_EQ(CommandSource, srcMouseWheel);
+    EXPECT_EQ(c.key, command == cmdUp ? 72 : 80);
+    EXPECT_TRUE(c.extended);
+  }
+}
+
 }  // namespace
