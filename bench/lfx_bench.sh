@@ -10,6 +10,9 @@
 #            the figure is pass 1 over the largest source.
 #   largest  529 frames, the most whose frame headers all lie within record
 #            65535: both passes run and write the whole database.
+#   utf8     the largest source saved as UTF-8, every line opening with
+#            accented letters: the whole text is checked before it is read,
+#            and every character turned into its CP437 code.
 # For each: the compile time beside the time to copy the source and the
 # database it gives (cat to /dev/null), and the compiler's peak memory.
 set -euo pipefail
@@ -20,12 +23,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-generate() {  # $1 frames, $2 file
-  awk -v n="$1" 'BEGIN {
+generate() {  # $1 frames, $2 file, $3 what opens each line (default L)
+  awk -v n="$1" -v lead="${3:-L}" 'BEGIN {
     for (f = 1; f <= n; f++) {
       printf ":F%d\r\n", f
       for (l = 1; l <= 23; l++) {
-        line = "L" l
+        line = lead l
         nb = (l <= 16) ? 9 : 8   # 16 x 9 + 7 x 8 = 200 buttons
         for (b = 0; b < nb; b++) line = line " \\F" ((f + l * 9 + b) % n + 1) "\\"
         printf "%s\r\n", line
@@ -92,11 +95,11 @@ EOF
   fi
 }
 
-run_case() {  # $1 label, $2 frames
+run_case() {  # $1 label, $2 frames, $3 what opens each line
   local src="$1.txt" db idx
   db="$(echo "$1" | tr a-z A-Z).HYP"
   idx="$(echo "$1" | tr a-z A-Z).HYX"
-  generate "$2" "$src"
+  generate "$2" "$src" "${3:-}"
   local args=("/S$src" "/D$db" "/I$idx" /PN /ES /CLFX.CFG /BN)
   local code=0
   "$lfx" "${args[@]}" >lfx.log 2>&1 || code=$?
@@ -115,3 +118,4 @@ run_case() {  # $1 label, $2 frames
 echo "lfx: compile time and peak memory at the limits (23 lines, 200 buttons per frame)"
 run_case full 999
 run_case largest 529
+run_case utf8 529 "Ébène à là"

@@ -1,7 +1,9 @@
 #include "compiler/configuration.h"
 
 #include <string>
+#include <vector>
 
+#include "compiler/diagnostics.h"
 #include "compiler/option_screens.h"
 #include "compiler/options.h"
 #include "console/console.h"
@@ -59,10 +61,19 @@ int ReadConfiguration(std::string_view ConfigName, format::WindowColors& Colors,
   std::uint8_t* colors[8] = {&Colors.TextBack,     &Colors.TextFore,    &Colors.BorderBack,
                              &Colors.BorderFore,   &Colors.ButtonBack,  &Colors.ButtonFore,
                              &Colors.SelectedBack, &Colors.SelectedFore};
+  // A character of a UTF-8 file that CP437 lacks reads as "?", and is named.
+  std::vector<platform::UnmappedChar> unmapped;
+  auto read_line = [&](int n) {
+    unmapped.clear();
+    platform::String line = file.ReadLine(&unmapped);
+    for (const platform::UnmappedChar& c : unmapped)
+      console::WriteLn(UnmappedCharText(c.Char, n, c.Column, name));
+    return line;
+  };
   bool colors_failed = false;
   for (int n = 1; n <= 8; ++n) {
     if (file.Eof()) continue;  // left unchanged; the border test then fails
-    platform::String line = file.ReadLine();
+    platform::String line = read_line(n);
     int color = ParseColorLine(line);
     if (color >= 0) {
       *colors[n - 1] = static_cast<std::uint8_t>(color);
@@ -77,7 +88,7 @@ int ReadConfiguration(std::string_view ConfigName, format::WindowColors& Colors,
     console::WriteLn("No default border specified in " + name + ".");
     return cfgNoBorder;
   }
-  platform::String line = file.ReadLine();
+  platform::String line = read_line(9);
   if (line.empty() || line[0] < '0' || line[0] > '4') {
     console::WriteLn("Invalid border specification (" + std::string(line.view().substr(0, 1)) +
                      ") in " + name);

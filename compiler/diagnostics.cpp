@@ -1,10 +1,12 @@
 // Compiler diagnostics: message texts, routes and the collected list.
 #include "compiler/diagnostics.h"
 
+#include <cstdio>
 #include <string>
 
 #include "console/console.h"
 #include "format/records.h"
+#include "platform/cp437.h"
 #include "platform/halt.h"
 #include "platform/printer.h"
 
@@ -15,6 +17,7 @@ bool ListingOn = false;
 bool FatalError = false;
 std::int32_t LineNumber = 0;
 platform::String SourceLine;
+bool SourceInUtf8 = false;
 
 namespace {
 
@@ -50,7 +53,7 @@ void ToScreen(const std::string& line) {
 }
 
 void ToPrinter(const std::string& line) {
-  platform::PrintLine(line);
+  platform::PrintLine(SourceInUtf8 ? platform::Cp437ToUtf8(line) : line);
   state.printer_lines.push_back(line);
 }
 
@@ -66,6 +69,7 @@ void Report(int number, std::string text, bool show_line, bool fatal) {
 void ResetDiagnostics() {
   ErrorRoute = erScreen;
   ListingOn = false;
+  SourceInUtf8 = false;
   FatalError = false;
   LineNumber = 0;
   SourceLine = "";
@@ -178,6 +182,18 @@ void ReportDatabaseTooLarge(std::string_view tag) {
          "FATAL: Frame (" + std::string(tag) + ") starts beyond record " +
              Num(kHighestFrameRecord) + " -- database too large.",
          true, true);
+}
+
+std::string UnmappedCharText(char32_t ch, std::int32_t line, int column, std::string_view file) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+  std::string where = file.empty() ? "" : " of " + std::string(file);
+  return "Character (" + std::string(code) + ", line " + Num(line) + ", column " + Num(column) +
+         ")" + where + " not in code page 437 -- replaced by \"?\".";
+}
+
+void ReportUnmappedChar(char32_t ch, std::int32_t line, int column) {
+  Report(15, UnmappedCharText(ch, line, column), true, false);
 }
 
 const std::vector<ReportedMessage>& ReportedMessages() {

@@ -33,8 +33,11 @@ extern bool ListingOn;               // pass 1 prints the numbered listing
 extern bool FatalError;              // set by a fatal message, never cleared during a run
 extern std::int32_t LineNumber;      // source line last read; the first line is 1
 extern platform::String SourceLine;  // that line, trailing blanks removed (blank line: one blank)
+// The source reads as UTF-8: its listing is printed in its own bytes, so the
+// messages printed beside it are turned from CP437 into UTF-8 as well.
+extern bool SourceInUtf8;
 
-// Start of a run: route to the screen, listing off, no fatal error, line 0,
+// Start of a run: route to the screen, listing off, CP437, no fatal error, line 0,
 // and the collected messages forgotten.  The driver calls it at start-up so
 // a second run in one process starts clean.
 void ResetDiagnostics();
@@ -73,6 +76,12 @@ void ReportTooManyButtons(std::string_view tag);  // 13, fatal
 // 14: a frame whose header would lie beyond record 65535, which a button's
 // 16-bit record number cannot reach; reported at its definition line.
 void ReportDatabaseTooLarge(std::string_view tag);  // 14, fatal
+// 15: a character of a UTF-8 source that code page 437 has no code for; it
+// reads as "?".  Named by its code point, line and column.
+void ReportUnmappedChar(char32_t ch, std::int32_t line, int column);  // 15, warning
+// The text of message 15; the configuration file's report names its file.
+std::string UnmappedCharText(char32_t ch, std::int32_t line, int column,
+                             std::string_view file = {});
 
 // A message as reported: its number, its text (without "***   ") and
 // whether it is fatal.

@@ -237,6 +237,19 @@ void FinalChecks() {
   }
 }
 
+namespace {
+
+// The next source line, with a warning for each character of it that
+// became a "?".  Pass 2 reads the same lines and reports nothing.
+int ReadCheckedLine(platform::TextFile& source) {
+  int kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
+  for (const platform::UnmappedChar& c : UnmappedInLine())
+    ReportUnmappedChar(c.Char, LineNumber, c.Column);
+  return kind;
+}
+
+}  // namespace
+
 void CheckSource(platform::TextFile& source, bool listing_on,
                  const format::WindowColors& default_colors, std::uint8_t default_border,
                  FrameTable& table) {
@@ -244,9 +257,10 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   ClearTable(table);
   state.table = &table;
   ListingOn = listing_on;
+  SourceInUtf8 = source.ReadsAsUtf8();
   LineNumber = 0;
 
-  int kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
+  int kind = ReadCheckedLine(source);
   FrameEntry* first;
   if (kind == lkDefinition) {
     format::WindowColors colors = default_colors;
@@ -256,7 +270,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
     first->Colors = colors;
     first->BorderStyle = border;
     first->DefLine = tag.empty() ? 0 : LineNumber;
-    kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
+    kind = ReadCheckedLine(source);
   } else {
     first = NewEntry("");
     first->Colors = default_colors;
@@ -303,7 +317,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
       }
       state.current_tag = tag;
     }
-    kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
+    kind = ReadCheckedLine(source);
   }
   EndFrame();
   FinalChecks();

@@ -21,6 +21,7 @@
 
 #include "compiler/frame_table.h"
 #include "format/records.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/pstring.h"
 
@@ -44,8 +45,16 @@ inline constexpr std::int32_t kMaxFrameRecord = 0xFFFF;  // a button's TargetRec
 // messages show the line just read.  Trailing blanks are removed and an
 // empty line becomes one blank.  Returns lkText, lkDefinition, or lkEnd
 // (source_line then empty).
+//
+// A source that reads as UTF-8 (see TextFile) is listed in its own bytes and
+// delivered in CP437; tabs in text and literal lines advance to the next
+// multiple of 8 columns.
 int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String& source_line,
                    std::int32_t& line_number);
+
+// The characters of the line ReadSourceLine delivered last that CP437 has
+// no code for (each now a "?"), for pass 1 to report.
+const std::vector<platform::UnmappedChar>& UnmappedInLine();
 
 // The tag of a definition line: the text between its first and second colon
 // (or the end), blanks around it removed, cut to 35 characters.  No message.

@@ -1,8 +1,10 @@
 // The source line reader shared by both passes.
 #include <string>
+#include <vector>
 
 #include "compiler/parser.h"
 #include "console/console.h"
+#include "platform/cp437.h"
 #include "platform/printer.h"
 
 namespace lf::compiler {
@@ -12,39 +14,55 @@ namespace {
 constexpr std::size_t kListedChars = 74;         // first listing line, under the ruler
 constexpr std::size_t kSecondListedChars = 148;  // characters 75 to 222 on a second line
 
+// The characters of the line last read that CP437 has no code for.
+std::vector<platform::UnmappedChar> unmapped;
+
 std::string RightAligned(std::int32_t n, std::size_t width) {
   std::string digits = std::to_string(n);
   return digits.size() < width ? std::string(width - digits.size(), ' ') + digits : digits;
+}
+
+// The listing shows the line in the source's own bytes, as the author's
+// editor shows it; it is cut by characters, never inside one.
+void ListLine(std::int32_t line_number, std::string_view raw, bool utf8) {
+  std::size_t first = platform::CharacterBytes(raw, utf8, kListedChars);
+  platform::PrintLine(RightAligned(line_number, 5) + " " + std::string(raw.substr(0, first)));
+  if (first == raw.size()) return;
+  std::string_view rest = raw.substr(first);
+  platform::PrintLine(
+      std::string(6, ' ') +
+      std::string(rest.substr(0, platform::CharacterBytes(rest, utf8, kSecondListedChars))));
 }
 
 }  // namespace
 
 int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String& source_line,
                    std::int32_t& line_number) {
+  unmapped.clear();
   for (;;) {
     if (source.Eof()) {
       source_line = "";
       return lkEnd;
     }
-    platform::String raw = source.ReadLine();
+    std::string_view raw = source.ReadRawLine();
     ++line_number;
     if (line_number % kProgressInterval == 0) console::Write(".");
-    if (listing_on) {
-      std::string_view text = raw.view();
-      platform::PrintLine(RightAligned(line_number, 5) + " " +
-                          std::string(text.substr(0, kListedChars)));
-      if (text.size() > kListedChars)
-        platform::PrintLine(std::string(6, ' ') +
-                            std::string(text.substr(kListedChars, kSecondListedChars)));
-    }
-    // Trailing blanks go; an empty line becomes one blank.
-    std::size_t kept = raw.view().find_last_not_of(' ');
-    source_line =
-        kept == std::string_view::npos ? std::string_view(" ") : raw.view().substr(0, kept + 1);
+    if (listing_on) ListLine(line_number, raw, source.ReadsAsUtf8());
     // A comment is listed and counted, nothing more.
-    if (source_line[0] == '.') continue;
+    if (!raw.empty() && raw[0] == '.') continue;
+    // Tabs in text and literal lines stand for the blanks an editor showed.
+    bool is_text = raw.empty() || raw[0] != ':';
+    platform::String line = platform::DecodeTextLine(raw, source.ReadsAsUtf8(), is_text, &unmapped);
+    // Trailing blanks go; an empty line becomes one blank.
+    std::size_t kept = line.view().find_last_not_of(' ');
+    source_line =
+        kept == std::string_view::npos ? std::string_view(" ") : line.view().substr(0, kept + 1);
     return source_line[0] == ':' ? lkDefinition : lkText;
   }
+}
+
+const std::vector<platform::UnmappedChar>& UnmappedInLine() {
+  return unmapped;
 }
 
 }  // namespace lf::compiler

@@ -1,5 +1,9 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace lf::platform {
 
 namespace {
@@ -74,12 +78,136 @@ std::string Cp437ToUtf8(std::string_view bytes) {
 
 int UnicodeToCp437(char32_t ch) {
   if (ch < 0x80) return static_cast<int>(ch);
-  // Typed characters are rare enough that a scan of the table is cheap.
-  for (int code = 1; code < 256; ++code) {
-    if (code >= 32 && code < 127) continue;
-    if (kCp437[code] == ch) return code;
+  // The glyphs outside ASCII, sorted by character: a UTF-8 source may hold
+  // hundreds of thousands of them, each looked up here.
+  struct Entry {
+    char32_t ch;
+    std::uint8_t code;
+  };
+  static const auto table = [] {
+    std::array<Entry, 160> entries{};
+    std::size_t n = 0;
+    for (int code = 1; code < 256; ++code) {
+      if (code >= 32 && code < 127) continue;
+      entries[n++] = {kCp437[code], static_cast<std::uint8_t>(code)};
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.ch < b.ch; });
+    return entries;
+  }();
+  auto found = std::lower_bound(table.begin(), table.end(), ch,
+                                [](const Entry& e, char32_t c) { return e.ch < c; });
+  return found != table.end() && found->ch == ch ? found->code : -1;
+}
+
+void Utf8Check::Feed(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end && valid_) {
+    if (due_ > 0) {
+      if (*p < low_ || *p > high_) {
+        valid_ = false;
+        return;
+      }
+      ++p;
+      low_ = 0x80;
+      high_ = 0xBF;
+      --due_;
+      continue;
+    }
+    // Runs of ASCII, the bulk of any source, eight bytes at a time.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (std::uint64_t word; end - p >= 8; p += 8) {
+      std::memcpy(&word, p, sizeof word);
+      if ((word & kHighBits) != 0) break;
+    }
+    if (p == end) return;
+    unsigned char lead = *p++;
+    if (lead < 0x80) continue;
+    multibyte_ = true;
+    low_ = 0x80;
+    high_ = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      due_ = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      due_ = 2;
+      if (lead == 0xE0) low_ = 0xA0;   // else an overlong form
+      if (lead == 0xED) high_ = 0x9F;  // else a surrogate
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      due_ = 3;
+      if (lead == 0xF0) low_ = 0x90;   // else an overlong form
+      if (lead == 0xF4) high_ = 0x8F;  // else past U+10FFFF
+    } else {
+      valid_ = false;  // a continuation byte without a lead, C0, C1, or F5 up
+    }
   }
-  return -1;
+}
+
+namespace {
+
+// The character at bytes[i] and the bytes it takes.  The text was checked
+// as a whole when the file was opened; should it have changed since, a byte
+// that starts no complete sequence is a character of its own that CP437
+// has no code for.
+std::size_t DecodeUtf8(std::string_view bytes, std::size_t i, char32_t& ch) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  unsigned char lead = byte(i);
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || i + length > bytes.size()) {
+    ch = 0xFFFD;
+    return 1;
+  }
+  ch = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      ch = 0xFFFD;
+      return 1;
+    }
+    ch = (ch << 6) | (byte(i + k) & 0x3F);
+  }
+  return length;
+}
+
+}  // namespace
+
+String DecodeTextLine(std::string_view bytes, bool utf8, bool expand_tabs,
+                      std::vector<UnmappedChar>* unmapped) {
+  // A CP437 line without tabs is already what the programs read.
+  if (!utf8 && (!expand_tabs || bytes.find('\t') == std::string_view::npos)) return bytes;
+  char out[String::capacity];
+  std::size_t n = 0;
+  std::size_t i = 0;
+  while (i < bytes.size() && n < String::capacity) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\t' && expand_tabs) {
+      std::size_t stop = std::min(String::capacity, (n / 8 + 1) * 8);
+      while (n < stop) out[n++] = ' ';
+      ++i;
+    } else if (c < 0x80 || !utf8) {
+      out[n++] = static_cast<char>(c);
+      ++i;
+    } else {
+      char32_t ch = 0;
+      i += DecodeUtf8(bytes, i, ch);
+      int code = UnicodeToCp437(ch);
+      if (code < 0) {
+        if (unmapped != nullptr) unmapped->push_back({ch, static_cast<int>(n) + 1});
+        code = '?';
+      }
+      out[n++] = static_cast<char>(code);
+    }
+  }
+  return std::string_view(out, n);
+}
+
+std::size_t CharacterBytes(std::string_view bytes, bool utf8, std::size_t n) {
+  if (!utf8) return std::min(n, bytes.size());
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // Every byte but a continuation byte starts a character.
+    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80 && characters++ == n) return i;
+  }
+  return bytes.size();
 }
 
 }  // namespace lf::platform

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/pstring.h"
 
 namespace lf::platform {
@@ -52,6 +53,11 @@ bool SameFile(std::string_view a, std::string_view b);
 // Ctrl-Z (26) or the physical end ends the text.  Only the first 255
 // characters of a longer line are delivered; the rest is skipped.  Text files
 // are also written (batch files): lines end with CR LF.
+//
+// Opening a file for reading checks its whole text (up to a Ctrl-Z) once:
+// valid UTF-8 holding at least one multi-byte sequence reads as UTF-8, each
+// character one column and its CP437 code in the lines read; anything else
+// reads as the CP437 bytes it holds.
 class TextFile {
  public:
   TextFile() = default;
@@ -69,8 +75,15 @@ class TextFile {
   void Rewind();
   // True when no further line can be read.
   bool Eof();
-  // The next line without its line end.  Reading at the end is an I/O error.
-  String ReadLine();
+  // The next line without its line end, in CP437 (tabs kept as they are);
+  // the characters CP437 has no code for are added to `unmapped` when given.
+  // Reading at the end is an I/O error.
+  String ReadLine(std::vector<UnmappedChar>* unmapped = nullptr);
+  // The same line as the file holds it, in its own bytes: its first 255
+  // characters.  The view lasts until the next read.
+  std::string_view ReadRawLine();
+  // True when the text reads as UTF-8 (decided when it was opened).
+  bool ReadsAsUtf8() const { return utf8_; }
   // Writes text and CR LF.
   void WriteLine(std::string_view line);
   void Close();
@@ -81,9 +94,12 @@ class TextFile {
   bool Fill();
   int Start(std::string_view dos_name, bool create);
   void ForgetBuffer();
+  bool CheckUtf8();
   std::FILE* file_ = nullptr;
   std::string name_;
   bool at_text_end_ = false;  // Ctrl-Z seen
+  bool utf8_ = false;
+  std::string raw_line_;  // the line ReadRawLine delivered last
   // Reading goes through one large block at a time rather than a character
   // at a time: buffer_[next_, end_) holds what has been read from the stream
   // and not yet delivered.  Allocated at the first read.

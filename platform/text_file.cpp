@@ -56,7 +56,27 @@ int TextFile::Start(std::string_view dos_name, bool create) {
   name_ = std::string(dos_name);
   at_text_end_ = false;
   ForgetBuffer();
+  utf8_ = !create && file_ != nullptr && CheckUtf8();
   return dos_error;
+}
+
+// Reads the text up to its end (a Ctrl-Z or the physical end) through the
+// check of the UTF-8 rule, then goes back to the start.  A read failure
+// leaves the text CP437; reading the lines then reports it.
+bool TextFile::CheckUtf8() {
+  Utf8Check check;
+  for (;;) {
+    if (!Fill()) break;
+    std::string_view block(buffer_.data(), end_);
+    std::size_t text_end = block.find(static_cast<char>(kCtrlZ));
+    check.Feed(block.substr(0, text_end));
+    if (text_end != std::string_view::npos) break;
+    next_ = end_;
+  }
+  bool utf8 = !std::ferror(file_) && check.ReadsAsUtf8();
+  std::rewind(file_);
+  ForgetBuffer();
+  return utf8;
 }
 
 bool TextFile::TryOpen(std::string_view dos_name) {
@@ -122,13 +142,19 @@ bool TextFile::Eof() {
   return Peek() == EOF;
 }
 
-String TextFile::ReadLine() {
+String TextFile::ReadLine(std::vector<UnmappedChar>* unmapped) {
+  return DecodeTextLine(ReadRawLine(), utf8_, false, unmapped);
+}
+
+std::string_view TextFile::ReadRawLine() {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
   if (Peek() == EOF) IoError(name_, ioReadError);
-  // Characters beyond the capacity are read and dropped (the String cuts
-  // what it is given), so the next call starts at the next line.  A line may
-  // run across several blocks.
-  String line;
+  // Characters beyond the capacity are read and dropped, so the next call
+  // starts at the next line.  A line may run across several blocks.  A
+  // UTF-8 character takes up to four bytes.
+  std::string& line = raw_line_;
+  line.clear();
+  const std::size_t kept_bytes = String::capacity * (utf8_ ? 4 : 1);
   for (;;) {
     if (!Fill()) {
       if (std::ferror(file_)) IoError(name_, ioReadError);
@@ -137,7 +163,8 @@ String TextFile::ReadLine() {
     const char* block = buffer_.data();
     std::size_t stop = NextControl(block, next_);  // at the latest the LF after the block
     while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
-    if (line.size() < String::capacity) line += std::string_view(block + next_, stop - next_);
+    if (line.size() < kept_bytes)
+      line.append(block + next_, std::min(stop - next_, kept_bytes - line.size()));
     next_ = stop;
     if (stop == end_) continue;  // the line goes on in the next block
     char c = block[next_++];
@@ -152,6 +179,7 @@ String TextFile::ReadLine() {
     }
     break;
   }
+  if (utf8_) line.resize(CharacterBytes(line, true, String::capacity));
   return line;
 }
 

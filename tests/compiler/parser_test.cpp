@@ -366,7 +366,7 @@ TEST_F(ParserTest, ReadSourceLine) {
   EXPECT_EQ(line, ":Def");
   EXPECT_EQ(number, 3);
   EXPECT_EQ(ReadSourceLine(file, false, line, number), lkText);
-  EXPECT_EQ(line, "text\t");
+  EXPECT_EQ(line, "text");  // the tab became blanks, and trailing blanks go
   EXPECT_EQ(ReadSourceLine(file, false, line, number), lkEnd);  // the last line is a comment
   EXPECT_EQ(number, 5);
   EXPECT_TRUE(line.empty());

@@ -259,3 +259,67 @@ TEST(TextFileTest, OpenFailuresAndClosedFiles) {
 }
 
 }  // namespace
+
+// The reading rule: UTF-8 only when all of the text is valid UTF-8 and some
+// of it is multi-byte; the verdict must not depend on where the text is cut
+// into pieces.
+TEST(Utf8CheckTest, VerdictForEveryPieceSplit) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"two-byte", "caf\xC3\xA9", true},
+      {"three-byte", "\xE2\x94\x80", true},
+      {"four-byte", "\xF0\x9F\x98\x80", true},
+      {"highest character", "\xF4\x8F\xBF\xBF", true},
+      {"ASCII only", "plain text\r\n", false},
+      {"empty", "", false},
+      {"lone continuation byte", "\xC3\xA9\x82", false},
+      {"CP437 letter", "caf\x82", false},
+      {"overlong two-byte", "\xC0\xAF", false},
+      {"overlong three-byte", "\xE0\x80\xAF", false},
+      {"overlong four-byte", "\xF0\x80\x80\xAF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"F5 lead", "\xF5\x80\x80\x80", false},
+      {"cut at the end", "ok \xE2\x94", false},
+      {"ASCII where a continuation is due",
+       "\xC3"
+       "a",
+       false},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
+      Utf8Check check;
+      check.Feed(std::string_view(c.text).substr(0, cut));
+      check.Feed(std::string_view(c.text).substr(cut));
+      EXPECT_EQ(check.ReadsAsUtf8(), c.utf8) << c.what << " cut at " << cut;
+    }
+  }
+}
+
+TEST(TextFileTest, Utf8VerdictTakesTheWholeText) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool utf8;
+  };
+  const std::string filler = Filler(2 * kBlock);
+  const Case cases[] = {
+      {"a character across the block end", Filler(kBlock - 1) + "\xC3\xA9\r\n", true},
+      {"invalid in a later block", "\xC3\xA9\r\n" + filler + "\x82\r\n", false},
+      {"invalid after a Ctrl-Z in a later block", "\xC3\xA9\r\n" + filler + "\x1a\x82", true},
+      {"the only multi-byte character in a later block", filler + "\r\n\xC3\xA9", true},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    dir.Write("rule.txt", c.bytes);
+    TextFile file;
+    file.Open("rule.txt");
+    EXPECT_EQ(file.ReadsAsUtf8(), c.utf8) << c.what;
+    // Deciding read nothing away: the first line is still the first.
+    EXPECT_EQ(file.ReadRawLine(), c.bytes.substr(0, c.bytes.find_first_of("\r\n"))) << c.what;
+  }
+}
