@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "compiler/options.h"
+#include "compiler/command_line.h"
 
 namespace lf::compiler {
 

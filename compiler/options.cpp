@@ -10,8 +10,6 @@
 
 namespace lf::compiler {
 
-platform::String CommandLine;
-
 namespace {
 
 // Blanks, tabs, CR, LF and every other control character separate the words
@@ -94,24 +92,6 @@ void AskForOptions(CompilerOptions& Options) {
 
 }  // namespace
 
-void BuildCommandLine(const CompilerOptions& Options) {
-  const struct {
-    char letter;
-    const platform::PString<80>& value;
-  } entries[] = {
-      {'S', Options.SourceName},  {'D', Options.DatabaseName}, {'I', Options.IndexName},
-      {'P', Options.PrintChoice}, {'E', Options.ErrorChoice},  {'C', Options.ConfigName},
-  };
-  std::string line = "LFX120";
-  for (const auto& entry : entries) {
-    if (entry.value.empty()) continue;
-    line += " /";
-    line += entry.letter;
-    line += entry.value.view();
-  }
-  CommandLine = line;  // cut at 255 characters
-}
-
 void ParseCommandTail(std::string_view Tail, CompilerOptions& Options) {
   std::size_t i = 0;
   while (i < Tail.size()) {
@@ -125,16 +105,6 @@ void ParseCommandTail(std::string_view Tail, CompilerOptions& Options) {
 bool TakesDefaultsPath(const CompilerOptions& Options) {
   return !Options.SourceName.empty() && Options.DatabaseName.empty() && Options.IndexName.empty() &&
          Options.ConfigName.empty() && Options.PrintChoice.empty() && Options.ErrorChoice.empty();
-}
-
-platform::PString<80> DefaultDatabaseName(std::string_view SourceName) {
-  std::string name(console::StrBefore(SourceName, ".").view());
-  return platform::PString<80>(name + ".HYP");
-}
-
-platform::PString<80> DefaultIndexName(std::string_view DatabaseName) {
-  std::string name(console::StrBefore(DatabaseName, ".").view());
-  return platform::PString<80>(name + ".HYX");
 }
 
 void GetOptions(CompilerOptions& Options) {

@@ -38,12 +38,6 @@ int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
 void ShowFrame(std::uint16_t record, format::DatabaseFile& database, std::uint8_t& Level,
                RecordBuffer& buffer);
 
-// The top-left corner of a new frame window of text width W and L lines,
-// beside the current output window and clear of the cursor (which stands just
-// after the selected button's text, normally `tag`).
-void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std::uint8_t& X1,
-                      std::uint8_t& Y1);
-
 // The navigation loop: until Level is 0, or a ShowFrame left WindowResult
 // above 0.
 void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer);

@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
-#include "viewer/display.h"
+#include "viewer/placement.h"
 #include "window/screen.h"
 #include "window/window.h"
 

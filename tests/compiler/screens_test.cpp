@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compiler/option_screens.h"
+#include "compiler/options.h"
 #include "platform/bios.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"

@@ -1,5 +1,7 @@
 // Where a new frame window opens: beside the current output window, clear of
 // the selected button, every vertical and horizontal rule in its order.
+#include "viewer/placement.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,11 +10,9 @@
 
 #include "console/console.h"
 #include "platform/memory_backend.h"
-#include "viewer/display.h"
 
 using namespace lf::platform;
 using namespace lf::console;
-using namespace lf::format;
 using namespace lf::viewer;
 
 namespace {

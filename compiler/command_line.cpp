@@ -1,0 +1,39 @@
+#include "compiler/command_line.h"
+
+#include <string>
+
+#include "console/strings.h"
+
+namespace lf::compiler {
+
+platform::String CommandLine;
+
+void BuildCommandLine(const CompilerOptions& Options) {
+  const struct {
+    char letter;
+    const platform::PString<80>& value;
+  } entries[] = {
+      {'S', Options.SourceName},  {'D', Options.DatabaseName}, {'I', Options.IndexName},
+      {'P', Options.PrintChoice}, {'E', Options.ErrorChoice},  {'C', Options.ConfigName},
+  };
+  std::string line = "LFX120";
+  for (const auto& entry : entries) {
+    if (entry.value.empty()) continue;
+    line += " /";
+    line += entry.letter;
+    line += entry.value.view();
+  }
+  CommandLine = line;  // cut at 255 characters
+}
+
+platform::PString<80> DefaultDatabaseName(std::string_view SourceName) {
+  std::string name(console::StrBefore(SourceName, ".").view());
+  return platform::PString<80>(name + ".HYP");
+}
+
+platform::PString<80> DefaultIndexName(std::string_view DatabaseName) {
+  std::string name(console::StrBefore(DatabaseName, ".").view());
+  return platform::PString<80>(name + ".HYX");
+}
+
+}  // namespace lf::compiler
