@@ -36,6 +36,14 @@ enum : int {
 int ReadConfiguration(std::string_view ConfigName, format::WindowColors& Colors,
                       std::uint8_t& BorderStyle);
 
+// The configuration a compiler without any LFX.CFG uses: the nine lines of
+// the bundled examples/LFX.CFG without their remarks.
+extern const std::string_view kBuiltInConfiguration[9];
+
+// ReadConfiguration of kBuiltInConfiguration: the same window, checks and
+// report, no file.
+int ReadBuiltInConfiguration(format::WindowColors& Colors, std::uint8_t& BorderStyle);
+
 // The colour of one colour line, or -1 when the line is not a valid one.
 int ParseColorLine(std::string_view Line);
 

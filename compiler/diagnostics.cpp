@@ -30,6 +30,7 @@ struct DiagnosticsState {
   std::vector<ReportedMessage> messages;
   std::vector<std::string> screen_lines;
   std::vector<std::string> printer_lines;
+  std::vector<RunProblem> run_problems;
 };
 DiagnosticsState state;
 
@@ -58,8 +59,9 @@ void ToPrinter(const std::string& line) {
 }
 
 // Records the message, reports it and sets FatalError for the fatal ones.
-void Report(int number, std::string text, bool show_line, bool fatal) {
-  state.messages.push_back({number, text, fatal});
+void Report(int number, std::string text, bool show_line, bool fatal,
+            std::int32_t line = LineNumber) {
+  state.messages.push_back({number, text, fatal, line, show_line ? SourceLine.str() : ""});
   ReportMessage(text, show_line);
   if (fatal) FatalError = true;
 }
@@ -125,7 +127,7 @@ void ReportTooManyLines(std::int32_t n) {
 
 void ReportNeverReferenced(std::string_view tag, std::int32_t def_line) {
   Report(5, "Frame (" + std::string(tag) + ", line " + Num(def_line) + ") never referenced.", false,
-         false);
+         false, def_line);
 }
 
 void ReportMissingTag() {
@@ -167,7 +169,7 @@ void ReportNeverDefined(std::string_view tag, std::int32_t ref_line) {
   Report(12,
          "FATAL: frame (" + std::string(tag) + ") referenced in line " + Num(ref_line) +
              " never defined.",
-         false, true);
+         false, true, ref_line);
 }
 
 void ReportTooManyButtons(std::string_view tag) {
@@ -201,6 +203,12 @@ const std::vector<ReportedMessage>& ReportedMessages() {
 }
 const std::vector<std::string>& ScreenMessageLines() {
   return state.screen_lines;
+}
+void ReportRunProblem(std::string file, std::int32_t line, std::string text, bool fatal) {
+  state.run_problems.push_back({std::move(file), line, std::move(text), fatal});
+}
+const std::vector<RunProblem>& RunProblems() {
+  return state.run_problems;
 }
 const std::vector<std::string>& PrinterMessageLines() {
   return state.printer_lines;

@@ -83,13 +83,30 @@ void ReportUnmappedChar(char32_t ch, std::int32_t line, int column);  // 15, war
 std::string UnmappedCharText(char32_t ch, std::int32_t line, int column,
                              std::string_view file = {});
 
-// A message as reported: its number, its text (without "***   ") and
-// whether it is fatal.
+// A message as reported: its number, its text (without "***   "), whether
+// it is fatal, the source line it concerns (the definition line of a frame
+// never referenced, the first button of a tag never defined, else the line
+// last read) and, when the message shows it, that line's text.
 struct ReportedMessage {
   int Number;
   std::string Text;
   bool Fatal;
+  std::int32_t Line = 0;
+  std::string Shown;
 };
+
+// A problem of the run outside the source text (a file not found, an
+// output that would overwrite an input, a configuration line): the file it
+// concerns and its line (both may be empty or 0: the text says all), the
+// text written on the screen, and whether it stops the run.  Kept so the POSIX form can report it.
+struct RunProblem {
+  std::string File;
+  std::int32_t Line;
+  std::string Text;
+  bool Fatal;  // false for a warning (a character CP437 lacks)
+};
+void ReportRunProblem(std::string file, std::int32_t line, std::string text, bool fatal = true);
+const std::vector<RunProblem>& RunProblems();
 
 // What ReportMessage and the message routines did since ResetDiagnostics.
 const std::vector<ReportedMessage>& ReportedMessages();

@@ -40,6 +40,7 @@ void LeaveScreen() {
 }
 
 [[noreturn]] void EndEarly(const std::string& message, int code) {
+  ReportRunProblem("", 0, message);
   window::SelectWindow(0);
   console::GotoXY(1, kEarlyMessageRow);
   console::WriteLn(message);
@@ -88,10 +89,16 @@ void AskUser(Dialog dialog) {
   }
 }
 
-int Compile() {
+// One compilation.  Without settled options they come from the command
+// tail and the option screens, and the batch file may be offered.
+int Compile(const CompilerOptions* settled) {
   CompilerOptions options;
-  AskUser([&] { GetOptions(options); });
-  if (!(options.BatchChoice == "N")) AskUser([&] { CreateBatchFile(options); });
+  if (settled != nullptr) {
+    options = *settled;
+  } else {
+    AskUser([&] { GetOptions(options); });
+    if (!(options.BatchChoice == "N")) AskUser([&] { CreateBatchFile(options); });
+  }
 
   if (!FileExists(options.SourceName)) {
     EndEarly("Source text file (" + options.SourceName.str() + ") not found.", 1);
@@ -104,7 +111,9 @@ int Compile() {
   database.Create(OpenName(options.DatabaseName));
   index.Create(OpenName(options.IndexName));
 
-  if (!FileExists(options.ConfigName)) {
+  // An empty configuration name (only ever settled so) takes the built-in
+  // defaults.
+  if (!options.ConfigName.empty() && !FileExists(options.ConfigName)) {
     source.Close();
     database.Close();
     index.Close();
@@ -112,7 +121,9 @@ int Compile() {
   }
   format::WindowColors colors{};
   std::uint8_t border_style = 0;
-  int result = ReadConfiguration(options.ConfigName, colors, border_style);
+  int result = options.ConfigName.empty()
+                   ? ReadBuiltInConfiguration(colors, border_style)
+                   : ReadConfiguration(options.ConfigName, colors, border_style);
   if (result > 0) {
     source.Close();
     database.Close();
@@ -173,10 +184,14 @@ void StartCompilerUnits(platform::ConsoleBackend* backend) {
 }
 
 int LfxMain(platform::ConsoleBackend* backend) {
+  return CompileWith(backend, nullptr);
+}
+
+int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled) {
   StartCompilerUnits(backend);
   console::ClearRegion();
   try {
-    int code = Compile();
+    int code = Compile(settled);
     platform::PrinterClose();
     return code;
   } catch (platform::ProgramHalt&) {

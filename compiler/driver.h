@@ -9,6 +9,7 @@
 // run-time I/O error ends the run with its DOS error number.
 #pragma once
 
+#include "compiler/options.h"
 #include "platform/backend.h"
 
 namespace lf::compiler {
@@ -24,5 +25,10 @@ void StartCompilerUnits(platform::ConsoleBackend* backend);
 // Every unit is started afresh, so tests can run it again in one process;
 // an early end (TerminateProgram, a run-time error) halts through Halt.
 int LfxMain(platform::ConsoleBackend* backend);
+
+// The same run with the options already settled (`settled` not null): no
+// option screen, no batch file, nothing asked.  An empty ConfigName takes
+// the built-in configuration.  LfxMain is CompileWith(backend, nullptr).
+int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled);
 
 }  // namespace lf::compiler

@@ -9,6 +9,13 @@
 
 namespace lf::platform {
 
+// Where the printer's lines go instead of LPT1 (the compiler's --listing):
+// the named file, created by the first line printed, or standard output for
+// an empty name; lines then end in LF alone.  Kept across PrinterReset;
+// PrintToLpt1 puts the printer back.
+void PrintToFile(std::string_view name);
+void PrintToLpt1();
+
 // Forgets the open printer file: the next line printed creates LPT1 afresh.
 // Part of every program's start-up.
 void PrinterReset();

@@ -1,0 +1,269 @@
+#include "compiler/posix_form.h"
+
+#include <map>
+#include <string_view>
+
+#include "compiler/diagnostics.h"
+#include "compiler/driver.h"
+#include "compiler/options.h"
+#include "compiler/parser.h"
+#include "console/posix_form.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/halt.h"
+#include "platform/printer.h"
+
+namespace lf::compiler {
+
+const char* const kLfxUsage =
+    "Usage: lfx [OPTIONS] SOURCE\n"
+    "Compile the hypertext SOURCE into a database and an index beside it\n"
+    "(docs/help.txt gives docs/help.HYP and docs/help.HYX).\n"
+    "\n"
+    "  -o DATABASE         write the database to DATABASE (default: SOURCE with .HYP)\n"
+    "      --index INDEX   write the index to INDEX (default: DATABASE with .HYX)\n"
+    "  -c FILE             take the window colours and border from FILE (default:\n"
+    "                      LFX.CFG beside SOURCE, in the current directory, the\n"
+    "                      installed one, else the built-in defaults)\n"
+    "      --listing[=FILE]  write a numbered listing of SOURCE to FILE\n"
+    "                      (default: standard output)\n"
+    "  -h, --help          show this help and exit\n"
+    "      --version       show the version and exit\n"
+    "\n"
+    "Messages go to standard error as FILE:LINE: warning|error: TEXT.\n"
+    "Exit codes: 0 compiled; 1 source not found; 2 configuration not found;\n"
+    "3 errors in the source; 4, 5, 6 a bad configuration line; 7 an output would\n"
+    "overwrite an input; 64 a command line lfx cannot read.\n"
+    "The DOS form (lfx /SHELP.TXT, or lfx alone for the option screens) works\n"
+    "as before.  See lfx(1).\n";
+
+namespace {
+
+// The host is handed a file name up to this many characters, in both forms.
+constexpr std::size_t kNameLength = 67;
+
+enum { kOutput, kIndex, kConfig, kListing, kHelp, kVersion };
+const std::vector<console::PosixOption> kLfxOptions = {
+    {'o', "output", console::PosixOption::kValue},
+    {0, "index", console::PosixOption::kValue},
+    {'c', "config", console::PosixOption::kValue},
+    {0, "listing", console::PosixOption::kOptionalValue},
+    {'h', "help", console::PosixOption::kFlag},
+    {0, "version", console::PosixOption::kFlag},
+};
+
+std::string Plural(std::size_t n, std::string_view word) {
+  return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+}
+
+// The lines of the source that messages refer to without showing them,
+// read again through the compiler's own reader.
+std::map<std::int32_t, std::string> LinesOf(const std::string& source,
+                                            std::map<std::int32_t, std::string> wanted) {
+  if (wanted.empty()) return wanted;
+  platform::TextFile file;
+  if (!file.TryOpen(source)) return wanted;
+  platform::String line;
+  std::int32_t number = 0;
+  std::int32_t last = wanted.rbegin()->first;
+  while (number < last && ReadSourceLine(file, false, line, number) != lkEnd) {
+    auto found = wanted.find(number);
+    if (found != wanted.end()) found->second = line.str();
+  }
+  return wanted;
+}
+
+// Writes what the run reported, in order, and answers the count of errors
+// and warnings.
+void ReportRun(const PosixCompilation& request, std::FILE* err, std::size_t& errors,
+               std::size_t& warnings) {
+  for (const RunProblem& problem : RunProblems()) {
+    std::string where = problem.File.empty() ? "lfx" : problem.File;
+    if (problem.Line > 0) where += ":" + std::to_string(problem.Line);
+    std::fprintf(err, "%s: %s: %s\n", where.c_str(), problem.Fatal ? "error" : "warning",
+                 platform::Cp437ToUtf8(problem.Text).c_str());
+    ++(problem.Fatal ? errors : warnings);
+  }
+  std::map<std::int32_t, std::string> unshown;
+  for (const ReportedMessage& message : ReportedMessages()) {
+    if (message.Shown.empty() && message.Line > 0) unshown[message.Line];
+  }
+  unshown = LinesOf(request.Source, unshown);
+  for (const ReportedMessage& message : ReportedMessages()) {
+    std::fprintf(err, "%s:%d: %s: %s\n", request.Source.c_str(), message.Line,
+                 message.Fatal ? "error" : "warning", platform::Cp437ToUtf8(message.Text).c_str());
+    const std::string& text = message.Shown.empty() ? unshown[message.Line] : message.Shown;
+    if (!text.empty())
+      std::fprintf(err, "%5d | %s\n", message.Line, platform::Cp437ToUtf8(text).c_str());
+    ++(message.Fatal ? errors : warnings);
+  }
+}
+
+// Restores the printer to LPT1 however the run ends.
+struct ListingTarget {
+  explicit ListingTarget(const PosixCompilation& request) {
+    if (request.Listing) platform::PrintToFile(request.ListingFile);
+  }
+  ~ListingTarget() { platform::PrintToLpt1(); }
+};
+
+// An output that is the same file as an input (or as another output) would
+// lose it: refused before anything is written.  Database, index, source and
+// configuration are checked by the run itself; the listing is the POSIX
+// form's own output.
+std::string ListingClash(const PosixCompilation& request, const std::string& config) {
+  if (!request.Listing || request.ListingFile.empty()) return "";
+  const struct {
+    const std::string& name;
+    const char* what;
+  } others[] = {
+      {request.Source, "the source text file"},
+      {config, "the configuration file"},
+      {request.Database, "the hypertext database file"},
+      {request.Index, "the hypertext index file"},
+  };
+  for (const auto& other : others) {
+    if (!other.name.empty() && platform::SameFile(request.ListingFile, other.name)) {
+      return "Output file (" + request.ListingFile + ") would overwrite " + other.what + ".";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
+  PosixCompilation request;
+  console::PosixCommandLine line = console::ReadPosixCommandLine(words, kLfxOptions);
+  request.Error = line.Error;
+  for (const console::PosixCommandLine::Given& given : line.Options) {
+    switch (given.Which) {
+      case kOutput:
+        request.Database = given.Value;
+        break;
+      case kIndex:
+        request.Index = given.Value;
+        break;
+      case kConfig:
+        request.Config = given.Value;
+        break;
+      case kListing:
+        request.Listing = true;
+        request.ListingFile = given.Value;
+        break;
+      case kHelp:
+        request.Help = true;
+        break;
+      case kVersion:
+        request.Version = true;
+        break;
+    }
+  }
+  if (!request.Error.empty() || request.Help || request.Version) return request;
+  if (line.Operands.empty()) {
+    request.Error = "no source file named";
+    return request;
+  }
+  if (line.Operands.size() > 1) {
+    request.Error = "one source file at a time ('" + line.Operands[1] + "' is a second)";
+    return request;
+  }
+  request.Source = line.Operands[0];
+  if (request.Database.empty()) request.Database = console::WithExtension(request.Source, ".HYP");
+  if (request.Index.empty()) request.Index = console::WithExtension(request.Database, ".HYX");
+  for (const std::string* name :
+       {&request.Source, &request.Database, &request.Index, &request.Config}) {
+    if (name->size() > kNameLength) {
+      request.Error = "'" + *name + "' is longer than the " + std::to_string(kNameLength) +
+                      " characters a file name may have";
+      break;
+    }
+  }
+  return request;
+}
+
+ConfigurationChoice FindConfiguration(const std::string& source, const std::string& installed) {
+  std::string beside = console::DirectoryOf(source) + "LFX.CFG";
+  if (platform::ReadableFileExists(beside)) {
+    return {beside, console::DirectoryOf(source).empty() ? "in the source's (the current) directory"
+                                                         : "beside the source"};
+  }
+  if (platform::ReadableFileExists("LFX.CFG")) return {"LFX.CFG", "in the current directory"};
+  if (!installed.empty() && installed.size() <= kNameLength &&
+      platform::ReadableFileExists(installed)) {
+    return {installed, "the installed default"};
+  }
+  return {"", "the built-in defaults (no LFX.CFG found)"};
+}
+
+std::string InstalledConfiguration(const std::string& executable) {
+  std::string bin = console::DirectoryOf(executable);
+  if (bin.empty()) return "";
+  return bin + "../share/lanternfolio/LFX.CFG";
+}
+
+int LfxPosixMain(const std::vector<std::string>& words, const std::string& installed_config,
+                 std::FILE* out, std::FILE* err) {
+  PosixCompilation request = ReadLfxCommandLine(words);
+  if (!request.Error.empty()) {
+    std::fprintf(err, "lfx: %s\n%s", request.Error.c_str(), kLfxUsage);
+    return console::kExitUsage;
+  }
+  if (request.Help) {
+    std::fputs(kLfxUsage, out);
+    return 0;
+  }
+  if (request.Version) {
+    std::fprintf(out, "lfx (Lanternfolio) %s\n",
+                 std::string(console::kLanternfolioVersion).c_str());
+    return 0;
+  }
+
+  ConfigurationChoice config = request.Config.empty()
+                                   ? FindConfiguration(request.Source, installed_config)
+                                   : ConfigurationChoice{request.Config, "named by -c"};
+  if (config.Name.empty()) {
+    std::fprintf(err, "lfx: configuration: %s\n", config.Where.c_str());
+  } else {
+    std::fprintf(err, "lfx: configuration: %s (%s)\n", config.Name.c_str(), config.Where.c_str());
+  }
+
+  int code = 0;
+  std::string clash = ListingClash(request, config.Name);
+  if (!clash.empty()) {
+    std::fprintf(err, "lfx: error: %s\n", clash.c_str());
+    code = kExitSameFile;
+  } else {
+    CompilerOptions options;
+    options.SourceName = request.Source;
+    options.DatabaseName = request.Database;
+    options.IndexName = request.Index;
+    options.PrintChoice = request.Listing ? "Y" : "N";
+    options.ErrorChoice = "S";
+    options.ConfigName = config.Name;
+    options.BatchChoice = "N";
+    ListingTarget listing(request);
+    // No screen: the run's window output goes nowhere, and what it reported
+    // is read back from its records below.
+    code = platform::RunProgram([&] { return CompileWith(nullptr, &options); });
+  }
+
+  std::size_t errors = clash.empty() ? 0 : 1;
+  std::size_t warnings = 0;
+  ReportRun(request, err, errors, warnings);
+  if (!platform::LastHaltReport().empty()) {
+    std::fprintf(err, "lfx: %s\n", platform::LastHaltReport().c_str());
+    ++errors;
+  }
+  std::string summary = "lfx: " + request.Source + ": " + Plural(errors, "error") + ", " +
+                        Plural(warnings, "warning");
+  if (code == 0) {
+    summary += "; wrote " + request.Database + " and " + request.Index;
+  } else {
+    summary += "; compilation aborted with exit code " + std::to_string(code);
+  }
+  std::fprintf(err, "%s\n", summary.c_str());
+  return code;
+}
+
+}  // namespace lf::compiler

@@ -1,0 +1,131 @@
+#include "console/posix_form.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lf::console {
+
+namespace {
+
+// A word beginning with "/" is a DOS switch unless a file of that name
+// exists; a directory does not count, so /bin stays the switch /B with
+// the value IN.
+bool NamesExistingFile(const std::string& word) {
+  struct stat st;
+  return ::stat(word.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// The option of the table with that short letter or long name, or npos.
+std::size_t FindShort(const std::vector<PosixOption>& table, char letter) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].Short != 0 && table[i].Short == letter) return i;
+  }
+  return std::string::npos;
+}
+
+std::size_t FindLong(const std::vector<PosixOption>& table, std::string_view name) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (!table[i].Long.empty() && table[i].Long == name) return i;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+bool ChoosesPosixForm(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word.empty() || word[0] != '/' || NamesExistingFile(word)) return true;
+  }
+  return false;
+}
+
+PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
+                                      const std::vector<PosixOption>& table) {
+  PosixCommandLine line;
+  bool options_end = false;
+  for (std::size_t i = 0; i < words.size() && line.Error.empty(); ++i) {
+    const std::string& word = words[i];
+    if (options_end || word.size() < 2 || word[0] != '-') {
+      line.Operands.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_end = true;
+      continue;
+    }
+    if (word[1] == '-') {
+      std::string_view body = std::string_view(word).substr(2);
+      std::size_t equals = body.find('=');
+      std::string_view name = body.substr(0, equals);
+      std::size_t which = FindLong(table, name);
+      if (which == std::string::npos) {
+        line.Error = "unknown option '--" + std::string(name) + "'";
+        break;
+      }
+      PosixCommandLine::Given given{which, "", equals != std::string_view::npos};
+      if (given.HasValue) given.Value = body.substr(equals + 1);
+      if (table[which].Takes == PosixOption::kFlag && given.HasValue) {
+        line.Error = "option '--" + std::string(name) + "' takes no value";
+      } else if (table[which].Takes == PosixOption::kValue && !given.HasValue) {
+        if (i + 1 == words.size()) {
+          line.Error = "option '--" + std::string(name) + "' needs a value";
+        } else {
+          given.Value = words[++i];
+          given.HasValue = true;
+        }
+      }
+      line.Options.push_back(given);
+      continue;
+    }
+    // Short options, possibly grouped; one that takes a value ends the group.
+    for (std::size_t k = 1; k < word.size(); ++k) {
+      std::size_t which = FindShort(table, word[k]);
+      if (which == std::string::npos) {
+        line.Error = std::string("unknown option '-") + word[k] + "'";
+        break;
+      }
+      PosixCommandLine::Given given{which, "", false};
+      if (table[which].Takes != PosixOption::kFlag) {
+        if (k + 1 < word.size()) {
+          given.Value = word.substr(k + 1);
+          given.HasValue = true;
+        } else if (table[which].Takes == PosixOption::kValue) {
+          if (i + 1 == words.size()) {
+            line.Error = std::string("option '-") + word[k] + "' needs a value";
+            break;
+          }
+          given.Value = words[++i];
+          given.HasValue = true;
+        }
+        line.Options.push_back(given);
+        break;
+      }
+      line.Options.push_back(given);
+    }
+  }
+  return line;
+}
+
+std::string DirectoryOf(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string WithExtension(std::string_view path, std::string_view extension) {
+  std::size_t start = DirectoryOf(path).size();
+  std::size_t dot = path.rfind('.');
+  // A name that only begins with "." (a hidden file) has no extension.
+  if (dot == std::string_view::npos || dot <= start) {
+    return std::string(path) + std::string(extension);
+  }
+  return std::string(path.substr(0, dot)) + std::string(extension);
+}
+
+std::string ExecutablePath(const char* argv0) {
+  char buffer[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+  if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, n);
+  return argv0 == nullptr ? "" : argv0;
+}
+
+}  // namespace lf::console

@@ -1,0 +1,68 @@
+// The POSIX form of both programs' command lines, beside the DOS form.
+//
+// A command line whose words all begin with "/" (or that has no words) is
+// the DOS form and is read exactly as before.  Any word that does not begin
+// with "/", or begins with "-", or names an existing file (so that
+// /home/me/help.txt is a path) chooses the POSIX form: GNU-style options and
+// operands, paths as the shell gives them, and never a question.  This unit
+// holds what both programs' POSIX forms share; each program's own layer
+// fills that program's options and runs the same main routine.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lf::console {
+
+// The version both programs print for --version.
+inline constexpr std::string_view kLanternfolioVersion = "1.20";
+
+// The exit code of a command line the POSIX form cannot read (an unknown
+// option, a missing operand or value): the usage goes to standard error.
+// No other exit code of either program is 64.
+inline constexpr int kExitUsage = 64;
+
+// True when the words (argv without the program name) choose the POSIX form.
+bool ChoosesPosixForm(const std::vector<std::string>& words);
+
+// One option a program's POSIX form knows.
+struct PosixOption {
+  char Short;             // 'o' for -o, or 0 when there is only the long name
+  std::string_view Long;  // "index" for --index, or empty
+  enum { kFlag, kValue, kOptionalValue } Takes;
+};
+
+// What a command line gave: the options in order (`Which` is the index into
+// the table, `Value` what followed it) and the operands.  `Error` is empty,
+// or says what is wrong with the command line.
+struct PosixCommandLine {
+  struct Given {
+    std::size_t Which;
+    std::string Value;
+    bool HasValue;
+  };
+  std::vector<Given> Options;
+  std::vector<std::string> Operands;
+  std::string Error;
+};
+
+// Reads the words as GNU tools do: "-o VALUE", "-oVALUE", "--name VALUE",
+// "--name=VALUE" (an optional value only in that form), short flags grouped
+// ("-hc FILE"), "--" ending the options, and a lone "-" an operand.
+PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
+                                      const std::vector<PosixOption>& table);
+
+// `path` with the extension of its last component (from its last ".", not
+// a leading one) replaced by `extension`, or `extension` appended when it
+// has none: docs/help.txt and ".HYP" give docs/help.HYP.
+std::string WithExtension(std::string_view path, std::string_view extension);
+
+// The directory part of a path including its last "/" (empty for a name in
+// the current directory): docs/help.txt gives docs/.
+std::string DirectoryOf(std::string_view path);
+
+// The program's own file: what /proc/self/exe names, else argv[0].
+std::string ExecutablePath(const char* argv0);
+
+}  // namespace lf::console
