@@ -132,10 +132,8 @@ int Compile(const CompilerOptions* settled) {
     return result;
   }
 
-  ErrorRoute = options.ErrorChoice[0] == 'S'   ? erScreen
-               : options.ErrorChoice[0] == 'P' ? erPrinter
-                                               : erBoth;
-  bool listing = options.PrintChoice == "Y";
+  ErrorRoute = ErrorRouteChosen(options.ErrorChoice);
+  bool listing = ListingChosen(options.PrintChoice);
 
   window::SelectWindow(CompilerWindow);
   console::WriteLn();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "compiler/diagnostics.h"
+#include "compiler/options.h"
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"
@@ -34,17 +36,23 @@ void ShowField(int row, std::string_view text) {
   console::Write(field);
 }
 
+// What the run will do with each choice: the same tests decide the run.
 std::string PrintExplanation(const platform::PString<80>& choice) {
   if (choice.empty()) return "";
-  if (choice == "N") return " (Source file not echoed to printer)";
+  if (!ListingChosen(choice)) return " (Source file not echoed to printer)";
   return " (Source file echoed to printer)";
 }
 
 std::string ErrorExplanation(const platform::PString<80>& choice) {
   if (choice.empty()) return "";
-  if (choice == "S") return " (Error messages displayed on screen only)";
-  if (choice == "P") return " (Error messages sent to printer only)";
-  return " (Error messages displayed on both screen and printer)";
+  switch (ErrorRouteChosen(choice)) {
+    case erScreen:
+      return " (Error messages displayed on screen only)";
+    case erPrinter:
+      return " (Error messages sent to printer only)";
+    default:
+      return " (Error messages displayed on both screen and printer)";
+  }
 }
 
 void WriteAt(int row, std::string_view text) {
@@ -153,7 +161,8 @@ platform::String ReadLineAnswer() {
   console::BlockCursor();
   platform::String answer = console::ReadLine(255);
   console::HideCursor();
-  return console::UpperCase(answer);
+  // A blank typed before or after a name is no part of it.
+  return console::UpperCase(console::Trim(answer));
 }
 
 void PromptSourceName(CompilerOptions& Options) {

@@ -74,7 +74,8 @@ void PromptConfigName(CompilerOptions& Options);
 char ReadKeyAnswer();
 
 // A line answer: echoed at the cursor, ended by Enter, at most 255
-// characters, under the block cursor (hidden after); in upper case.
+// characters, under the block cursor (hidden after); its leading and
+// trailing blanks removed, in upper case.
 platform::String ReadLineAnswer();
 
 }  // namespace lf::compiler

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "compiler/diagnostics.h"
 #include "compiler/option_screens.h"
 #include "console/strings.h"
 #include "platform/command_tail.h"
@@ -116,6 +117,15 @@ void GetOptions(CompilerOptions& Options) {
   } else {
     AskForOptions(Options);
   }
+}
+
+bool ListingChosen(const platform::PString<80>& PrintChoice) {
+  return PrintChoice == "Y";
+}
+
+int ErrorRouteChosen(const platform::PString<80>& ErrorChoice) {
+  if (ErrorChoice.empty()) return erBoth;
+  return ErrorChoice[0] == 'S' ? erScreen : ErrorChoice[0] == 'P' ? erPrinter : erBoth;
 }
 
 platform::PString<67> OpenName(std::string_view Name) {

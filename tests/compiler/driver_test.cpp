@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/configuration.h"
+#include "compiler/options.h"
 #include "platform/bios.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
@@ -203,9 +204,10 @@ TEST_F(DriverTest, SourceOnlyTakesDefaults) {
 }
 
 TEST_F(DriverTest, PromptsThenBatchFileThenCompiles) {
-  // No parameters: every answer typed, the batch file named by default.
+  // No parameters: every answer typed (the source name between blanks,
+  // which are no part of it), the batch file named by default.
   session_ = std::make_unique<LfxSession>("");
-  session_->backend.TypeKeys("help.txt\r\r\rns\ry\r");
+  session_->backend.TypeKeys("  help.txt \r\r\rns\ry\r");
   ASSERT_EQ(RunProgram([&] { return LfxMain(&session_->backend); }), 0) << session_->Written();
   EXPECT_EQ(scratch_.Read("HELPNS.BAT"),
             "LFX120 /SHELP.TXT /DHELP.HYP /IHELP.HYX /PN /ES /CLFX.CFG /BN\r\n");
@@ -233,6 +235,56 @@ TEST_F(DriverTest, SecondRunInOneProcessStartsAfresh) {
   std::string first = ScreenText();
   ASSERT_EQ(Run(kComplete), 0);
   EXPECT_EQ(ScreenText(), first);
+}
+
+}  // namespace
+
+namespace {
+
+// What the options window says of the print and error choices is what the
+// run then does: a listing only when it says "echoed", messages on the
+// devices it names.
+struct ChoiceCase {
+  const char* print;
+  const char* errors;
+  bool listing;
+  bool screen;
+  bool printer;
+};
+
+TEST_F(DriverTest, OptionExplanationsSayWhatTheRunDoes) {
+  // Welcome is never referenced: one warning to route.
+  scratch_.Write("help.txt", ":Welcome\r\n\\Topics\\\r\n:Topics\r\nno way back\r\n");
+  const ChoiceCase cases[] = {
+      {"NO", "SX", false, true, false}, {"YES", "PRINT", false, false, true},
+      {"Y", "B", true, true, true},     {"N", "P", false, false, true},
+      {"Y", "S", true, true, false},    {"N", "BOTH", false, true, true},
+  };
+  for (const ChoiceCase& c : cases) {
+    const std::string tail = std::string("/Shelp.txt /Dhelp.hyp /Ihelp.hyx /P") + c.print + " /E" +
+                             c.errors + " /Clfx.cfg /BN";
+    SCOPED_TRACE(tail);
+    std::remove((scratch_.Path() + "/LPT1").c_str());
+    std::string print_row, error_row;
+    {
+      LfxSession session(tail);
+      CompilerOptions options;
+      ASSERT_EQ(session.Run([&] { GetOptions(options); }), 0);
+      print_row = ScreenRow(5);
+      error_row = ScreenRow(6);
+    }
+    EXPECT_EQ(print_row.find("not echoed") == std::string::npos, c.listing) << print_row;
+    bool says_screen = error_row.find("screen") != std::string::npos;
+    bool says_printer = error_row.find("printer") != std::string::npos;
+    EXPECT_EQ(says_screen, c.screen) << error_row;
+    EXPECT_EQ(says_printer, c.printer) << error_row;
+
+    ASSERT_EQ(Run(tail), 0);
+    std::string printed = scratch_.Exists("LPT1") ? scratch_.Read("LPT1") : "";
+    EXPECT_EQ(printed.find("Listing of LFX Source File") != std::string::npos, c.listing);
+    EXPECT_EQ(printed.find("***   Frame (Welcome") != std::string::npos, c.printer);
+    EXPECT_EQ(session_->Written().find("***   Frame (Welcome") != std::string::npos, c.screen);
+  }
 }
 
 }  // namespace

@@ -111,10 +111,11 @@ const std::vector<TailCase> kCases = {
      {"index", "print", "errors", "config"},
      "HELP.TXT", "OUT\\BOOK.DAT", "OUT\\BOOK.HYX", "Y", "P", "LFX.CFG", "",
      "LFX120 /SHELP.TXT /DOUT\\BOOK.DAT /IOUT\\BOOK.HYX /PY /EP /CLFX.CFG"},
-    {"AnswersUpperCasedBlanksKept", "/Sa.txt /PN /ES", "   \rmy.idx\rmy.cfg\r", false,
+    // Blanks around an answer are no part of it; blanks alone take the default.
+    {"AnswersUpperCasedBlanksTrimmed", "/Sa.txt /PN /ES", "   \r  my.idx \rmy.cfg  \r", false,
      {"database", "index", "config"},
-     "A.TXT", "   ", "MY.IDX", "N", "S", "MY.CFG", "",
-     "LFX120 /SA.TXT /D    /IMY.IDX /PN /ES /CMY.CFG"},
+     "A.TXT", "A.HYP", "MY.IDX", "N", "S", "MY.CFG", "",
+     "LFX120 /SA.TXT /DA.HYP /IMY.IDX /PN /ES /CMY.CFG"},
 };
 // clang-format on
 

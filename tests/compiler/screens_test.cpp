@@ -128,7 +128,8 @@ TEST(ShowOptionsTest, UnusablePrintValueExplainedUntilReplaced) {
     ParseCommandTail(GetCommandTail(), options);
     BuildCommandLine(options);
     ShowOptions(options);
-    EXPECT_EQ(ScreenRow(5).substr(0, 48), "    Print: XYZZY (Source file echoed to printer)");
+    // Only exactly "Y" prints a listing, so XYZZY would print none.
+    EXPECT_EQ(ScreenRow(5).substr(0, 52), "    Print: XYZZY (Source file not echoed to printer)");
     seen = true;
     DefinePromptWindows();
     PromptPrintChoice(options);
