@@ -8,7 +8,8 @@
 
 namespace lf::console {
 
-int RunConsoleProgram(int argc, char** argv, int (*program)(platform::ConsoleBackend* backend)) {
+int RunConsoleProgram(int argc, char** argv,
+                      const std::function<int(platform::ConsoleBackend* backend)>& program) {
   platform::SetCommandTail(platform::JoinArguments(argc, argv));
   std::unique_ptr<platform::ConsoleBackend> backend = platform::MakeHostBackend();
   int code = platform::RunProgram([&] { return program(backend.get()); });

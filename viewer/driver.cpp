@@ -168,6 +168,10 @@ void PressAnyKey() {
 }
 
 int LfviewMain(platform::ConsoleBackend* backend) {
+  return ViewWith(backend, nullptr);
+}
+
+int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled) {
   // The units, in LFVIEW's start-up order: the runtime (the heap), the
   // console text layer, the string utilities, the window manager, the cursor
   // shape, the mouse, and the display engine's mouse speed.  The command
@@ -188,7 +192,11 @@ int LfviewMain(platform::ConsoleBackend* backend) {
   prompted = false;
   console::ClearRegion();
   ViewerOptions options;
-  ParseCommandLine(options);
+  if (settled != nullptr) {
+    options = *settled;
+  } else {
+    ParseCommandLine(options);
+  }
 
   // Both names are settled before either file is tested, so the reader
   // answers every question before learning that a file is missing.

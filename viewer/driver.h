@@ -59,4 +59,9 @@ void PressAnyKey();
 // main routine.  Returns the exit code or halts with it (RunProgram catches).
 int LfviewMain(platform::ConsoleBackend* backend);
 
+// The same program with the options settled (`settled` not null) instead
+// of read from the command tail: with both names and a frame (or "1") given,
+// nothing is asked.  LfviewMain is ViewWith(backend, nullptr).
+int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled);
+
 }  // namespace lf::viewer

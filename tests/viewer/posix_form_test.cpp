@@ -1,0 +1,155 @@
+// lfview's POSIX form: the command line it reads, the index it derives, and
+// whole runs from it on the memory backend.
+#include "viewer/posix_form.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/posix_form.h"
+#include "tests/viewer/display_fixture.h"
+
+namespace {
+
+using viewer_test::Frame;
+using viewer_test::WriteHypertext;
+
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> words;
+  std::string expected;  // Describe() of what is read, or "error: " and the error
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string Describe(const PosixViewing& got) {
+  if (!got.Error.empty()) return "error: " + got.Error;
+  if (got.Help) return "help";
+  if (got.Version) return "version";
+  return got.Database + " " + got.Index + (got.Frame.empty() ? "" : " [" + got.Frame + "]");
+}
+
+// clang-format off
+const std::vector<CommandCase> kCommandCases = {
+    {"DatabaseAlone", {"help.HYP"}, "help.HYP help.HYX"},
+    {"LowerCaseExtension", {"help.hyp"}, "help.hyp help.HYX"},
+    {"PathWithSlashes", {"sub/dir/help.HYP"}, "sub/dir/help.HYP sub/dir/help.HYX"},
+    {"AbsolutePath", {"/srv/help/guide.HYP"}, "/srv/help/guide.HYP /srv/help/guide.HYX"},
+    {"NoExtension", {"guide"}, "guide guide.HYX"},
+    {"Frame", {"help.HYP", "Topics"}, "help.HYP help.HYX [Topics]"},
+    {"FrameWithASlash", {"help.HYP", "Input/Output"}, "help.HYP help.HYX [Input/Output]"},
+    {"FrameWithBlanks", {"help.HYP", "Getting started"}, "help.HYP help.HYX [Getting started]"},
+    {"FrameLikeAnOptionAfterDoubleDash", {"help.HYP", "--", "-x-"}, "help.HYP help.HYX [-x-]"},
+    {"IndexGiven", {"-i", "idx/other.x", "help.HYP"}, "help.HYP idx/other.x"},
+    {"IndexAttached", {"-iother.x", "help.HYP"}, "help.HYP other.x"},
+    {"IndexLong", {"help.HYP", "--index=other.x", "Topics"}, "help.HYP other.x [Topics]"},
+    {"ShortHelp", {"-h"}, "help"},
+    {"LongHelp", {"--help"}, "help"},
+    {"Version", {"--version", "help.HYP"}, "version"},
+    {"UnknownShort", {"-q", "help.HYP"}, "error: unknown option '-q'"},
+    {"UnknownLong", {"--frame=Topics", "help.HYP"}, "error: unknown option '--frame'"},
+    {"IndexWithoutValue", {"help.HYP", "-i"}, "error: option '-i' needs a value"},
+    {"NoDatabase", {"-i", "x.HYX"}, "error: no database named"},
+    {"TooManyOperands", {"a.HYP", "One", "Two"},
+     "error: a database and one frame at most ('Two' is more)"},
+    {"NameTooLong", {std::string(64, 'n') + ".HYP"},
+     "error: '" + std::string(64, 'n') + ".HYP' is longer than the 67 characters a file name "
+     "may have"},
+};
+// clang-format on
+
+class LfviewCommandLineTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(LfviewCommandLineTest, ReadsOptionsAndDerivesTheIndex) {
+  EXPECT_EQ(Describe(ReadLfviewCommandLine(GetParam().words)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LfviewCommandLineTest, ::testing::ValuesIn(kCommandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string Contents(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+TEST(LfviewAnswers, HelpVersionAndUsageNeedNoTerminal) {
+  const struct {
+    std::vector<std::string> words;
+    int code;
+    std::string out, err;
+  } cases[] = {
+      {{"--help"}, 0, kLfviewUsage, ""},
+      {{"--version"}, 0, "lfview (Lanternfolio) 1.20\n", ""},
+      {{"--colours", "x.HYP"},
+       kExitUsage,
+       "",
+       std::string("lfview: unknown option '--colours'\n") + kLfviewUsage},
+      {{"x.HYP"}, -1, "", ""},  // to be shown
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+    EXPECT_EQ(AnswerLfviewCommandLine(ReadLfviewCommandLine(c.words), out.get(), err.get()), c.code)
+        << c.words[0];
+    EXPECT_EQ(Contents(out.get()), c.out) << c.words[0];
+    EXPECT_EQ(Contents(err.get()), c.err) << c.words[0];
+  }
+}
+
+// Whole runs of the POSIX form: a database in a subdirectory, its index
+// found without regard to case, a frame whose tag holds "/".
+class LfviewPosixRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mkdir("sub", 0755);
+    WriteHypertext("sub/guide", {Frame{"Welcome", {"The first frame."}},
+                                 Frame{"Input/Output", {"Reading and writing."}}});
+  }
+  int Run(const std::vector<std::string>& words) {
+    PosixViewing viewing = ReadLfviewCommandLine(words);
+    EXPECT_EQ(viewing.Error, "");
+    ViewerOptions options = SettledViewerOptions(viewing);
+    backend.TypeKeys("\b");  // back up from the first frame shown: the end
+    return RunProgram([&] { return ViewWith(&backend, &options); });
+  }
+  ScratchDirectory dir;
+  MemoryBackend backend;
+};
+
+TEST_F(LfviewPosixRun, ShowsTheFirstFrameAndAsksNothing) {
+  EXPECT_EQ(Run({"sub/GUIDE.hyp"}), 0);
+  EXPECT_EQ(backend.Written(),
+            " The first frame.\nDisplayHypertext ended with an error code of 0\n");
+}
+
+TEST_F(LfviewPosixRun, OpensAFrameWhoseTagHoldsASlash) {
+  EXPECT_EQ(Run({dir.Path() + "/sub/guide.HYP", "input/output"}), 0);
+  EXPECT_EQ(backend.Written(),
+            " Reading and writing.\nDisplayHypertext ended with an error code of 0\n");
+}
+
+TEST_F(LfviewPosixRun, AFrameNotInTheIndexEndsTheDisplayWithItsCode) {
+  EXPECT_EQ(Run({"sub/guide.HYP", "Input"}), exitDisplayFailed);
+  EXPECT_EQ(backend.Written(), "DisplayHypertext ended with an error code of 200\n");
+}
+
+TEST_F(LfviewPosixRun, MissingFilesAreNamedAsGiven) {
+  EXPECT_EQ(Run({"sub/none.HYP"}), exitDatabaseMissing);
+  EXPECT_EQ(backend.Written(),
+            "HyperText database (sub/none.HYP) not found -- program terminating with code 53\n");
+  backend = MemoryBackend();
+  EXPECT_EQ(Run({"-i", "sub/none.HYX", "sub/guide.HYP"}), exitIndexMissing);
+  EXPECT_EQ(backend.Written(),
+            "HyperText index (sub/none.HYX) not found -- program terminating with code 54\n");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "viewer/posix_form.h"
+
+#include "console/posix_form.h"
+
+namespace lf::viewer {
+
+const char* const kLfviewUsage =
+    "Usage: lfview [OPTIONS] DATABASE [FRAME]\n"
+    "Show the hypertext DATABASE (a .HYP file), from its frame FRAME (a tag,\n"
+    "any characters) or else from its first frame.\n"
+    "\n"
+    "  -i INDEX       read the index from INDEX (default: DATABASE with .HYX,\n"
+    "                 found without regard to case)\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Keys: arrows move, Enter opens, Backspace closes, Esc returns to the first\n"
+    "frame, any other key explains.  The mouse moves, left opens, right closes.\n"
+    "Exit codes: 0 ended normally; 50 not a terminal; 53 database not found;\n"
+    "54 index not found; 55 the display ended with an error; 64 a command line\n"
+    "lfview cannot read.  The DOS form (lfview /DTOUR.HYP /ITOUR.HYX /1) works\n"
+    "as before.  See lfview(1).\n";
+
+namespace {
+
+// The host is handed a file name up to this many characters, in both forms.
+constexpr std::size_t kNameLength = 67;
+
+enum { kIndex, kHelp, kVersion };
+const std::vector<console::PosixOption> kLfviewOptions = {
+    {'i', "index", console::PosixOption::kValue},
+    {'h', "help", console::PosixOption::kFlag},
+    {0, "version", console::PosixOption::kFlag},
+};
+
+}  // namespace
+
+PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words) {
+  PosixViewing viewing;
+  console::PosixCommandLine line = console::ReadPosixCommandLine(words, kLfviewOptions);
+  viewing.Error = line.Error;
+  for (const console::PosixCommandLine::Given& given : line.Options) {
+    if (given.Which == kIndex) viewing.Index = given.Value;
+    if (given.Which == kHelp) viewing.Help = true;
+    if (given.Which == kVersion) viewing.Version = true;
+  }
+  if (!viewing.Error.empty() || viewing.Help || viewing.Version) return viewing;
+  if (line.Operands.empty()) {
+    viewing.Error = "no database named";
+    return viewing;
+  }
+  if (line.Operands.size() > 2) {
+    viewing.Error = "a database and one frame at most ('" + line.Operands[2] + "' is more)";
+    return viewing;
+  }
+  viewing.Database = line.Operands[0];
+  if (line.Operands.size() == 2) viewing.Frame = line.Operands[1];
+  if (viewing.Index.empty()) viewing.Index = console::WithExtension(viewing.Database, ".HYX");
+  for (const std::string* name : {&viewing.Database, &viewing.Index}) {
+    if (name->size() > kNameLength) {
+      viewing.Error = "'" + *name + "' is longer than the " + std::to_string(kNameLength) +
+                      " characters a file name may have";
+      break;
+    }
+  }
+  return viewing;
+}
+
+int AnswerLfviewCommandLine(const PosixViewing& viewing, std::FILE* out, std::FILE* err) {
+  if (!viewing.Error.empty()) {
+    std::fprintf(err, "lfview: %s\n%s", viewing.Error.c_str(), kLfviewUsage);
+    return console::kExitUsage;
+  }
+  if (viewing.Help) {
+    std::fputs(kLfviewUsage, out);
+    return 0;
+  }
+  if (viewing.Version) {
+    std::fprintf(out, "lfview (Lanternfolio) %s\n",
+                 std::string(console::kLanternfolioVersion).c_str());
+    return 0;
+  }
+  return -1;
+}
+
+ViewerOptions SettledViewerOptions(const PosixViewing& viewing) {
+  ViewerOptions options;
+  options.DatabaseName = viewing.Database;
+  options.IndexName = viewing.Index;
+  options.FrameName = viewing.Frame;
+  options.FirstSwitch = "1";
+  return options;
+}
+
+}  // namespace lf::viewer
