@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compiler/option_screens.h"
+#include "compiler/run_files.h"
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"
@@ -47,9 +48,11 @@ std::string RefusalText(std::string_view answer, std::string_view fault) {
   return " " + std::string(answer.substr(0, room)) + "... -- " + std::string(fault);
 }
 
-// Asks for the batch file's name until one keeps the rules; empty for the
-// default.
-platform::String AskBatchName() {
+// Asks for the batch file's name until one keeps the rules and overwrites
+// none of the run's files; answers the name without ".BAT" (the default
+// for an empty answer).
+platform::String AskBatchName(const CompilerOptions& Options,
+                              const platform::String& default_name) {
   for (;;) {
     console::GotoXY(1, kNameRow);
     console::Write(" Enter the file name =>                         ");
@@ -57,10 +60,15 @@ platform::String AskBatchName() {
     platform::String answer = ReadLineAnswer();
     console::GotoXY(1, kWarningRow);
     Wipe(kWarningWidth);
-    std::string_view fault = BatchNameFault(answer);
-    if (fault.empty()) return answer;
+    std::string fault(BatchNameFault(answer));
+    platform::String name = answer.empty() ? default_name : answer;
+    if (fault.empty()) {
+      std::string_view role = BatchFileClash(Options, name.str() + ".BAT");
+      if (role.empty()) return name;
+      fault = "Would overwrite " + std::string(role) + ".";
+    }
     console::GotoXY(1, kWarningRow);
-    console::Write("\a" + RefusalText(answer, fault));
+    console::Write("\a" + RefusalText(name, fault));
   }
 }
 
@@ -110,10 +118,10 @@ void CreateBatchFile(CompilerOptions Options) {
     console::WriteLn(" include the \".BAT\" extension).  If you wish to use the file name in the ");
     console::WriteLn(" DEFAULT FILE window, just press [Enter].  (This name was created from the");
     console::WriteLn(" HyperText database name and the print and error message options.)");
-    platform::String answer = AskBatchName();
+    platform::String name = AskBatchName(Options, default_name);
     window::CloseWindow(DefaultFileWindow);
     window::DeleteWindow(DefaultFileWindow);
-    std::string file_name = (answer.empty() ? default_name : answer).str() + ".BAT";
+    std::string file_name = name.str() + ".BAT";
     console::GotoXY(1, kWarningRow);
     Wipe(kWarningWidth);
     console::GotoXY(1, kWarningRow);

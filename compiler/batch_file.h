@@ -29,6 +29,9 @@ std::string_view BatchNameFault(std::string_view Name);
 
 // The dialog.  Writes NAME.BAT (replacing an old file) holding CommandLine +
 // " /BN" and CR LF when the user answers Y, and leaves the screen as it was.
+// A name (the default included) whose file is one the run reads or writes
+// is refused like a name that breaks a rule: "Would overwrite the source
+// text file." and the like.
 void CreateBatchFile(CompilerOptions Options);
 
 }  // namespace lf::compiler

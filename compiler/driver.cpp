@@ -7,6 +7,7 @@
 #include "compiler/diagnostics.h"
 #include "compiler/options.h"
 #include "compiler/parser.h"
+#include "compiler/run_files.h"
 #include "compiler/writer.h"
 #include "console/console.h"
 #include "console/cursor.h"
@@ -49,28 +50,11 @@ void LeaveScreen() {
   platform::Halt(code);
 }
 
-// An output file must never replace the source or the configuration file,
-// nor the database and index be one file; tested before anything is created.
+// Nothing the run writes may be a file it reads or another file it
+// writes: tested before anything (the batch file included) is created.
 void RefuseSameFiles(const CompilerOptions& options) {
-  platform::PString<67> source = OpenName(options.SourceName);
-  platform::PString<67> config = OpenName(options.ConfigName);
-  platform::PString<67> database = OpenName(options.DatabaseName);
-  platform::PString<67> index = OpenName(options.IndexName);
-  const struct {
-    const platform::PString<67>& output;
-    const platform::PString<67>& other;
-    const char* what;
-  } pairs[] = {
-      {database, source, "the source text file"},       {index, source, "the source text file"},
-      {database, config, "the configuration file"},     {index, config, "the configuration file"},
-      {index, database, "the hypertext database file"},
-  };
-  for (const auto& pair : pairs) {
-    if (platform::SameFile(pair.output, pair.other)) {
-      EndEarly("Output file (" + pair.output.str() + ") would overwrite " + pair.what + ".",
-               kExitSameFile);
-    }
-  }
+  std::string clash = OutputClash(options);
+  if (!clash.empty()) EndEarly(clash, kExitSameFile);
 }
 
 // Without a terminal the answers are read from standard input; when it
@@ -97,13 +81,15 @@ int Compile(const CompilerOptions* settled) {
     options = *settled;
   } else {
     AskUser([&] { GetOptions(options); });
-    if (!(options.BatchChoice == "N")) AskUser([&] { CreateBatchFile(options); });
+  }
+  RefuseSameFiles(options);
+  if (settled == nullptr && !(options.BatchChoice == "N")) {
+    AskUser([&] { CreateBatchFile(options); });
   }
 
   if (!FileExists(options.SourceName)) {
     EndEarly("Source text file (" + options.SourceName.str() + ") not found.", 1);
   }
-  RefuseSameFiles(options);
   platform::TextFile source;
   source.Open(OpenName(options.SourceName));
   format::DatabaseFile database;

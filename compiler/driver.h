@@ -4,8 +4,9 @@
 // Exit codes: 0 success; 1 source text file not found; 2 configuration file
 // not found; 3 fatal errors in pass 1 (also an empty source-name answer);
 // 4, 5, 6 invalid colour line, invalid border line, missing border line in
-// the configuration file; 7 an output file would overwrite the source, the
-// configuration file or the other output file (nothing is created).  A
+// the configuration file; 7 a file the run writes (database, index, the
+// printer file when it prints) would overwrite the source, the
+// configuration file or another of them (nothing is created).  A
 // run-time I/O error ends the run with its DOS error number.
 #pragma once
 

@@ -1,5 +1,5 @@
-// DOS names on the host: case-insensitive lookup, creation that replaces a
-// case variant, the same-file test, and the run-time I/O error report.
+// DOS names on the host: case-insensitive lookup, where an output of a name
+// is written, the same-file test, and the run-time I/O error report.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -113,38 +114,9 @@ std::string ResolveCase(const std::string& path) {
   return result;
 }
 
-// The directory part of a host path ("" for the current directory) and the
-// last component.
-void SplitPath(const std::string& path, std::string& dir, std::string& base) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    dir.clear();
-    base = path;
-  } else {
-    dir = path.substr(0, slash + 1);
-    base = path.substr(slash + 1);
-  }
-}
-
 bool DirectoryExists(const std::string& dir) {
   struct stat st;
   return ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The DOS error number for a failure to open or create `host_path`.
-int DosOpenError(int err, const std::string& host_path) {
-  switch (err) {
-    case ENOENT: {
-      std::string dir, base;
-      SplitPath(host_path, dir, base);
-      return DirectoryExists(dir) ? ioFileNotFound : ioPathNotFound;
-    }
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return ioPathNotFound;
-    default:
-      return ioAccessDenied;
-  }
 }
 
 const char* IoErrorText(int code) {
@@ -166,16 +138,63 @@ const char* IoErrorText(int code) {
   }
 }
 
-// A path for comparing names that do not exist (yet): the directory made
-// canonical when it exists.
-std::string ComparablePath(const std::string& host_path, std::string& base) {
+// The directory of a host path in one spelling (symlinks, "." and ".."
+// resolved), and its last component in `base`: how a name that does not
+// exist yet is compared.  A directory that does not exist either is made
+// absolute and tidied by its text alone.
+std::string CanonicalDirectory(const std::string& host_path, std::string& base) {
   std::string dir;
   SplitPath(host_path, dir, base);
-  char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
-  if (real == nullptr) return dir;
-  std::string canonical = real;
-  std::free(real);
-  return canonical;
+  if (char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr)) {
+    std::string canonical = real;
+    std::free(real);
+    return canonical;
+  }
+  std::string absolute = dir;
+  if (absolute.empty() || absolute[0] != '/') {
+    char cwd[PATH_MAX];
+    absolute = std::string(::getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + absolute;
+  }
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < absolute.size();) {
+    std::size_t end = absolute.find('/', i);
+    if (end == std::string::npos) end = absolute.size();
+    std::string part = absolute.substr(i, end - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = end + 1;
+  }
+  std::string canonical;
+  for (const std::string& part : parts) canonical += "/" + part;
+  return canonical.empty() ? "/" : canonical;
+}
+
+// The path a symlink chain ends at, existing or not (a dangling link names
+// the file that writing through it would create).  A loop is left as it is.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char target[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return path;
+    std::string link(target, static_cast<std::size_t>(n));
+    if (link[0] == '/') {
+      path = link;
+    } else {
+      std::string dir, base;
+      SplitPath(path, dir, base);
+      path = dir + link;
+    }
+  }
+  return path;
+}
+
+bool IsDevice(const struct stat& st) {
+  return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
 }
 
 }  // namespace
@@ -198,39 +217,37 @@ std::FILE* OpenExisting(std::string_view dos_name, const char* mode, int& dos_er
   return file;
 }
 
-// Creates (or truncates) the file with its last component as given, in the
-// directory found without regard to case.  Files in that directory whose
-// names differ only in case are removed afterwards, so that a failed create
-// loses nothing and a case-insensitive host file system never loses the new
-// file.
-std::FILE* CreateReplacing(std::string_view dos_name, const char* mode, int& dos_error) {
-  std::string dir, base;
-  SplitPath(HostForm(dos_name), dir, base);
-  dir = ResolveCase(dir);
-  std::string path = JoinPath(dir, base);
+void SplitPath(const std::string& path, std::string& dir, std::string& base) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    dir.clear();
+    base = path;
+  } else {
+    dir = path.substr(0, slash + 1);
+    base = path.substr(slash + 1);
+  }
+}
+
+std::FILE* OpenInPlace(std::string_view dos_name, const char* mode, int& dos_error) {
+  std::string path = OutputPath(dos_name);
   std::FILE* file = std::fopen(path.c_str(), mode);
-  if (file == nullptr) {
-    dos_error = DosOpenError(errno, path);
-    return nullptr;
-  }
-  struct stat created;
-  if (::fstat(::fileno(file), &created) != 0) {
-    std::fclose(file);
-    dos_error = ioAccessDenied;
-    return nullptr;
-  }
-  for (const std::string& variant : CaseVariants(dir, base)) {
-    if (variant == base) continue;
-    std::string variant_path = JoinPath(dir, variant);
-    struct stat st;
-    // Only a file is replaced: never a directory, nor a device, pipe or
-    // socket (creating \DEV\NULL must not take /dev/null away).
-    if (::lstat(variant_path.c_str(), &st) != 0) continue;
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
-    if (st.st_dev == created.st_dev && st.st_ino == created.st_ino) continue;
-    ::unlink(variant_path.c_str());
-  }
+  if (file == nullptr) dos_error = DosOpenError(errno, path);
   return file;
+}
+
+int DosOpenError(int err, const std::string& host_path) {
+  switch (err) {
+    case ENOENT: {
+      std::string dir, base;
+      SplitPath(host_path, dir, base);
+      return DirectoryExists(dir) ? ioFileNotFound : ioPathNotFound;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return ioPathNotFound;
+    default:
+      return ioAccessDenied;
+  }
 }
 
 void IoError(std::string_view file_name, int code) {
@@ -255,19 +272,44 @@ bool ReadableFileExists(std::string_view dos_name) {
   return regular;
 }
 
+std::string OutputPath(std::string_view dos_name) {
+  std::string dir, base;
+  SplitPath(HostForm(dos_name), dir, base);
+  dir = ResolveCase(dir);
+  std::string path = JoinPath(dir, base);
+  struct stat st;
+  if (!base.empty() && ::lstat(path.c_str(), &st) != 0) {
+    // A file (or a link) whose name differs only in case is the one meant;
+    // a directory, device, pipe or socket of such a name is something else.
+    for (const std::string& variant : CaseVariants(dir, base)) {
+      std::string variant_path = JoinPath(dir, variant);
+      if (::lstat(variant_path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+        path = variant_path;
+        break;
+      }
+    }
+  }
+  return FollowLinks(path);
+}
+
 bool SameFile(std::string_view a, std::string_view b) {
-  std::string path_a = HostPath(a);
-  std::string path_b = HostPath(b);
+  std::string path_a = OutputPath(a);
+  std::string path_b = OutputPath(b);
   struct stat sa, sb;
   bool exists_a = ::stat(path_a.c_str(), &sa) == 0;
   bool exists_b = ::stat(path_b.c_str(), &sb) == 0;
-  if (exists_a && exists_b) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (exists_a && exists_b) {
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+    // Two device nodes of one device.
+    return IsDevice(sa) && IsDevice(sb) && (sa.st_mode & S_IFMT) == (sb.st_mode & S_IFMT) &&
+           sa.st_rdev == sb.st_rdev;
+  }
   if (exists_a != exists_b) return false;
-  // Neither exists yet: creating one would replace the other when the
-  // directories agree and the names differ only in case.
+  // Neither exists yet: creating one would write the other when the
+  // directories agree and the names differ at most in case.
   std::string base_a, base_b;
-  std::string dir_a = ComparablePath(path_a, base_a);
-  std::string dir_b = ComparablePath(path_b, base_b);
+  std::string dir_a = CanonicalDirectory(path_a, base_a);
+  std::string dir_b = CanonicalDirectory(path_b, base_b);
   return dir_a == dir_b && SameLetters(base_a, base_b);
 }
 

@@ -3,8 +3,10 @@
 // Names are DOS names: a backslash separates directories, a leading drive
 // letter ("C:") is dropped, and an existing file is found without regard to
 // letter case (the programs upper-case every name; authors' files are
-// usually lower case).  A new file is created with the name as given,
-// replacing a file whose name differs only in case.
+// usually lower case).  A file written is replaced under the name it has
+// (found without regard to case, through its symlinks); a new one gets the
+// name as given.  Created files are written whole or not at all: a
+// temporary beside the target becomes the file only when it is closed.
 //
 // Failures the programs do not test for beforehand are run-time I/O errors:
 // IoError writes a one-line report on standard error naming the file and the
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos_open.h"
 #include "platform/pstring.h"
 
 namespace lf::platform {
@@ -45,9 +48,27 @@ std::string HostPath(std::string_view dos_name);
 // a directory).  The name is used as given; callers cut it to 67 characters.
 bool ReadableFileExists(std::string_view dos_name);
 
-// True when the two DOS names refer to the same existing file (same device
-// and inode), or, for names that do not exist yet, the same host path.
+// The host path a file created under the DOS name is written at: the
+// directories and an existing file found without regard to case (a file or
+// link, never a directory, device, pipe or socket of another case), then
+// every symlink followed, a dangling one to the path it names.
+std::string OutputPath(std::string_view dos_name);
+
+// True when writing a file named `a` would write the file `b` names, or the
+// other way round: the same file by any spelling (case, ".\", "..", drive),
+// through a symlink (a dangling one by the path it names), a hard link, or
+// two nodes of one device; for names that exist neither, the same path
+// once created (the last names compared without regard to case).
 bool SameFile(std::string_view a, std::string_view b);
+
+// Fault injection for tests, as HeapFailAfter is for the heap: the host
+// operations on files being written, counted by kind from this call on;
+// the n-th of kind `op` (1 = the next) fails as a failing disk would (EIO).
+// n = 0 only starts the count afresh.
+enum class FileOperation { kWrite, kFlush, kRename, kClose };
+void FailFileOperation(FileOperation op, int n);
+// The operations of that kind counted since the last FailFileOperation.
+int FileOperationCount(FileOperation op);
 
 // A DOS text file, read line by line: a line ends at CR, CR LF or LF, and a
 // Ctrl-Z (26) or the physical end ends the text.  Only the first 255
@@ -69,7 +90,9 @@ class TextFile {
   bool TryOpen(std::string_view dos_name);
   // The same, but a failure is a run-time I/O error.
   void Open(std::string_view dos_name);
-  // Creates the file for writing, replacing an old one; failure is an I/O error.
+  // Creates the file for writing; failure is an I/O error.  What is written
+  // replaces the old file only at Close; a file dropped unclosed (a run
+  // that halts) leaves the old file as it was.
   void Create(std::string_view dos_name);
   // Back to the first line.
   void Rewind();
@@ -86,6 +109,8 @@ class TextFile {
   bool ReadsAsUtf8() const { return utf8_; }
   // Writes text and CR LF.
   void WriteLine(std::string_view line);
+  // A created file: flushed to the disk and put in the old one's place;
+  // a failure is an I/O error and leaves the old file.
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
 
@@ -95,7 +120,10 @@ class TextFile {
   int Start(std::string_view dos_name, bool create);
   void ForgetBuffer();
   bool CheckUtf8();
+  void CloseQuietly();
   std::FILE* file_ = nullptr;
+  bool created_ = false;
+  Replacement output_;
   std::string name_;
   bool at_text_end_ = false;  // Ctrl-Z seen
   bool utf8_ = false;
@@ -116,7 +144,9 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
   ~RecordFile();
 
-  // Creates an empty file (replacing an old one) for appending.
+  // Creates an empty file for appending.  What is written replaces the old
+  // file only at Close (or CloseTogether); a file dropped unclosed (a run
+  // that halts) or abandoned leaves the old file as it was.
   void Create(std::string_view dos_name, std::size_t record_size);
   // Opens an existing file for reading.
   void OpenRead(std::string_view dos_name, std::size_t record_size);
@@ -133,11 +163,24 @@ class RecordFile {
   std::uint64_t ByteCount();
   // True when the position is at or past the last record.
   bool Eof();
+  // A created file: flushed to the disk and put in the old one's place; a
+  // failure is an I/O error and leaves the old file.
   void Close();
+  // Closes two created files as one: both in their places, or (an I/O
+  // error) neither.
+  static void CloseTogether(RecordFile& first, RecordFile& second);
+  // A created file that is not wanted: removed, the old file kept.
+  void Abandon();
+  // The end of a run that failed: the old file, when there was one, stays
+  // as it was; otherwise what was written becomes the file.
+  void CloseAfterFailure();
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& Name() const { return name_; }
 
  private:
+  // Writes what is kept back and closes the stream of a created file; an
+  // I/O error (the file abandoned) when that fails.
+  void Finish();
   // The state of a file just opened or created under this name.
   void StartUse(std::string_view dos_name, std::size_t record_size, bool created);
   // Puts the stream at the record position before a transfer of kind `op`;
@@ -152,6 +195,7 @@ class RecordFile {
   // RecordCount or Close, and when the buffer is full.  A failure there is
   // the write error (the read error before a Read) the stream would give.
   bool created_ = false;
+  Replacement output_;
   std::unique_ptr<char[]> write_buffer_;
   std::size_t write_capacity_ = 0;
   std::size_t pending_ = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/dos_open.h"
 #include "platform/files.h"
 
 namespace lf::platform {
@@ -27,15 +28,15 @@ std::FILE* printer = nullptr;
 bool printer_created = false;
 
 // Standard output is never closed here: it belongs to the process.
-int ClosePrinterFile(std::FILE* file) {
-  return file == stdout ? std::fflush(file) : std::fclose(file);
+bool ClosePrinterFile(std::FILE* file) {
+  return file == stdout ? std::fflush(file) == 0 : CloseStream(file);
 }
 
 // Each line goes out to the file at once, as it went to the printer, so a
 // full disk is reported at the line that did not fit and a run that halts
 // leaves everything printed so far on disk.
 void Emit(std::string_view bytes) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), printer) != bytes.size()) {
+  if (!WriteBytes(printer, bytes.data(), bytes.size())) {
     PrinterReset();
     IoError(target.name, ioWriteError);
   }
@@ -54,23 +55,30 @@ void PrintToLpt1() {
   target = PrinterTarget{};
 }
 
+std::string PrinterFile() {
+  return target.standard_output ? std::string() : target.name;
+}
+
 void PrinterReset() {
-  if (printer != nullptr) ClosePrinterFile(printer);
+  if (printer != nullptr && printer != stdout) std::fclose(printer);
   printer = nullptr;
   printer_created = false;
 }
 
 void PrintLine(std::string_view line) {
   if (printer == nullptr) {
+    // Found as any file written is, so that the same-file rule sees the
+    // file that is written.
+    int dos_error = 0;
     printer = target.standard_output
                   ? stdout
-                  : std::fopen(target.name.c_str(), printer_created ? "ab" : "wb");
+                  : OpenInPlace(target.name, printer_created ? "ab" : "wb", dos_error);
     if (printer == nullptr) IoError(target.name, ioWriteError);
     printer_created = true;
   }
   Emit(line);
   Emit(target.line_end);
-  if (std::fflush(printer) != 0) {
+  if (!FlushBytes(printer, false)) {
     PrinterReset();
     IoError(target.name, ioWriteError);
   }
@@ -80,7 +88,7 @@ void PrinterClose() {
   if (printer == nullptr) return;
   std::FILE* file = printer;
   printer = nullptr;
-  if (ClosePrinterFile(file) != 0) IoError(target.name, ioWriteError);
+  if (!ClosePrinterFile(file)) IoError(target.name, ioWriteError);
 }
 
 }  // namespace lf::platform

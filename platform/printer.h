@@ -5,6 +5,7 @@
 // prints nothing leaves it alone.  A write failure is a run-time I/O error.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace lf::platform {
@@ -15,6 +16,11 @@ namespace lf::platform {
 // PrintToLpt1 puts the printer back.
 void PrintToFile(std::string_view name);
 void PrintToLpt1();
+
+// The file the printer's lines go to now: LPT1 (in the current directory)
+// or the file PrintToFile named; empty for standard output.  What the
+// compiler's same-file rule compares with the files a run reads and writes.
+std::string PrinterFile();
 
 // Forgets the open printer file: the next line printed creates LPT1 afresh.
 // Part of every program's start-up.

@@ -1,4 +1,5 @@
-// Files of fixed-size records: appended in large blocks, read by position.
+// Files of fixed-size records: appended in large blocks, read by position;
+// created ones put in place whole when closed.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -24,9 +25,14 @@ RecordFile::~RecordFile() {
   CloseQuietly();
 }
 
+// A file dropped without Close: a created one is abandoned, never put in
+// place half written.
 void RecordFile::CloseQuietly() {
   if (file_ == nullptr) return;
-  WritePending();
+  if (created_) {
+    Abandon();
+    return;
+  }
   std::fclose(file_);
   file_ = nullptr;
 }
@@ -35,7 +41,7 @@ bool RecordFile::WritePending() {
   if (pending_ == 0) return true;
   std::size_t count = pending_;
   pending_ = 0;
-  return std::fwrite(write_buffer_.get(), 1, count, file_) == count;
+  return WriteBytes(file_, write_buffer_.get(), count);
 }
 
 void RecordFile::StartUse(std::string_view dos_name, std::size_t record_size, bool created) {
@@ -50,7 +56,7 @@ void RecordFile::StartUse(std::string_view dos_name, std::size_t record_size, bo
 void RecordFile::Create(std::string_view dos_name, std::size_t record_size) {
   CloseQuietly();
   int dos_error = 0;
-  file_ = CreateReplacing(dos_name, "w+b", dos_error);
+  file_ = BeginReplacement(dos_name, "w+b", output_, dos_error);
   StartUse(dos_name, record_size, true);
   if (file_ == nullptr) IoError(name_, dos_error);
   // Appended records collect in write_buffer_ and reach the stream a block
@@ -113,7 +119,7 @@ void RecordFile::Write(const void* record) {
     }
     std::memcpy(write_buffer_.get() + pending_, record, record_size_);
     pending_ += record_size_;
-  } else if (std::fwrite(record, 1, record_size_, file_) != record_size_) {
+  } else if (!WriteBytes(file_, record, record_size_)) {
     last_op_ = opNone;
     IoError(name_, ioWriteError);
   }
@@ -122,7 +128,7 @@ void RecordFile::Write(const void* record) {
 
 std::uint64_t RecordFile::ByteCount() {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
-  if (!WritePending() || (last_op_ == opWrite && std::fflush(file_) != 0)) {
+  if (!WritePending() || (last_op_ == opWrite && !FlushBytes(file_, false))) {
     IoError(name_, ioWriteError);
   }
   struct stat st;
@@ -140,13 +146,72 @@ bool RecordFile::Eof() {
   return position_ >= RecordCount();
 }
 
-void RecordFile::Close() {
-  if (file_ == nullptr) return;
+void RecordFile::Finish() {
   bool written = WritePending();
   std::FILE* file = file_;
   file_ = nullptr;
   last_op_ = opNone;
-  if (std::fclose(file) != 0 || !written) IoError(name_, ioWriteError);
+  // The data reaches the disk before the file takes the old one's place,
+  // so that a crash leaves the old file or the whole new one.
+  bool flushed = written && FlushBytes(file, !output_.in_place);
+  if (!CloseStream(file) || !flushed) {
+    AbandonReplacement(output_);
+    IoError(name_, ioWriteError);
+  }
+}
+
+void RecordFile::Close() {
+  if (file_ == nullptr) return;
+  if (!created_) {
+    std::FILE* file = file_;
+    file_ = nullptr;
+    last_op_ = opNone;
+    if (std::fclose(file) != 0) IoError(name_, ioWriteError);
+    return;
+  }
+  Finish();
+  Replacement* output = &output_;
+  if (CommitReplacements(&output, 1) >= 0) IoError(name_, DosCommitError(errno));
+}
+
+void RecordFile::CloseTogether(RecordFile& first, RecordFile& second) {
+  RecordFile* files[] = {&first, &second};
+  for (RecordFile* file : files) {
+    if (file->file_ == nullptr || !file->created_) IoError(file->name_, ioFileNotOpen);
+  }
+  // A failure on one leaves both old files: the other is abandoned too.
+  struct AbandonOnFailure {
+    RecordFile* other;
+    ~AbandonOnFailure() {
+      if (other) other->Abandon();
+    }
+  };
+  {
+    AbandonOnFailure guard{&second};
+    first.Finish();
+    guard.other = &first;  // closed now: only its temporary is left
+    second.Finish();
+    guard.other = nullptr;
+  }
+  Replacement* outputs[] = {&first.output_, &second.output_};
+  int failed = CommitReplacements(outputs, 2);
+  if (failed >= 0) IoError(files[failed]->name_, DosCommitError(errno));
+}
+
+void RecordFile::Abandon() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  last_op_ = opNone;
+  pending_ = 0;
+  AbandonReplacement(output_);
+}
+
+void RecordFile::CloseAfterFailure() {
+  if (created_ && output_.existed) {
+    Abandon();
+  } else {
+    Close();
+  }
 }
 
 }  // namespace lf::platform

@@ -43,16 +43,25 @@ std::size_t NextControl(const char* text, std::size_t from) {
 }  // namespace
 
 TextFile::~TextFile() {
+  CloseQuietly();
+}
+
+// A file dropped without Close: a created one is abandoned, never put in
+// place half written.
+void TextFile::CloseQuietly() {
   if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  AbandonReplacement(output_);
 }
 
 // Closes what was open and opens or creates the named file; answers the DOS
 // error number when it could not be had (file_ then nullptr).
 int TextFile::Start(std::string_view dos_name, bool create) {
-  if (file_ != nullptr) std::fclose(file_);
+  CloseQuietly();
   int dos_error = 0;
-  file_ =
-      create ? CreateReplacing(dos_name, "wb", dos_error) : OpenExisting(dos_name, "rb", dos_error);
+  file_ = create ? BeginReplacement(dos_name, "wb", output_, dos_error)
+                 : OpenExisting(dos_name, "rb", dos_error);
+  created_ = create;
   name_ = std::string(dos_name);
   at_text_end_ = false;
   ForgetBuffer();
@@ -185,8 +194,7 @@ std::string_view TextFile::ReadRawLine() {
 
 void TextFile::WriteLine(std::string_view line) {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-      std::fwrite("\r\n", 1, 2, file_) != 2) {
+  if (!WriteBytes(file_, line.data(), line.size()) || !WriteBytes(file_, "\r\n", 2)) {
     IoError(name_, ioWriteError);
   }
 }
@@ -196,8 +204,19 @@ void TextFile::Close() {
   std::FILE* file = file_;
   file_ = nullptr;
   at_text_end_ = false;
-  // Buffered lines reach the disk here: a full disk shows up now.
-  if (std::fclose(file) != 0) IoError(name_, ioWriteError);
+  if (!created_) {
+    std::fclose(file);
+    return;
+  }
+  // Buffered lines reach the disk here, before the file takes the old
+  // one's place: a full disk shows up now and leaves the old file.
+  bool flushed = FlushBytes(file, !output_.in_place);
+  if (!CloseStream(file) || !flushed) {
+    AbandonReplacement(output_);
+    IoError(name_, ioWriteError);
+  }
+  Replacement* output = &output_;
+  if (CommitReplacements(&output, 1) >= 0) IoError(name_, DosCommitError(errno));
 }
 
 }  // namespace lf::platform

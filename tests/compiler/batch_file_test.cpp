@@ -177,11 +177,11 @@ TEST_F(BatchDialogTest, DriveLetterIsDropped) {
   EXPECT_EQ(scratch_.Read("RUN.BAT"), Line());
 }
 
-TEST_F(BatchDialogTest, ReplacesOldFileOfAnyCase) {
+TEST_F(BatchDialogTest, ReplacesOldFileOfAnyCaseUnderItsName) {
   scratch_.Write("run.bat", "old contents\r\n");
   EXPECT_EQ(RunDialog("yrun\r"), 0);
-  EXPECT_EQ(scratch_.Read("RUN.BAT"), Line());
-  EXPECT_FALSE(scratch_.Exists("run.bat"));
+  EXPECT_EQ(scratch_.Read("run.bat"), Line());
+  EXPECT_FALSE(scratch_.Exists("RUN.BAT"));
 }
 
 TEST_F(BatchDialogTest, LongRefusedAnswerStaysOnItsRow) {

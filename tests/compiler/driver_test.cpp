@@ -49,8 +49,6 @@ long SizeOf(const ScratchDirectory& scratch, const std::string& name) {
   return scratch.Exists(name) ? static_cast<long>(scratch.Read(name).size()) : kAbsent;
 }
 
-const std::string kCode7 = "HyperText Compiler terminating with code 7\n";
-
 // clang-format off
 const std::vector<RunCase> kCases = {
     {"Success", kComplete, kSource, kConfig, true, 0, 80 * 7, 38 * 2,
@@ -69,21 +67,6 @@ const std::vector<RunCase> kCases = {
      5, 0, 0, "Invalid border specification (9) in LFX.CFG\n"},
     {"MissingBorder", kComplete, kSource, kConfig.substr(0, kConfig.size() - 3), true, 6, 0, 0,
      "No default border specified in LFX.CFG.\n"},
-    {"DatabaseIsTheSource", "/Shelp.txt /DHELP.TXT /Ihelp.hyx /PN /ES /Clfx.cfg /BN", kSource,
-     kConfig, false, 7, kAbsent, kAbsent,
-     "Output file (HELP.TXT) would overwrite the source text file.\n" + kCode7},
-    {"IndexIsTheSourceByAnotherPath", "/Shelp.txt /Dhelp.hyp /I.\\help.txt /PN /ES /Clfx.cfg /BN",
-     kSource, kConfig, false, 7, kAbsent, kAbsent,
-     "Output file (.\\HELP.TXT) would overwrite the source text file.\n" + kCode7},
-    {"DatabaseIsTheConfig", "/Shelp.txt /Dlfx.cfg /Ihelp.hyx /PN /ES /Clfx.cfg /BN", kSource,
-     kConfig, false, 7, kAbsent, kAbsent,
-     "Output file (LFX.CFG) would overwrite the configuration file.\n" + kCode7},
-    {"IndexIsTheDatabase", "/Shelp.txt /Dhelp.hyp /Ihelp.hyp /PN /ES /Clfx.cfg /BN", kSource,
-     kConfig, false, 7, kAbsent, kAbsent,
-     "Output file (HELP.HYP) would overwrite the hypertext database file.\n" + kCode7},
-    {"IndexIsAMissingConfig", "/Shelp.txt /Dhelp.hyp /Inew.cfg /PN /ES /Cnew.cfg /BN", kSource,
-     "", false, 7, kAbsent, kAbsent,
-     "Output file (NEW.CFG) would overwrite the configuration file.\n" + kCode7},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <string>
 
@@ -56,20 +57,20 @@ TEST_F(DosNamesTest, FileExistsOnlyForRegularFiles) {
   EXPECT_FALSE(ReadableFileExists(""));
 }
 
-TEST_F(DosNamesTest, CreateReplacesACaseVariant) {
+TEST_F(DosNamesTest, CreateReplacesAFileOfAnyCaseUnderItsName) {
   RecordFile file;
   file.Create("DOCS\\SUB\\MANUAL.HYP", 1);
   file.Write("n");
   file.Close();
-  EXPECT_FALSE(dir_.Exists("docs/Sub/manual.hyp"));
-  EXPECT_EQ(dir_.Read("docs/Sub/MANUAL.HYP"), "n");
+  EXPECT_FALSE(dir_.Exists("docs/Sub/MANUAL.HYP"));
+  EXPECT_EQ(dir_.Read("docs/Sub/manual.hyp"), "n");
 
   TextFile text;
   text.Create("docs\\readme.txt");
   text.WriteLine("x");
   text.Close();
-  EXPECT_FALSE(dir_.Exists("docs/readme.TXT"));
-  EXPECT_EQ(dir_.Read("docs/readme.txt"), "x\r\n");
+  EXPECT_FALSE(dir_.Exists("docs/readme.txt"));
+  EXPECT_EQ(dir_.Read("docs/readme.TXT"), "x\r\n");
 }
 
 TEST_F(DosNamesTest, CreateLeavesAVariantThatIsNoFile) {
@@ -99,6 +100,38 @@ TEST_F(DosNamesTest, SameFile) {
   EXPECT_FALSE(SameFile("OUT.HYP", "OUT.HYX"));
   EXPECT_FALSE(SameFile("OUT.HYP", "DOCS\\OUT.HYP"));
   EXPECT_FALSE(SameFile("DOCS\\README.TXT", "README.TXT"));
+  // A hard link, a dangling symlink by the file it would create, and two
+  // names of one device.
+  ::link("docs/readme.TXT", "hard.txt");
+  EXPECT_TRUE(SameFile("HARD.TXT", "DOCS\\README.TXT"));
+  ::symlink("docs/NEW.HYP", "dangling.hyx");
+  EXPECT_TRUE(SameFile("DANGLING.HYX", "DOCS\\NEW.HYP"));
+  EXPECT_FALSE(SameFile("DANGLING.HYX", "DOCS\\NEW.HYX"));
+  ::symlink("/dev/null", "null.hyp");
+  ::symlink("/dev/zero", "zero.hyp");
+  EXPECT_FALSE(SameFile("NULL.HYP", "ZERO.HYP"));
+  if (::mknod("NULL.HYX", S_IFCHR | 0666, makedev(1, 3)) == 0) {  // only where that is allowed
+    EXPECT_TRUE(SameFile("NULL.HYP", "NULL.HYX"));
+  }
+}
+
+TEST_F(DosNamesTest, OutputPathFollowsLinksAndKeepsTheExistingName) {
+  ::symlink("docs/Sub/manual.hyp", "book.hyp");
+  ::symlink("Sub/later.hyp", "docs/later");
+  ASSERT_EQ(::mkfifo("docs/Pipe", 0644), 0);
+  struct Case {
+    const char* dos;
+    const char* host;
+  };
+  const Case cases[] = {
+      {"DOCS\\SUB\\MANUAL.HYP", "docs/Sub/manual.hyp"},  // found without regard to case
+      {"BOOK.HYP", "docs/Sub/manual.hyp"},               // through a symlink
+      {"DOCS\\LATER", "docs/Sub/later.hyp"},             // a dangling one, relative to its folder
+      {"DOCS\\PIPE", "docs/PIPE"},                       // a pipe of another case is no file
+      {"DOCS\\Pipe", "docs/Pipe"},                       // but the exact name is used
+      {"NEW.HYP", "NEW.HYP"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OutputPath(c.dos), c.host) << c.dos;
 }
 
 }  // namespace
