@@ -134,16 +134,9 @@ int Compile(const CompilerOptions* settled) {
 
   // The frame table lives to the end of the run: pass 2 reads it.
   FrameTable table;
-  FatalError = false;
-  CheckSource(source, listing, colors, border_style, table);
-  if (listing) platform::PrintLine("*** End of File ***");
-
-  if (FatalError) {
+  if (RunPasses(source, listing, colors, border_style, table, database, index)) {
     console::WriteLn();
     console::WriteLn("Fatal errors detected -- compilation aborted with code 3");
-  } else {
-    source.Rewind();
-    WriteDatabase(table, source, database, index);
   }
   source.Close();
   database.Close();
@@ -153,6 +146,17 @@ int Compile(const CompilerOptions* settled) {
 }
 
 }  // namespace
+
+bool RunPasses(platform::TextFile& source, bool listing, const format::WindowColors& colors,
+               std::uint8_t border_style, FrameTable& table, format::DatabaseFile& database,
+               format::IndexFile& index) {
+  FatalError = false;
+  CheckSource(source, listing, colors, border_style, table);
+  if (listing) platform::PrintLine("*** End of File ***");
+  // Pass 2 reads the source again from its start.
+  if (!FatalError) WriteDatabase(table, source, database, index);
+  return FatalError;
+}
 
 void StartCompilerUnits(platform::ConsoleBackend* backend) {
   platform::HeapReset();

@@ -10,8 +10,14 @@
 // run-time I/O error ends the run with its DOS error number.
 #pragma once
 
+#include <cstdint>
+
+#include "compiler/frame_table.h"
 #include "compiler/options.h"
+#include "format/record_files.h"
+#include "format/records.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 
 namespace lf::compiler {
 
@@ -21,6 +27,15 @@ inline constexpr int kExitSameFile = 7;
 // the backend (not owned).  LfxMain begins with it; tests that drive one
 // routine of the compiler start with it too.
 void StartCompilerUnits(platform::ConsoleBackend* backend);
+
+// The two passes over the open source, after record 0 is written: pass 1
+// fills `table` (listing the source, and "*** End of File ***" after it,
+// when `listing`), and pass 2 appends every frame to the database and the
+// index unless pass 1 met a fatal error.  Answers FatalError.  LfxMain, the
+// tests of both passes and the source fuzzer all compile through it.
+bool RunPasses(platform::TextFile& source, bool listing, const format::WindowColors& colors,
+               std::uint8_t border_style, FrameTable& table, format::DatabaseFile& database,
+               format::IndexFile& index);
 
 // Runs one compilation on the backend (not owned) and answers its exit code.
 // Every unit is started afresh, so tests can run it again in one process;

@@ -34,6 +34,12 @@ void DamagedFile(std::string_view file_name, std::string_view kind, std::string_
                                                       ")");
 }
 
+void ResetDatabase() {
+  ViewerError = 0;
+  HeldHeader = format::DatabaseHeader{};
+  Reserve = nullptr;
+}
+
 void ReleaseReserve() {
   platform::HeapFree(Reserve, ReserveSize);
   Reserve = nullptr;

@@ -45,6 +45,8 @@ extern format::DatabaseHeader HeldHeader;
 // dialog are on the screen.
 inline constexpr std::size_t ReserveSize = 4512;
 extern void* Reserve;
+// Start-up: no error, no header and no Reserve held (a new heap has none).
+void ResetDatabase();
 // Gives the Reserve back to the heap (nothing when none is held).
 void ReleaseReserve();
 // Takes the Reserve from the heap again; false (and none held) when the heap

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
+#include "platform/video.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
 #include "viewer/display.h"
@@ -167,29 +168,36 @@ void PressAnyKey() {
   if (console::ReadKey() == 0) console::ReadKey();
 }
 
-int LfviewMain(platform::ConsoleBackend* backend) {
-  return ViewWith(backend, nullptr);
-}
-
-int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled) {
+void StartViewerUnits(platform::ConsoleBackend* backend, std::size_t heap_size) {
   // The units, in LFVIEW's start-up order: the runtime (the heap), the
   // console text layer, the string utilities, the window manager, the cursor
-  // shape, the mouse, and the display engine's mouse speed.  The command
-  // tail was handed over by the program entry before this runs.
-  platform::HeapReset();
+  // shape, the mouse, and the display engine's mouse speed; then the state
+  // of the database reader and of the questions.
+  platform::HeapReset(heap_size);
+  platform::VideoClear();
   console::InitConsole(backend);
   console::InitStrings();
   window::InitWindows();
   console::InitCursor();
   console::InitMouse();
   InitCommands();
+  ResetDatabase();
+  prompted = false;
+}
+
+int LfviewMain(platform::ConsoleBackend* backend) {
+  return ViewWith(backend, nullptr);
+}
+
+int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled) {
+  // The command tail was handed over by the program entry before this runs.
+  StartViewerUnits(backend);
 
   // Without cursor addressing no frame can be shown; say so at once rather
   // than ask questions whose answers could not be used.
   if (!backend->ShowsScreen())
     platform::HaltWithReport(exitNoTerminal, std::string(kNeedsTerminalMessage));
 
-  prompted = false;
   console::ClearRegion();
   ViewerOptions options;
   if (settled != nullptr) {

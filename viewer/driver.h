@@ -3,9 +3,11 @@
 // tested and opened, one run of DisplayHypertext, and its result reported.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/heap.h"
 #include "platform/pstring.h"
 
 namespace lf::viewer {
@@ -54,6 +56,13 @@ platform::String AskFirstFrame();
 
 // An empty line, "Press any key to continue ...", and one key read.
 void PressAnyKey();
+
+// The viewer's start-up: every unit it uses started afresh, in LFVIEW's
+// order, on the backend (not owned) with a heap of `heap_size` bytes, the
+// screen blank.  LfviewMain begins with it; tests and the database fuzzer
+// that drive a part of the viewer start with it too.
+void StartViewerUnits(platform::ConsoleBackend* backend,
+                      std::size_t heap_size = platform::kDefaultHeapSize);
 
 // The program: starts the units in LFVIEW's order on `backend`, then runs the
 // main routine.  Returns the exit code or halts with it (RunProgram catches).

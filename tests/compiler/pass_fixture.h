@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compiler/diagnostics.h"
+#include "compiler/driver.h"
 #include "compiler/parser.h"
 #include "compiler/writer.h"
 #include "console/console.h"
@@ -57,16 +58,7 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 class PassTest : public ::testing::Test {
  protected:
-  PassTest() {
-    HeapReset();
-    PrinterReset();
-    InitConsole(&backend);
-    InitStrings();
-    InitCursor();
-    ResetDiagnostics();
-    ResetParser();
-    ResetWriter();
-  }
+  PassTest() { StartCompilerUnits(&backend); }
   ~PassTest() override { PrinterClose(); }
 
   // Pass 1 over the source; the code a halt ended it with, else 0.
@@ -87,7 +79,6 @@ class PassTest : public ::testing::Test {
   int Compile(const std::string& source) {
     scratch.Write("SOURCE.TXT", source);
     ErrorRoute = erScreen;
-    FatalError = false;
     return RunProgram([&] {
       TextFile file;
       file.Open("SOURCE.TXT");
@@ -96,8 +87,7 @@ class PassTest : public ::testing::Test {
       database.Create("OUT.HYP");
       index.Create("OUT.HYX");
       WriteDatabaseHeader(database, kDefaultColors, kDefaultBorder);
-      CheckSource(file, false, kDefaultColors, kDefaultBorder, table);
-      if (!FatalError) WriteDatabase(table, file, database, index);
+      RunPasses(file, false, kDefaultColors, kDefaultBorder, table, database, index);
       file.Close();
       database.Close();
       index.Close();

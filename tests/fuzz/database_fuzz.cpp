@@ -14,20 +14,16 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cursor.h"
-#include "console/mouse.h"
-#include "console/strings.h"
 #include "format/records.h"
 #include "platform/files.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
 #include "platform/memory_backend.h"
-#include "platform/printer.h"
-#include "platform/video.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
 #include "viewer/display.h"
+#include "viewer/driver.h"
 #include "window/window.h"
 
 using namespace lf::platform;
@@ -83,15 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteWholeFile(database_name, data + 3 + index_size, size - 3 - index_size);
 
   MemoryBackend backend;
-  HeapReset(kHeapSizes[(data[0] >> 3) & 3]);
-  PrinterReset();
-  VideoClear();
-  InitConsole(&backend);
-  InitStrings();
-  InitWindows();
-  InitCursor();
-  InitMouse();
-  InitCommands();
+  StartViewerUnits(&backend, kHeapSizes[(data[0] >> 3) & 3]);
   TypeScript(backend, (data[0] >> 1) & 3);
 
   DatabaseFile database;

@@ -228,12 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     index.Create("OUT.HYX");
     WriteDatabaseHeader(database, kColors, kBorder);
     FrameTable table;
-    FatalError = false;
-    CheckSource(source, true, kColors, kBorder, table);
-    if (!FatalError) {
-      source.Rewind();
-      WriteDatabase(table, source, database, index);
-    }
+    RunPasses(source, true, kColors, kBorder, table, database, index);
     source.Close();
     database.Close();
     index.Close();

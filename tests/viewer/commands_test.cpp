@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cursor.h"
 #include "console/mouse.h"
-#include "console/strings.h"
 #include "platform/halt.h"
-#include "platform/heap.h"
 #include "platform/memory_backend.h"
+#include "viewer/driver.h"
 
 using namespace lf::platform;
 using namespace lf::console;
@@ -34,12 +32,7 @@ class ReadCommandTest : public ::testing::Test {
   // Starts the units as LFVIEW does, with or without a mouse driver.
   void Start(bool mouse) {
     backend.SetMousePresent(mouse);
-    HeapReset();
-    InitConsole(&backend);
-    InitStrings();
-    InitCursor();
-    InitMouse();
-    InitCommands();
+    StartViewerUnits(&backend);
   }
 
   // One ReadCommand; fails the test (instead of hanging) when the script

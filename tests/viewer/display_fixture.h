@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cursor.h"
 #include "console/mouse.h"
 #include "console/strings.h"
 #include "format/records.h"
@@ -20,13 +19,13 @@
 #include "platform/halt.h"
 #include "platform/heap.h"
 #include "platform/memory_backend.h"
-#include "platform/printer.h"
 #include "platform/snapshot.h"
 #include "platform/video.h"
 #include "tests/support/golden.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
 #include "viewer/display.h"
+#include "viewer/driver.h"
 #include "window/window.h"
 
 using namespace lf::platform;
@@ -182,17 +181,7 @@ class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override { StartUnits(kDefaultHeapSize); }
 
-  void StartUnits(std::size_t heap_size) {
-    HeapReset(heap_size);
-    PrinterReset();
-    VideoClear();
-    InitConsole(&backend);
-    InitStrings();
-    InitWindows();
-    InitCursor();
-    InitMouse();
-    InitCommands();
-  }
+  void StartUnits(std::size_t heap_size) { StartViewerUnits(&backend, heap_size); }
 
   // Opens DEMO.HYP and DEMO.HYX and runs one display run to its end or
   // until the scripted keys are used up (code kInputExhaustedCode).

@@ -1,6 +1,7 @@
 // Showing frames: the first frame centred, frame windows placed beside the
 // path, the fill rule for text lines, the buttons in their colours, and the
 // results of runs that show nothing.
+#include "console/cursor.h"
 #include "platform/bios.h"
 #include "tests/viewer/display_fixture.h"
 
