@@ -1,5 +1,8 @@
 #include "console/mouse.h"
 
+#include <cstddef>
+#include <deque>
+
 #include "console/console.h"
 
 namespace lf::console {
@@ -16,12 +19,41 @@ namespace {
 // A held button repeats its command about four times a second.
 constexpr int kRepeatDelayMs = 250;
 
-// The three button tests: after any test reported a press, the next one
-// waits first, whichever it is.
+// Presses read from the driver that the test of their buttons has not yet
+// reported, oldest first.  The reads that are not looking for a press (the
+// position read when a wait begins, the test of another button) would
+// otherwise lose a click whose press and release came in at once, as they
+// do over a slow line.  The last press grows while its buttons stay down
+// and no test has taken it, so both buttons pressed one after the other
+// are a press of both.  A press keeps the position where it was read, and
+// the test that reports it gives that position back: the pointer may have
+// moved on in the reads since.
+struct Press {
+  std::uint8_t buttons;
+  std::uint16_t x, y;
+};
+std::deque<Press> Presses;
+bool LastPressGrows = false;
+constexpr std::size_t kMaxPresses = 16;
+
+// The three button tests: a waiting press is reported by the test of its
+// buttons, once; with none waiting, a button still held repeats.  After any
+// test reported a press, the next one waits first, whichever it is.
 bool ButtonTest(std::uint8_t wanted) {
   if (LastPressed) Delay(kRepeatDelayMs);
   ReadMouse();
-  LastPressed = ButtonState == wanted;
+  if (Presses.empty()) {
+    LastPressed = ButtonState == wanted;
+  } else {
+    const Press press = Presses.front();
+    LastPressed = press.buttons == wanted;
+    if (LastPressed) {
+      MouseX = press.x;
+      MouseY = press.y;
+      Presses.pop_front();
+      if (Presses.empty()) LastPressGrows = false;
+    }
+  }
   return LastPressed;
 }
 
@@ -32,6 +64,8 @@ void InitMouse() {
   MouseX = 0;
   MouseY = 0;
   MouseWheel = 0;
+  Presses.clear();
+  LastPressGrows = false;
   ResetMouse();
   LastPressed = false;
 }
@@ -42,9 +76,21 @@ void ResetMouse() {
 
 void ReadMouse() {
   platform::MouseReport report = Backend().Mouse();
+  const std::uint8_t before = ButtonState;
   // 0 to 3 are no button, left, right, both; any other value has the middle
   // button in it and leaves the state as it was.
   if (report.buttons <= 3) ButtonState = static_cast<std::uint8_t>(report.buttons);
+  if (ButtonState == 0) {
+    LastPressGrows = false;
+  } else if ((ButtonState & ~before) != 0) {
+    const Press press{ButtonState, report.x, report.y};
+    if (LastPressGrows) {
+      Presses.back() = press;
+    } else if (Presses.size() < kMaxPresses) {
+      Presses.push_back(press);
+      LastPressGrows = true;
+    }
+  }
   MouseX = report.x;
   MouseY = report.y;
   MouseWheel = report.wheel;

@@ -1,5 +1,10 @@
 // The mouse, through the DOS mouse driver interface (here: the console
 // backend's mouse).  The pointer is never shown.
+//
+// Every press counts once: a press that ReadMouse saw waits until the test
+// of its buttons reports it, even when it was released before that test
+// read the driver (a click that came in at once); a button held longer
+// repeats every 250 milliseconds.
 #pragma once
 
 #include <cstdint>

@@ -344,14 +344,19 @@ void KeyDecoder::FinishSs3(std::uint8_t final_byte) {
 }
 
 void KeyDecoder::ApplyMouse(int code, int col, int row, bool release) {
-  MouseReport before = mouse_;
   // Cells to the driver's units; the pointer stays on the 80 x 25 screen
   // even when the terminal is larger.
   mouse_.x = static_cast<std::uint16_t>(std::clamp(col - 1, 0, 79) * 8);
   mouse_.y = static_cast<std::uint16_t>(std::clamp(row - 1, 0, 24) * 8);
 
-  if (code & 64) {
-    // Wheel (and extra buttons): nothing the driver reported.
+  DecodedInput input;
+  input.kind = DecodedInput::Kind::kMouse;
+  if (code & 128) {
+    // Buttons 8 to 11: nothing the driver reported.
+  } else if (code & 64) {
+    // The wheel (64 up, 65 down; 66 and 67 turn it sideways) is one step of
+    // this report, never a state; a release of it is no turn.
+    if ((code & 32) == 0 && (code & 2) == 0 && !release) input.mouse.wheel = (code & 1) ? 1 : -1;
   } else if (code & 32) {
     // Motion.  With no button held the terminal says so (low bits 3): a
     // release that went missing is put right.
@@ -367,11 +372,9 @@ void KeyDecoder::ApplyMouse(int code, int col, int row, bool release) {
       mouse_.buttons = static_cast<std::uint16_t>(mouse_.buttons | kBit[button]);
     }
   }
-
-  DecodedInput input;
-  input.kind = DecodedInput::Kind::kMouse;
+  const std::int16_t wheel = input.mouse.wheel;
   input.mouse = mouse_;
-  input.buttons_changed = mouse_.buttons != before.buttons;
+  input.mouse.wheel = wheel;
   out_.push_back(input);
 }
 

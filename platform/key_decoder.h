@@ -5,7 +5,8 @@
 // keys, and mouse reports (SGR "ESC [ < b ; x ; y M/m", X10 "ESC [ M b x y").
 // The decoder turns them into the bytes a DOS program read from the keyboard
 // (a CP437 character, or 0 followed by the PC scan code) and into the mouse
-// driver's state (buttons as bits, positions 8 units per cell).
+// driver's state (buttons as bits, positions 8 units per cell), with the
+// wheel's steps beside it (SGR buttons 64 and 65, X10 and urxvt 96 and 97).
 //
 // The decoder is pure: bytes go in with the time they arrived, decoded input
 // comes out, and nothing sleeps or reads a clock.  Whether an Esc stands alone
@@ -34,10 +35,9 @@ struct DecodedInput {
   // A key: one byte (a character), or two (0 and the scan code).
   std::uint8_t bytes[2] = {0, 0};
   int length = 0;
-  // A mouse report: the whole mouse state once this report is applied.
+  // A mouse report: the whole mouse state once this report is applied, and
+  // in `wheel` the step this report turned the wheel (-1 up, 1 down, or 0).
   MouseReport mouse;
-  // True when this report changed the buttons (a press or a release).
-  bool buttons_changed = false;
 };
 
 // PC scan codes of the extended keys a terminal can send.
@@ -74,7 +74,8 @@ class KeyDecoder {
 
   bool HasInput() const { return !out_.empty(); }
   DecodedInput PopInput();
-  // The mouse state after every report decoded so far.
+  // The mouse state after every report decoded so far (its wheel is 0: the
+  // wheel's steps are in the reports).
   const MouseReport& Mouse() const { return mouse_; }
 
   // Back to the start: nothing pending, no input, mouse at rest at (0, 0).

@@ -54,13 +54,13 @@ bool MemoryBackend::InputRemains() const {
 
 void MemoryBackend::Advance(int ms) {
   now_ms_ += std::max(ms, 0);
-  // Every scripted state whose time has come takes effect, the last one wins.
+  // Every scripted state whose time has come arrives, once, as a terminal
+  // report would: states scripted for one moment come in at once.
   for (MouseEvent& e : mouse_events_) {
     if (e.at_ms > now_ms_) break;
-    mouse_ = e.state;
-    if (!e.wheel_taken) {
-      wheel_ = static_cast<std::int16_t>(wheel_ + e.state.wheel);
-      e.wheel_taken = true;
+    if (!e.arrived) {
+      reports_.Arrive(e.state);
+      e.arrived = true;
     }
   }
 }
@@ -94,10 +94,7 @@ void MemoryBackend::Sleep(int ms) {
 
 MouseReport MemoryBackend::Mouse() {
   Advance(0);  // states scripted for the current time (time 0 included)
-  MouseReport report = mouse_;
-  report.wheel = wheel_;
-  wheel_ = 0;
-  return report;
+  return reports_.Read();
 }
 
 void MemoryBackend::SetMouseRatio(std::uint16_t horizontal, std::uint16_t vertical) {

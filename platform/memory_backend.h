@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/mouse_reports.h"
 
 namespace lf::platform {
 
@@ -25,8 +26,9 @@ class MemoryBackend : public ConsoleBackend {
   void TypeKeys(std::string_view keys);
   // An extended key: 0 followed by its scan code (72 Up, 80 Down, ...).
   void TypeExtended(std::uint8_t scan_code);
-  // From virtual time at_ms on, the mouse reports this state; its wheel
-  // steps are reported once, by the first read at or after at_ms.
+  // At virtual time at_ms the mouse reports this state, and its wheel
+  // steps; reads take what has arrived as from a terminal (mouse_reports.h),
+  // so states scripted for one moment are a click that came in at once.
   void MouseAt(int at_ms, MouseReport state);
   void SetMousePresent(bool present) { mouse_present_ = present; }
   void SetColors(bool colors) { colors_ = colors; }
@@ -57,15 +59,14 @@ class MemoryBackend : public ConsoleBackend {
   struct MouseEvent {
     int at_ms;
     MouseReport state;
-    bool wheel_taken = false;
+    bool arrived = false;
   };
   bool InputRemains() const;
   void Advance(int ms);
 
   std::deque<std::uint8_t> keys_;
   std::vector<MouseEvent> mouse_events_;  // in order of at_ms
-  MouseReport mouse_;
-  std::int16_t wheel_ = 0;  // steps turned and not yet read
+  MouseReports reports_;
   bool mouse_present_ = false;
   bool colors_ = true;
   int now_ms_ = 0;

@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/halt.h"
 #include "platform/key_decoder.h"
+#include "platform/mouse_reports.h"
 #include "platform/video.h"
 
 namespace lf::platform {
@@ -89,12 +90,12 @@ class TerminalBackend : public ConsoleBackend {
   // One terminal byte within timeout_ms: the byte, -1 for none, -2 when the
   // terminal was resized (and handled).
   int ReadByte(int timeout_ms);
-  // Hands decoded input on: keys to the queue, the mouse to its state.
-  // Answers whether a mouse report came (and whether it changed buttons).
-  void TakeDecoded(bool& mouse_seen, bool& buttons_changed);
+  // Hands decoded input on: keys to the queue, mouse reports to theirs.
+  // Answers whether a mouse report came.
+  bool TakeDecoded();
   // Gives the decoder the byte read (or, for none, the time that passed)
-  // and takes what it decoded.
-  void Decode(int c, std::int64_t now, bool& mouse_seen, bool& buttons_changed);
+  // and takes what it decoded; answers whether a mouse report came.
+  bool Decode(int c, std::int64_t now);
   // Reads input for up to timeout_ms; returns early once a key is queued or
   // (when stop_at_mouse) a mouse report came.
   void Pump(int timeout_ms, bool stop_at_mouse);
@@ -113,7 +114,7 @@ class TerminalBackend : public ConsoleBackend {
   wchar_t glyph_[256];
   KeyDecoder decoder_;
   std::deque<std::uint8_t> keys_;
-  MouseReport mouse_;
+  MouseReports mouse_;
   bool mouse_checked_ = false;
   bool mouse_on_ = false;
   bool interrupted_ = false;
@@ -213,28 +214,29 @@ void TerminalBackend::CheckInterrupt() {
   if (interrupted_) HaltWithReport(kInterruptCode, "Interrupted by Ctrl-C");
 }
 
-void TerminalBackend::Decode(int c, std::int64_t now, bool& mouse_seen, bool& buttons_changed) {
+bool TerminalBackend::Decode(int c, std::int64_t now) {
   if (c >= 0) {
     decoder_.Feed(static_cast<std::uint8_t>(c), now);
   } else {
     decoder_.Expire(now);
   }
-  TakeDecoded(mouse_seen, buttons_changed);
+  return TakeDecoded();
 }
 
-void TerminalBackend::TakeDecoded(bool& mouse_seen, bool& buttons_changed) {
+bool TerminalBackend::TakeDecoded() {
+  bool mouse_seen = false;
   while (decoder_.HasInput()) {
     DecodedInput input = decoder_.PopInput();
     if (input.kind == DecodedInput::Kind::kMouse) {
-      mouse_ = input.mouse;
+      mouse_.Arrive(input.mouse);
       mouse_seen = true;
-      buttons_changed = buttons_changed || input.buttons_changed;
     } else if (input.length == 1 && input.bytes[0] == 3) {
       interrupted_ = true;
     } else {
       for (int i = 0; i < input.length; ++i) keys_.push_back(input.bytes[i]);
     }
   }
+  return mouse_seen;
 }
 
 int TerminalBackend::ReadByte(int timeout_ms) {
@@ -262,9 +264,7 @@ void TerminalBackend::Pump(int timeout_ms, bool stop_at_mouse) {
 
     int c = ReadByte(wait);
     now = NowMs();
-    bool mouse_seen = false;
-    bool buttons_changed = false;
-    Decode(c, now, mouse_seen, buttons_changed);
+    const bool mouse_seen = Decode(c, now);
     CheckInterrupt();
     if (!keys_.empty() || (mouse_seen && stop_at_mouse)) return;
     if (c == -1 && now >= deadline) return;
@@ -314,17 +314,15 @@ bool TerminalBackend::MouseAvailable() {
 }
 
 MouseReport TerminalBackend::Mouse() {
-  // What has arrived so far, but no further than the first button change:
-  // a click whose press and release are both waiting is seen pressed by
-  // this read and released by the next.
+  // Everything that has arrived; the reports are handed on one change of
+  // the buttons at a time, so a click whose press and release came in at
+  // once is seen pressed by this read and released by the next.
   for (;;) {
     int c = ReadByte(0);
-    bool mouse_seen = false;
-    bool buttons_changed = false;
-    Decode(c, NowMs(), mouse_seen, buttons_changed);
-    if (buttons_changed || c == -1) break;
+    Decode(c, NowMs());
+    if (c == -1) break;
   }
-  return mouse_;
+  return mouse_.Read();
 }
 
 bool TerminalBackend::WaitForSize() {
@@ -339,9 +337,7 @@ bool TerminalBackend::WaitForSize() {
     decoder_.Feed(static_cast<std::uint8_t>(c), NowMs());
     std::deque<std::uint8_t> kept;
     kept.swap(keys_);
-    bool mouse_seen = false;
-    bool buttons_changed = false;
-    TakeDecoded(mouse_seen, buttons_changed);
+    TakeDecoded();
     keys_.swap(kept);
   }
   return true;

@@ -96,6 +96,27 @@ TEST_F(MouseTest, BothButtonsAreNeitherLeftNorRight) {
   EXPECT_TRUE(LastPressed);
 }
 
+TEST_F(MouseTest, APressWaitsForTheTestOfItsButtons) {
+  // A right click and a left one that came in at once: the reads of the
+  // tests that are not looking for a press do not lose it, and the test
+  // that reports it gives the position it was pressed at.
+  backend.MouseAt(0, Buttons(2, 80));
+  backend.MouseAt(0, Buttons(0, 160));
+  backend.MouseAt(0, Buttons(1, 240));
+  backend.MouseAt(0, Buttons(0, 320));
+  ReadMouse();
+  EXPECT_FALSE(LeftPressed());
+  EXPECT_TRUE(RightPressed());
+  EXPECT_EQ(MouseX, 80);
+  EXPECT_FALSE(RightPressed());
+  EXPECT_TRUE(LeftPressed());
+  EXPECT_EQ(MouseX, 240);
+  EXPECT_FALSE(LeftPressed());  // each press once, the buttons are up
+  EXPECT_FALSE(BothPressed());
+  ReadMouse();
+  EXPECT_EQ(MouseX, 320);
+}
+
 TEST_F(MouseTest, SpeedGoesToTheDriver) {
   SetMouseSpeed(128, 128);
   EXPECT_EQ(backend.HorizontalRatio(), 128);

@@ -2,7 +2,8 @@
 # A reader's journey through a small hypertext in a real 80 x 25 terminal:
 # compile it with LFX, open it in LFVIEW, follow two buttons, check where the
 # windows stand, call up the instructions and close them, back up, return to
-# the first frame, quit, and read the final line and the exit code.
+# the first frame, click (also a whole click in one read, as over ssh), quit,
+# and read the final line and the exit code.
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
 session=journey
@@ -116,6 +117,25 @@ expect_cell 54 14 '╔' "a left click opens the highlighted button's frame"
 click 2 40 12
 wait_gone ' Details [Frame 2] '
 expect_cell 54 14 '╝' "a right click backs up"
+
+# Over a slow line (ssh) a click comes in one piece, its press and release
+# in one read, and so do both buttons pressed and let go together: each
+# press still counts once, and both buttons are Escape.
+at_once() { # button codes pressed in order, then let go in order
+  local b out=''
+  for b in "$@"; do out+=$'\e'"[<$b;40;12M"; done
+  for b in "$@"; do out+=$'\e'"[<$b;40;12m"; done
+  keys -l "$out"
+}
+at_once 0
+wait_for ' Details [Frame 2] '
+at_once 0
+wait_for ' More [Frame 3] '
+at_once 0 2
+wait_gone ' Details [Frame 2] '
+screen | grep -qF ' More [Frame 3] ' && fail "both buttons at once left More open"
+screen | grep -qF ' Welcome [Frame 1] ' || fail "both buttons at once return to Welcome"
+expect_cell 54 14 '╝' "both buttons at once uncover Welcome's corner"
 
 keys BSpace
 wait_file "$work/exit.txt" "lfview did not end after Backspace from the first frame"

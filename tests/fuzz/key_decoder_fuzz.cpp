@@ -4,9 +4,10 @@
 // keyboard and mouse driver could have given: a key is one nonzero CP437
 // byte or 0 and the scan code of a key the decoder knows; a mouse report
 // holds buttons among left, right and middle, a position on the 80 x 25
-// screen in whole cells (8 units each), and says truly whether the buttons
-// changed.  The deadline for an unfinished sequence is never more than the
-// escape delay away, and once it has passed nothing is left waiting.
+// screen in whole cells (8 units each), and at most one step of the wheel,
+// which changes no button.  The deadline for an unfinished sequence is never
+// more than the escape delay away, and once it has passed nothing is left
+// waiting.
 //
 // Input: bursts, each a gap byte (milliseconds since the previous burst), a
 // count byte n and then n bytes that arrive together (cut to what remains).
@@ -65,13 +66,13 @@ void CheckInput(KeyDecoder& decoder, MouseReport& mouse) {
     Require((m.buttons & ~7u) == 0, "the mouse buttons are left, right and middle");
     Require(m.x % 8 == 0 && m.x <= 79 * 8, "the mouse column is a cell of the screen");
     Require(m.y % 8 == 0 && m.y <= 24 * 8, "the mouse row is a cell of the screen");
-    Require(input.buttons_changed == (m.buttons != mouse.buttons),
-            "a report says whether the buttons changed");
+    Require(m.wheel >= -1 && m.wheel <= 1, "a report turns the wheel one step at most");
+    Require(m.wheel == 0 || m.buttons == mouse.buttons, "a turn of the wheel keeps the buttons");
     mouse = m;
   }
   Require(decoder.Mouse().buttons == mouse.buttons && decoder.Mouse().x == mouse.x &&
-              decoder.Mouse().y == mouse.y,
-          "the decoder's mouse state is its last report");
+              decoder.Mouse().y == mouse.y && decoder.Mouse().wheel == 0,
+          "the decoder's mouse state is its last report, without a turn of the wheel");
 }
 
 }  // namespace

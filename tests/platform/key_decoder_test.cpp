@@ -11,14 +11,16 @@ using namespace lf::platform;
 
 namespace {
 
-// Everything decoded, keys as bytes and mouse reports as "m<buttons>,x,y".
+// Everything decoded, keys as bytes and mouse reports as "m<buttons>,x,y",
+// with ",w<steps>" for a turn of the wheel.
 std::vector<std::string> Drain(KeyDecoder& decoder) {
   std::vector<std::string> out;
   while (decoder.HasInput()) {
     DecodedInput in = decoder.PopInput();
     if (in.kind == DecodedInput::Kind::kMouse) {
       out.push_back("m" + std::to_string(in.mouse.buttons) + "," + std::to_string(in.mouse.x) +
-                    "," + std::to_string(in.mouse.y));
+                    "," + std::to_string(in.mouse.y) +
+                    (in.mouse.wheel != 0 ? ",w" + std::to_string(in.mouse.wheel) : ""));
     } else {
       std::string key;
       for (int i = 0; i < in.length; ++i) {
@@ -128,7 +130,7 @@ TEST(KeyDecoderTest, MouseReportsBecomeTheDriverState) {
       {"SGR middle kept as bit 4", "\x1b[<1;3;3M", {"m4,16,16"}},
       {"SGR motion keeps buttons", "\x1b[<0;1;1M\x1b[<32;5;1M", {"m1,0,0", "m1,32,0"}},
       {"SGR motion without button clears", "\x1b[<0;1;1M\x1b[<35;5;1M", {"m1,0,0", "m0,32,0"}},
-      {"SGR wheel moves nothing but the position", "\x1b[<64;3;4M", {"m0,16,24"}},
+
       {"SGR past the screen is clamped", "\x1b[<35;200;60M", {"m0,632,192"}},
       {"SGR with modifier bits", "\x1b[<16;1;1M", {"m1,0,0"}},
       {"X10 left press", "\x1b[M !!", {"m1,0,0"}},
@@ -144,14 +146,28 @@ TEST(KeyDecoderTest, MouseReportsBecomeTheDriverState) {
   }
 }
 
-TEST(KeyDecoderTest, ButtonChangesAreMarked) {
+TEST(KeyDecoderTest, WheelTurnsAreStepsBesideTheButtons) {
+  const KeyCase cases[] = {
+      {"SGR up", "\x1b[<64;3;4M", {"m0,16,24,w-1"}},
+      {"SGR down", "\x1b[<65;3;4M", {"m0,16,24,w1"}},
+      {"SGR up with Shift and Ctrl", "\x1b[<84;1;1M", {"m0,0,0,w-1"}},
+      {"SGR down while the left button is held",
+       "\x1b[<0;1;1M\x1b[<65;1;1M",
+       {"m1,0,0", "m1,0,0,w1"}},
+      {"SGR sideways is no step", "\x1b[<66;1;1M\x1b[<67;1;1M", {"m0,0,0", "m0,0,0"}},
+      {"SGR release of the wheel is no step", "\x1b[<64;1;1m", {"m0,0,0"}},
+      {"SGR buttons 8 and up are nothing", "\x1b[<128;1;1M\x1b[<129;1;1M", {"m0,0,0", "m0,0,0"}},
+      {"X10 up", "\x1b[M`!!", {"m0,0,0,w-1"}},
+      {"X10 down", std::string("\x1b[Ma") + char(32 + 10) + char(32 + 5), {"m0,72,32,w1"}},
+      {"urxvt up and down", "\x1b[96;2;2M\x1b[97;2;2M", {"m0,8,8,w-1", "m0,8,8,w1"}},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Decode(c.bytes), c.keys);
+  }
   KeyDecoder decoder;
-  decoder.Feed("\x1b[<35;5;5M\x1b[<0;5;5M\x1b[<32;6;5M\x1b[<0;6;5m", 0);
-  std::vector<bool> changed;
-  while (decoder.HasInput()) changed.push_back(decoder.PopInput().buttons_changed);
-  EXPECT_EQ(changed, (std::vector<bool>{false, true, false, true}));
-  EXPECT_EQ(decoder.Mouse().buttons, 0);
-  EXPECT_EQ(decoder.Mouse().x, 40);
+  decoder.Feed("\x1b[<65;1;1M", 0);
+  EXPECT_EQ(decoder.Mouse().wheel, 0);  // a turn is no state
 }
 
 TEST(KeyDecoderTest, LoneEscIsDecidedByTime) {

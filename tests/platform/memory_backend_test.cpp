@@ -40,13 +40,18 @@ TEST(MemoryBackendTest, MouseStatesTakeEffectAtTheirTime) {
   backend.SetMousePresent(true);
   backend.MouseAt(300, MouseReport{0, 16, 0});
   backend.MouseAt(0, MouseReport{1, 8, 0});     // given out of order, kept in order
-  backend.MouseAt(300, MouseReport{2, 24, 0});  // the same time: the later one wins
+  backend.MouseAt(300, MouseReport{2, 24, 0});  // the same time: after it
   EXPECT_EQ(backend.Mouse().buttons, 1);
   backend.Sleep(299);
   EXPECT_EQ(backend.Mouse().x, 8);
   backend.Sleep(1);
-  EXPECT_EQ(backend.Mouse().buttons, 2);
-  EXPECT_EQ(backend.Mouse().x, 24);
+  // Both came in at once; a read goes no further than one change.
+  MouseReport released = backend.Mouse();
+  EXPECT_EQ(released.buttons, 0);
+  EXPECT_EQ(released.x, 16);
+  MouseReport right = backend.Mouse();
+  EXPECT_EQ(right.buttons, 2);
+  EXPECT_EQ(right.x, 24);
   EXPECT_EQ(backend.Sleeps(), (std::vector<int>{299, 1}));
 }
 

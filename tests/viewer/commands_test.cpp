@@ -183,6 +183,46 @@ TEST_F(ReadCommandTest, RightClickIsBackspaceAndBothButtonsAreEscape) {
   EXPECT_GE(backend.Now(), 1000);
 }
 
+TEST_F(ReadCommandTest, ClicksThatCameInAtOnceAreEachOneCommand) {
+  // Over a slow line a click's press and release arrive together, and so
+  // do both buttons pressed and let go: every press is one command, in
+  // order, and both buttons are Escape, whichever went down first.
+  const struct {
+    const char* name;
+    int at_ms;  // 0: before the wait's first read of the position
+    std::vector<std::uint16_t> buttons;
+    std::vector<std::uint8_t> commands;
+  } cases[] = {
+      {"left click", 10, {1, 0}, {cmdEnter}},
+      {"left click before the wait", 0, {1, 0}, {cmdEnter}},
+      {"right click", 10, {2, 0}, {cmdBackspace}},
+      {"both, the left let go first", 10, {1, 3, 2, 0}, {cmdEscape}},
+      {"both, the right pressed first", 10, {2, 3, 1, 0}, {cmdEscape}},
+      {"both, pressed first and let go later", 10, {1, 3}, {cmdEscape}},
+      {"two left clicks", 10, {1, 0, 1, 0}, {cmdEnter, cmdEnter}},
+      {"left then right", 10, {1, 0, 2, 0}, {cmdEnter, cmdBackspace}},
+      {"right then left", 10, {2, 0, 1, 0}, {cmdBackspace, cmdEnter}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend = MemoryBackend();
+    for (std::uint16_t b : c.buttons) backend.MouseAt(c.at_ms, {b, 80, 80});
+    if (c.buttons.back() != 0) backend.MouseAt(c.at_ms + 100, {0, 80, 80});
+    Start(true);
+    std::vector<std::uint8_t> commands;
+    for (std::size_t i = 0; i < c.commands.size(); ++i) commands.push_back(Read().command);
+    EXPECT_EQ(commands, c.commands);
+    std::uint8_t key, command;
+    bool extended;
+    EXPECT_EQ(RunProgram([&] {
+                ReadCommand(key, extended, command);
+                return 0;
+              }),
+              kInputExhaustedCode)
+        << "no command beyond the presses";
+  }
+}
+
 TEST_F(ReadCommandTest, MiddleButtonAndVerticalMovementGiveNothing) {
   backend.MouseAt(0, {0, 80, 80});
   backend.MouseAt(10, {4, 80, 80});    // middle alone
