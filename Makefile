@@ -2,6 +2,8 @@
 #   make run   builds, compiles the bundled example and opens it in the viewer
 #   make test  builds and runs every test
 #   make fuzz  builds the fuzzers with clang and runs them (FUZZ_SECONDS each, default 600)
+#   make web   builds the viewer for a browser (Emscripten) and the publish
+#              command lfweb, in build-web/web
 # SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer.
 
 BUILD ?= build
@@ -11,25 +13,40 @@ ifeq ($(SANITIZE),1)
   CMAKE_FLAGS += -DLF_SANITIZE=ON
 endif
 
-.PHONY: all build run test bench fuzz clean
+# The browser build has a directory of its own, shared by the plain and the
+# sanitizer runs (the sanitizers are the host's).  Debian's emscripten runs
+# its optimizer with the Node.js installed here, which finds its modules in
+# /usr/share/nodejs.
+WEB_BUILD ?= build-web
+export NODE_PATH := $(NODE_PATH)$(if $(NODE_PATH),:)/usr/share/nodejs
+
+.PHONY: all build web web-test-deps run test bench fuzz clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DLF_WEB_BUILD=$(abspath $(WEB_BUILD)) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	BUILD=$(BUILD) bash examples/run.sh
 
-test: build
+web:
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target lfweb
+
+# The browser tests' npm packages, as the lockfile pins them.
+web-test-deps:
+	@[ -d tests/web/node_modules ] || npm ci --prefix tests/web --no-audit --no-fund
+
+test: build web web-test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
-	BUILD=$(BUILD) bash bench/run.sh
+bench: build web web-test-deps
+	BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) bash bench/run.sh
 
 fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tests/fuzz/run.sh
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz $(WEB_BUILD)

@@ -1,9 +1,10 @@
 // Where the console text layer meets the host: a backend shows the video
 // memory and supplies keys, the mouse and the clock.
 //
-// Three backends exist: the terminal (ncursesw), the line backend (standard
+// Four backends exist: the terminal (ncursesw), the line backend (standard
 // output is not a terminal: plain UTF-8 lines in order, input from standard
-// input) and the memory backend (tests: scripted input, the cells read back).
+// input), the memory backend (tests: scripted input, the cells read back) and
+// the web backend (a page in a browser, built with Emscripten).
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,10 @@ class ConsoleBackend {
   // False for the line backend: it has no cursor addressing, so a program
   // that needs a full screen (the viewer) cannot run on it.
   virtual bool ShowsScreen() { return true; }
+  // The frame on top of the reader's path: its tag (CP437, empty for an
+  // unnamed first frame) and its depth, 1 for the first frame.  A host with
+  // an address to keep (the web page's) follows it; the others ignore it.
+  virtual void ShowTopFrame(std::string_view /*tag*/, int /*level*/) {}
   // Puts the terminal back as the program found it; what was shown stays.
   virtual void Shutdown() = 0;
 };

@@ -184,6 +184,7 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
   std::uint8_t key, command;
   bool extended;
   while (Level > 0) {
+    console::Backend().ShowTopFrame(window::WindowDescriptor(Level)->Tag.view(), Level);
     const int count = window::WindowItemCount(Level);
     if (count == 0) {
       // The frame's window is not selected here: after a back-up to such a

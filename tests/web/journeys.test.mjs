@@ -1,0 +1,242 @@
+// The reader's journeys of the terminal, replayed in a real browser: the
+// viewer compiled for the web, published with lfweb, served on 127.0.0.1
+// and read in headless Chromium.  Where a journey is the terminal's, the
+// screen is compared with the same golden screens.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {
+  cell, click, golden, launch, open, press, publish, screenLines, screenMarkup, screenshot,
+  screenText, serve, settle, waitForScreen, waitForState,
+} from './browser.mjs';
+
+// Colours of the test screens' frames; the last line is the border style.
+const singleBorder = ['BLUE', 'WHITE', 'BLUE', 'LIGHTCYAN', 'BLUE', 'LIGHTCYAN', 'LIGHTGRAY', 'BLACK', '1'];
+const doubleBorder = ['BLUE', 'YELLOW', 'BLUE', 'WHITE', 'RED', 'WHITE', 'LIGHTGRAY', 'BLACK', '2'];
+
+// The hypertext of the terminal's journey (tests/e2e/lfview_journey.sh).
+// Welcome is 24 wide and 2 lines: centred at columns 27 to 54, rows 11 to 14.
+// Details opens on Welcome's bottom-right corner: 54 to 78, 14 to 17.  More
+// does not fit to the right of Details, so it opens left of it: 33 to 54,
+// rows 17 to 19.
+const journey = [
+  ':Welcome',
+  'Welcome to the journey.',
+  'Go to \\Topics\\ or \\Details\\.',
+  ':Topics',
+  'The topics frame.',
+  ':Details',
+  'The details frame.',
+  'See \\More\\ now.',
+  ':More',
+  'More text here.',
+];
+
+let browser;
+const servers = [];
+async function site(name, lines, config) {
+  const server = await serve(publish(name, lines, config));
+  servers.push(server);
+  return server;
+}
+
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  for (const server of servers) server.close();
+});
+
+describe('the golden screens of the terminal', () => {
+  test('the first frame, centred', async () => {
+    const server = await site('demo', [
+      ':Welcome', 'Welcome to the demo.', 'See \\Topics\\ or \\Index\\.',
+      ':Topics', 'Topics.', ':Index', 'Index.',
+    ], singleBorder);
+    const page = await open(browser, server);
+    await waitForScreen(page, 'Welcome [Frame 1]');
+    assert.equal(await screenText(page), golden('viewer/first_frame.txt'));
+    await screenshot(page, 'first_frame');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('Enter opens each next window by the placement rules', async () => {
+    const server = await site('chain', [
+      ':Start', 'Begin the tour here' + ' '.repeat(41) + '\\B\\',
+      ':B', 'Go \\C\\', ':C', 'Go \\D\\', ':D', 'Go \\E\\', ':E', 'The end.',
+    ], singleBorder);
+    const page = await open(browser, server);
+    await waitForScreen(page, 'Start [Frame 1]');
+    await press(page, 'Enter', 'Enter', 'Enter', 'Enter');
+    assert.equal(await screenText(page), golden('viewer/diagonal_chain.txt'));
+    await screenshot(page, 'diagonal_chain');
+    await page.close();
+  });
+
+  test('the instructions, and the screen as it was once they close', async () => {
+    // The instructions take the database's border (double), the frames their
+    // own (single).
+    const single = ':1,15,1,11,1,11,7,0,1';
+    const server = await site('help', [
+      `:Start${single}`, '\\Plain\\ or \\Deep\\', `:Plain${single}`, 'No buttons here.',
+      `:Deep${single}`, 'Back to \\Start\\', `:Lonely${single}`, 'A first frame without any buttons',
+    ], [...singleBorder.slice(0, 8), '2']);
+    const page = await open(browser, server);
+    await waitForScreen(page, 'Start [Frame 1]');
+    const first = await screenMarkup(page);
+    await press(page, 'h');
+    assert.equal(await screenText(page), golden('viewer/instructions_first_buttons.txt'));
+    await press(page, 'Space');
+    assert.equal(await screenMarkup(page), first);
+    await press(page, 'ArrowDown', 'Enter', 'h');
+    assert.equal(await screenText(page), golden('viewer/instructions_deeper_buttons.txt'));
+    await screenshot(page, 'instructions');
+    await page.close();
+  });
+});
+
+describe('the reader\'s journey', () => {
+  test('open, instructions, back up, Esc, the mouse, the end and a new start', async () => {
+    const server = await site('journey', journey, doubleBorder);
+    const page = await open(browser, server);
+    await waitForScreen(page, ' Welcome [Frame 1] ');
+    let lines = await screenLines(page);
+    assert.equal(cell(lines, 27, 11), '╔', 'Welcome\'s top-left corner, centred');
+    assert.equal(cell(lines, 54, 14), '╝', 'Welcome\'s bottom-right corner');
+    assert.match(lines[11], /Welcome to the journey\./);
+    assert.equal(new URL(page.url()).hash, '#Welcome');
+    const welcome = await screenMarkup(page);
+
+    await press(page, 'ArrowDown');
+    const welcomeOnDetails = await screenMarkup(page);
+    await press(page, 'Enter');
+    lines = await screenLines(page);
+    assert.match(lines.join('\n'), / Details \[Frame 2\] /);
+    assert.equal(cell(lines, 54, 14), '╔', 'Details opens on Welcome\'s bottom-right corner');
+    assert.equal(cell(lines, 78, 17), '╝', 'Details\' bottom-right corner');
+    assert.equal(new URL(page.url()).hash, '#Details');
+    const details = await screenMarkup(page);
+
+    await press(page, 'Enter');
+    lines = await screenLines(page);
+    assert.match(lines.join('\n'), / More \[Frame 3\] /);
+    assert.equal(cell(lines, 33, 17), '╔', 'More\'s top-left corner');
+    assert.equal(cell(lines, 54, 17), '╗', 'More\'s top-right corner on Details\' bottom-left');
+    assert.equal(cell(lines, 54, 19), '╝', 'More\'s bottom-right corner');
+    assert.equal(new URL(page.url()).hash, '#More');
+    const more = await screenMarkup(page);
+
+    await press(page, 'H');
+    assert.match(await screenText(page), /INSTRUCTIONS[\s\S]*Back up to previous frame/);
+    await press(page, 'Space');
+    assert.equal(await screenMarkup(page), more, 'closing the instructions uncovers More');
+
+    await press(page, 'Backspace');
+    assert.equal(await screenMarkup(page), details, 'backing up restores the screen exactly');
+    await page.waitForFunction(() => location.hash === '#Details');
+
+    await press(page, 'Escape');
+    assert.equal(await screenMarkup(page), welcomeOnDetails,
+                 'Esc returns to the first frame as it was left');
+    await page.waitForFunction(() => location.hash === '#Welcome');
+
+    // A left click on a button opens its frame; the right button backs up,
+    // and no context menu opens.  The pointer comes from the left to the
+    // Topics button, which moves the highlighter on from Details to it.
+    await click(page, 37, 13);
+    await waitForScreen(page, ' Topics [Frame 2] ');
+    const menus = page.evaluate(() => new Promise((resolve) => {
+      window.addEventListener('contextmenu', (event) => resolve(event.defaultPrevented),
+                              {once: true});
+    }));
+    await click(page, 37, 13, 'right');
+    await waitForScreen(page, ' Topics [Frame 2] ', {gone: true});
+    assert.equal(await menus, true, 'the context menu is kept closed');
+    assert.equal(await screenMarkup(page), welcome, 'back on Welcome, Topics highlighted');
+
+    // Backspace on the first frame ends the viewer: its last screen and its
+    // final line stay, with how it ended and a way to start again.
+    await page.keyboard.press('Backspace');
+    await waitForState(page, 'ended');
+    lines = await screenLines(page);
+    assert.equal(lines[0].trimEnd(), 'DisplayHypertext ended with an error code of 0');
+    assert.doesNotMatch(lines.join('\n'), /\[Frame/);
+    assert.match(await page.$eval('#status', (e) => e.textContent), /LFVIEW ended with exit code 0\./);
+    await screenshot(page, 'journey_end');
+    await page.click('#again');
+    await waitForState(page, 'running');
+    await waitForScreen(page, ' Welcome [Frame 1] ');
+    assert.equal(await screenMarkup(page), welcome, 'started again at the first frame');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a shared address starts at its frame, and Back backs up', async () => {
+    const server = await site('shared', journey, doubleBorder);
+    const page = await open(browser, server, '#Details');
+    await waitForScreen(page, ' Details [Frame 1] ');
+    const details = await screenMarkup(page);
+    let lines = await screenLines(page);
+    // Details is the first frame here: centred, as lfview /FDetails shows it.
+    assert.equal(cell(lines, 28, 11), '╔');
+    await press(page, 'Enter');
+    await waitForScreen(page, ' More [Frame 2] ');
+    await page.waitForFunction(() => location.hash === '#More');
+
+    await page.goBack();
+    await waitForScreen(page, ' More [Frame 2] ', {gone: true});
+    assert.equal(await screenMarkup(page), details, 'Back is Backspace');
+    assert.equal(new URL(page.url()).hash, '#Details');
+
+    // Forward has nothing to open again: the page stays where it is.
+    await press(page, 'Enter');
+    await waitForScreen(page, ' More [Frame 2] ');
+    await press(page, 'Escape');
+    await page.waitForFunction(() => location.hash === '#Details');
+    lines = await screenLines(page);
+    assert.doesNotMatch(lines.join('\n'), /More \[Frame/);
+    await screenshot(page, 'shared_address');
+    await page.close();
+  });
+});
+
+describe('failures shown on the page', () => {
+  test('a missing database gives the terminal viewer\'s message', async () => {
+    const root = publish('lost', journey, doubleBorder);
+    fs.rmSync(path.join(root, 'LOST.HYP'));
+    const server = await serve(root);
+    servers.push(server);
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await waitForState(page, 'ended');
+    const lines = await screenLines(page);
+    assert.equal(lines[0].trimEnd(),
+                 'HyperText database (LOST.HYP) not found -- program terminating with code 53');
+    const status = await page.$eval('#status', (e) => e.textContent);
+    assert.match(status, /LOST\.HYP: the server answered 404/);
+    assert.match(status, /LFVIEW ended with exit code 53\./);
+    await screenshot(page, 'missing_database');
+    await page.close();
+  });
+
+  test('a damaged database is reported, with the file and the fault', async () => {
+    const root = publish('broken', journey, doubleBorder);
+    const database = path.join(root, 'BROKEN.HYP');
+    const bytes = fs.readFileSync(database);
+    fs.writeFileSync(database, bytes.subarray(0, 100));
+    const server = await serve(root);
+    servers.push(server);
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await waitForState(page, 'ended');
+    const status = await page.$eval('#status', (e) => e.textContent);
+    assert.match(status, /Runtime error 100: BROKEN\.HYP: /);
+    assert.match(status, /LFVIEW ended with exit code 100\./);
+    await screenshot(page, 'damaged_database');
+    await page.close();
+  });
+});
