@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "compiler/diagnostics.h"
 #include "console/strings.h"
 
 namespace lf::compiler {
@@ -34,6 +35,15 @@ platform::PString<80> DefaultDatabaseName(std::string_view SourceName) {
 platform::PString<80> DefaultIndexName(std::string_view DatabaseName) {
   std::string name(console::StrBefore(DatabaseName, ".").view());
   return platform::PString<80>(name + ".HYX");
+}
+
+bool ListingChosen(const platform::PString<80>& PrintChoice) {
+  return PrintChoice == "Y";
+}
+
+int ErrorRouteChosen(const platform::PString<80>& ErrorChoice) {
+  if (ErrorChoice.empty()) return erBoth;
+  return ErrorChoice[0] == 'S' ? erScreen : ErrorChoice[0] == 'P' ? erPrinter : erBoth;
 }
 
 }  // namespace lf::compiler

@@ -1,6 +1,7 @@
 // The compiler's options: the seven values that say which files to use and
 // where to send the listing and messages; the command line that repeats the
-// compilation with them; and the names derived when an output is not named.
+// compilation with them; the names derived when an output is not named; and
+// what the print and error choices make the run do.
 //
 // Every value is held in upper case.  Both the reading of the command tail
 // (options.h) and the option screens (option_screens.h) build on this.
@@ -35,5 +36,12 @@ void BuildCommandLine(const CompilerOptions& Options);
 // period of the name (the whole name without one), then ".HYP" or ".HYX".
 platform::PString<80> DefaultDatabaseName(std::string_view SourceName);
 platform::PString<80> DefaultIndexName(std::string_view DatabaseName);
+
+// What the run does with the print and error choices, as the driver acts on
+// them and the options window explains them: a numbered listing only for
+// exactly "Y"; messages routed by the first letter, S the screen, P the
+// printer, anything else both (erScreen, erPrinter, erBoth).
+bool ListingChosen(const platform::PString<80>& PrintChoice);
+int ErrorRouteChosen(const platform::PString<80>& ErrorChoice);
 
 }  // namespace lf::compiler

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "compiler/diagnostics.h"
-#include "compiler/options.h"
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"

@@ -119,15 +119,6 @@ void GetOptions(CompilerOptions& Options) {
   }
 }
 
-bool ListingChosen(const platform::PString<80>& PrintChoice) {
-  return PrintChoice == "Y";
-}
-
-int ErrorRouteChosen(const platform::PString<80>& ErrorChoice) {
-  if (ErrorChoice.empty()) return erBoth;
-  return ErrorChoice[0] == 'S' ? erScreen : ErrorChoice[0] == 'P' ? erPrinter : erBoth;
-}
-
 platform::PString<67> OpenName(std::string_view Name) {
   return platform::PString<67>(Name);
 }

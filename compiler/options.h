@@ -29,13 +29,6 @@ bool TakesDefaultsPath(const CompilerOptions& Options);
 // The options window stays open and the DEFAULT FILE window defined.
 void GetOptions(CompilerOptions& Options);
 
-// What the run does with the print and error choices, as the driver acts on
-// them and the options window explains them: a numbered listing only for
-// exactly "Y"; messages routed by the first letter, S the screen, P the
-// printer, anything else both (erScreen, erPrinter, erBoth).
-bool ListingChosen(const platform::PString<80>& PrintChoice);
-int ErrorRouteChosen(const platform::PString<80>& ErrorChoice);
-
 // True when a text file of that option name can be opened for reading; the
 // name is cut to 67 characters first, as for every file the compiler opens.
 bool FileExists(const platform::PString<80>& Name);
