@@ -101,8 +101,11 @@ class TerminalBackend : public ConsoleBackend {
   void Pump(int timeout_ms, bool stop_at_mouse);
   void CheckInterrupt();
   // Shows the too-small message until the terminal is large enough; false
-  // when the user gave up with Ctrl-C meanwhile.
+  // when the user gave up with Ctrl-C meanwhile.  Every key typed at the
+  // message is dropped, Esc included.
   bool WaitForSize();
+  // Takes what the decoder holds, keeping none of its keys.
+  void DropKeys();
   void DrawTooSmallMessage();
   void Redraw();
   void DrawRow(int row);
@@ -331,16 +334,28 @@ bool TerminalBackend::WaitForSize() {
     DrawTooSmallMessage();
     wtimeout(stdscr, kFullMessageWaitMs);
     int c = wgetch(stdscr);
-    if (c == ERR || c == KEY_RESIZE || c < 0 || c > 255) continue;
-    // Keys typed at the message are dropped (nothing of the program is on
-    // the screen to act on); the mouse state and Ctrl-C are kept.
-    decoder_.Feed(static_cast<std::uint8_t>(c), NowMs());
-    std::deque<std::uint8_t> kept;
-    kept.swap(keys_);
-    TakeDecoded();
-    keys_.swap(kept);
+    if (c == KEY_RESIZE || c > 255) continue;
+    if (c >= 0) {
+      decoder_.Feed(static_cast<std::uint8_t>(c), NowMs());
+    } else {
+      decoder_.Expire(NowMs());  // a lone Esc is settled here, not later
+    }
+    DropKeys();
   }
+  // An Esc (or a sequence) typed just before the terminal grew would be
+  // settled after the message is gone: it was typed at the message too.
+  decoder_.Expire(NowMs() + kEscapeDelayMs);
+  DropKeys();
   return true;
+}
+
+void TerminalBackend::DropKeys() {
+  // Keys typed at the message are dropped (nothing of the program is on
+  // the screen to act on); the mouse reports and Ctrl-C are kept.
+  std::deque<std::uint8_t> kept;
+  kept.swap(keys_);
+  TakeDecoded();
+  keys_.swap(kept);
 }
 
 void TerminalBackend::DrawTooSmallMessage() {

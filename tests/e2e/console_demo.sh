@@ -2,8 +2,8 @@
 # The console layer on a real terminal: the demo program in tmux at 80 x 25.
 # It must show its CP437 glyphs in colour, deliver the keys a PC keyboard
 # gave (extended keys as 0 and the scan code, typed characters in CP437) and
-# the mouse, ask for a larger terminal while it is too small and redraw when
-# it is large enough, and on leaving give the terminal back usable with its
+# the mouse, ask for a larger terminal while it is too small (dropping every
+# key typed meanwhile, Esc too) and redraw when it is large enough, and on leaving give the terminal back usable with its
 # last screen still readable.
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
@@ -70,10 +70,14 @@ screen | grep -qF "Lanternfolio" || fail "the too-small message lost its start"
 screen | grep -qF "║" && fail "the program's screen shows through the message"
 keys Up  # dropped: nothing to act on
 sleep 0.3
+keys Escape  # dropped too, though it is settled only after its delay
+sleep 0.6
+keys Escape  # and one typed just before the terminal grows
 tmux -L "$sock" resize-window -t "$session" -x 80 -y 25
 wait_for "Lanternfolio console demo"
-wait_for "Key 10: 130 "
+sleep 0.3
 screen | grep -qF "Key 11" && fail "a key typed at the too-small message reached the program"
+wait_for "Key 10: 130 "
 grep -qF "☺" <<<"$(screen)" || fail "not redrawn after the resize"
 
 # ------------------------------------------------------------ the end
