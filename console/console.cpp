@@ -68,7 +68,7 @@ int RegionHeight() {
 }
 
 std::uint8_t* CellAt(int screen_x, int screen_y) {
-  return platform::VideoMemory() + (screen_y - 1) * platform::kRowStride + (screen_x - 1) * 2;
+  return platform::VideoMemory() + platform::CellOffset(screen_x, screen_y);
 }
 
 void SendText(std::string_view bytes) {
@@ -100,7 +100,7 @@ void FillRow(int screen_y, std::uint8_t ch) {
 // The region's rows move up by one; the new last row is blank.
 void ScrollRegion() {
   const TextRegion& r = console.region;
-  const std::size_t bytes = static_cast<std::size_t>(RegionWidth()) * 2;
+  const std::size_t bytes = static_cast<std::size_t>(RegionWidth()) * platform::kCellBytes;
   for (int sy = r.y1; sy < r.y2; ++sy) {
     std::memmove(CellAt(r.x1, sy), CellAt(r.x1, sy + 1), bytes);
   }
@@ -156,10 +156,7 @@ platform::ConsoleBackend& Backend() {
 }
 
 bool SetTextRegion(int x1, int y1, int x2, int y2) {
-  if (x1 < 1 || y1 < 1 || x2 > platform::kScreenCols || y2 > platform::kScreenRows || x1 > x2 ||
-      y1 > y2) {
-    return false;
-  }
+  if (!platform::CellRect{x1, y1, x2, y2}.OnScreen()) return false;
   EndTextLine();
   console.region = {x1, y1, x2, y2};
   console.x = 1;

@@ -12,10 +12,11 @@ namespace {
 const char kHexDigits[] = "0123456789ABCDEF";
 
 std::string RowText(int row) {
-  const std::uint8_t* cell = VideoMemory() + (row - 1) * kRowStride;
   std::string bytes;
   bytes.reserve(kScreenCols);
-  for (int col = 0; col < kScreenCols; ++col) bytes += static_cast<char>(cell[col * 2]);
+  for (int col = 1; col <= kScreenCols; ++col) {
+    bytes += static_cast<char>(VideoMemory()[CellOffset(col, row)]);
+  }
   return Cp437ToUtf8(bytes);
 }
 
@@ -33,10 +34,10 @@ std::string ScreenText() {
 std::string ScreenAttributes() {
   const std::uint8_t* video = VideoMemory();
   std::string text;
-  text.reserve(kScreenRows * (kScreenCols * 2 + 1));
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int col = 0; col < kScreenCols; ++col) {
-      std::uint8_t attr = video[row * kRowStride + col * 2 + 1];
+  text.reserve(kScreenRows * (kScreenCols * 2 + 1));  // two hex digits a cell, then '\n'
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      std::uint8_t attr = video[CellOffset(col, row) + 1];
       text += kHexDigits[attr >> 4];
       text += kHexDigits[attr & 0x0F];
     }

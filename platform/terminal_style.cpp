@@ -58,9 +58,9 @@ CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth) {
 int RowsInUse(const std::uint8_t* video, int cursor_row) {
   int rows = std::clamp(cursor_row, 0, kScreenRows);
   for (int row = kScreenRows; row > rows; --row) {
-    const std::uint8_t* line = video + (row - 1) * kRowStride;
-    for (int col = 0; col < kScreenCols; ++col) {
-      std::uint8_t ch = line[col * 2], attr = line[col * 2 + 1];
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const std::uint8_t* cell = video + CellOffset(col, row);
+      std::uint8_t ch = cell[0], attr = cell[1];
       if ((ch != ' ' && ch != 0) || (attr & 0x70) != 0) return row;
     }
   }
@@ -71,8 +71,8 @@ std::string ScreenAsAnsiText(const std::uint8_t* video, ColorDepth depth, int ro
   std::string out;
   for (int row = 0; row < std::min(rows, kScreenRows); ++row) {
     int shown_attr = -1;
-    for (int col = 0; col < kScreenCols; ++col) {
-      const std::uint8_t* cell = video + row * kRowStride + col * 2;
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const std::uint8_t* cell = video + CellOffset(col, row + 1);
       if (cell[1] != shown_attr) {
         shown_attr = cell[1];
         CellStyle style = StyleForAttribute(cell[1], depth);

@@ -108,8 +108,7 @@ void ShowFrame(std::uint16_t record, format::DatabaseFile& database, std::uint8_
   ++Level;
   std::uint8_t x1, y1;
   if (Level == 1) {
-    x1 = static_cast<std::uint8_t>((80 - (header.Width + 4)) / 2 + 1);
-    y1 = static_cast<std::uint8_t>((25 - (header.LineCount + 2)) / 2 + 1);
+    CentreFrameWindow(header.Width, header.LineCount, x1, y1);
   } else {
     PlaceFrameWindow(header.Width, header.LineCount, header.Tag, x1, y1);
   }
@@ -124,12 +123,12 @@ void ShowFrame(std::uint16_t record, format::DatabaseFile& database, std::uint8_
   }
   const format::WindowColors& colors = header.Colors;
   const std::uint8_t border_attr = window::MakeAttr(colors.BorderFore, colors.BorderBack);
-  window::DefineWindow(Level, x1, y1, static_cast<std::uint8_t>(x1 + header.Width + 3),
-                       static_cast<std::uint8_t>(y1 + header.LineCount + 1),
-                       window::MakeAttr(colors.TextFore, colors.TextBack), border, border_attr,
-                       title, border_attr, 1, " Press H for Help ", border_attr, 1,
-                       window::woClear | window::woSave | window::woBorder, header.Tag,
-                       header.ButtonCount);
+  window::DefineWindow(
+      Level, x1, y1, static_cast<std::uint8_t>(x1 + header.Width + kFrameBorderCols - 1),
+      static_cast<std::uint8_t>(y1 + header.LineCount + kFrameBorderRows - 1),
+      window::MakeAttr(colors.TextFore, colors.TextBack), border, border_attr, title, border_attr,
+      1, " Press H for Help ", border_attr, 1, window::woClear | window::woSave | window::woBorder,
+      header.Tag, header.ButtonCount);
   WindowResult = window::WindowError();
   if (WindowResult > 0) {
     --Level;

@@ -5,8 +5,10 @@
 
 #include "console/console.h"
 #include "console/strings.h"
+#include "platform/video.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
+#include "window/screen.h"
 #include "window/window.h"
 
 namespace lf::viewer {
@@ -15,9 +17,6 @@ namespace {
 
 constexpr std::uint8_t kDialogWindow = 254;
 constexpr int kMaxEntries = 15;
-
-// The double-line border, clockwise from the top-left corner.
-constexpr std::string_view kDoubleBorder = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";
 
 // Entry markers: the first character of each entry's 19-character prefix.
 constexpr char kDuplicateMark = '\xF0';  // same tag as the current frame
@@ -63,8 +62,9 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
   title += "\" ";
   const std::uint8_t border_attr = window::MakeAttr(colors.BorderFore, colors.BorderBack);
   window::DefineWindow(
-      kDialogWindow, 1, 1, 80, 25, window::MakeAttr(colors.TextFore, colors.TextBack),
-      kDoubleBorder, border_attr, title, border_attr, 1,
+      kDialogWindow, 1, 1, platform::kScreenCols, platform::kScreenRows,
+      window::MakeAttr(colors.TextFore, colors.TextBack), window::BorderString(window::bsDouble),
+      border_attr, title, border_attr, 1,
       " TO SELECT: Use \x18 \x1B \x1A \x19 \x11\xC4\xD9 or Corresponding Mouse Buttons ",
       border_attr, 1, window::woClear | window::woSave | window::woBorder, "", 0);
   window::OpenWindow(kDialogWindow);

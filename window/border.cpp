@@ -61,7 +61,7 @@ void BuildLine(Cell* line, int W, std::string_view text, std::uint8_t align, std
 }
 
 std::uint8_t* CellAddress(int x, int y) {
-  return VideoBase + (y - 1) * platform::kRowStride + (x - 1) * 2;
+  return VideoBase + platform::CellOffset(x, y);
 }
 
 }  // namespace
@@ -71,12 +71,11 @@ void DrawWindowBorder(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::ui
                       std::uint8_t TitleAlign, std::uint8_t FooterAlign, std::uint8_t BorderAttr,
                       std::uint8_t TitleAttr, std::uint8_t FooterAttr) {
   // Only rectangles the video memory holds are drawn.
-  if (X1 < 1 || X1 > X2 || X2 > platform::kScreenCols || Y1 < 1 || Y1 > Y2 ||
-      Y2 > platform::kScreenRows)
-    return;
+  const platform::CellRect area{X1, Y1, X2, Y2};
+  if (!area.OnScreen()) return;
   if (Border.empty()) Border = " ";
-  const int W = X2 - X1 + 1;
-  const auto row_bytes = static_cast<std::uint16_t>(W * 2);
+  const int W = area.Width();
+  const auto row_bytes = static_cast<std::uint16_t>(W * platform::kCellBytes);
   Cell line[platform::kScreenCols];
 
   BuildLine(line, W, Title, TitleAlign, BorderChar(Border, 2), BorderChar(Border, 1),

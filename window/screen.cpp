@@ -17,7 +17,7 @@ namespace {
 
 // The five border strings, indexed by BorderStyle, each in position order
 // (top-left corner clockwise to the left side).
-constexpr char kBorderStrings[5][9] = {
+constexpr char kBorderStrings[bsDoubleTop + 1][9] = {
     "        ",
     "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3",
     "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA",
@@ -27,19 +27,7 @@ constexpr char kBorderStrings[5][9] = {
 
 // The first byte of cell (X, Y): the row stride is always 160 bytes.
 std::uint8_t* CellAddress(std::uint8_t X, std::uint8_t Y) {
-  return VideoBase + (Y - 1) * platform::kRowStride + (X - 1) * 2;
-}
-
-// A rectangle the video memory can hold; anything else is never touched, so a
-// wrong rectangle cannot write outside the 80 x 25 cells.
-bool OnScreen(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2) {
-  return X1 >= 1 && X1 <= X2 && X2 <= platform::kScreenCols && Y1 >= 1 && Y1 <= Y2 &&
-         Y2 <= platform::kScreenRows;
-}
-
-// W x H x 2 in 16-bit arithmetic, as the block is allocated and freed.
-std::uint16_t AreaBytes(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2) {
-  return static_cast<std::uint16_t>((X2 - X1 + 1) * (Y2 - Y1 + 1) * 2);
+  return VideoBase + platform::CellOffset(X, Y);
 }
 
 }  // namespace
@@ -47,7 +35,7 @@ std::uint16_t AreaBytes(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::
 platform::PString<8> BorderString(std::uint8_t style) {
   // A style beyond the five known ones draws the blank band of style 0, so a
   // damaged style byte can never produce a stray border.
-  return platform::PString<8>(kBorderStrings[style <= 4 ? style : 0]);
+  return platform::PString<8>(kBorderStrings[style <= bsDoubleTop ? style : bsNone]);
 }
 
 bool IsMonochrome() {
@@ -82,10 +70,13 @@ void MoveFromScreen(const std::uint8_t* Source, std::uint8_t* Dest, std::uint16_
 void SaveScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2,
                     std::uint8_t*& Buffer) {
   Buffer = nullptr;
-  if (!OnScreen(X1, Y1, X2, Y2)) return;
-  Buffer = static_cast<std::uint8_t*>(platform::HeapAlloc(AreaBytes(X1, Y1, X2, Y2)));
+  // A rectangle the video memory cannot hold is never touched, so a wrong
+  // one cannot write outside the 80 x 25 cells.
+  const platform::CellRect area{X1, Y1, X2, Y2};
+  if (!area.OnScreen()) return;
+  Buffer = static_cast<std::uint8_t*>(platform::HeapAlloc(area.Bytes()));
   if (!Buffer) return;  // the caller reports the failure
-  const std::uint16_t row_bytes = static_cast<std::uint16_t>((X2 - X1 + 1) * 2);
+  const auto row_bytes = static_cast<std::uint16_t>(area.Width() * platform::kCellBytes);
   std::uint8_t* next = Buffer;
   for (int y = Y1; y <= Y2; ++y) {
     MoveFromScreen(CellAddress(X1, static_cast<std::uint8_t>(y)), next, row_bytes);
@@ -96,15 +87,21 @@ void SaveScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint
 void RestoreScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2,
                        std::uint8_t*& Buffer) {
   if (!Buffer) return;  // nothing was saved: nothing to put back or free
-  if (OnScreen(X1, Y1, X2, Y2)) {
-    const std::uint16_t row_bytes = static_cast<std::uint16_t>((X2 - X1 + 1) * 2);
+  const platform::CellRect area{X1, Y1, X2, Y2};
+  if (area.OnScreen()) {
+    const auto row_bytes = static_cast<std::uint16_t>(area.Width() * platform::kCellBytes);
     const std::uint8_t* next = Buffer;
     for (int y = Y1; y <= Y2; ++y) {
       MoveToScreen(next, CellAddress(X1, static_cast<std::uint8_t>(y)), row_bytes);
       next += row_bytes;
     }
   }
-  platform::HeapFree(Buffer, AreaBytes(X1, Y1, X2, Y2));
+  DiscardScreenArea(X1, Y1, X2, Y2, Buffer);
+}
+
+void DiscardScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2,
+                       std::uint8_t*& Buffer) {
+  platform::HeapFree(Buffer, platform::CellRect{X1, Y1, X2, Y2}.Bytes());
   Buffer = nullptr;
 }
 

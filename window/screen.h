@@ -10,10 +10,18 @@
 
 namespace lf::window {
 
-// The border strings for BorderStyle 0 to 4 (CP437 codes, clockwise from
-// the top-left corner): blank, single, double, single top and bottom with
-// double sides, double top and bottom with single sides.
-// A style above 4 gives the blank string of style 0.
+// The border styles, as a database or configuration file numbers them.
+enum : std::uint8_t {
+  bsNone = 0,         // blanks
+  bsSingle = 1,       // single lines
+  bsDouble = 2,       // double lines
+  bsDoubleSides = 3,  // single top and bottom, double sides
+  bsDoubleTop = 4,    // double top and bottom, single sides
+};
+
+// The border string of a style (CP437 codes, clockwise from the top-left
+// corner); the one table of them.  A style above 4 gives the blanks of
+// style 0.
 platform::PString<8> BorderString(std::uint8_t style);
 
 // Retrace-synchronised copies are never needed on this host; the flag keeps
@@ -34,6 +42,10 @@ void SaveScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint
                     std::uint8_t*& Buffer);
 // Puts the cells back, frees the buffer, sets Buffer to nullptr.
 void RestoreScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2,
+                       std::uint8_t*& Buffer);
+// Frees the buffer without putting the cells back; sets Buffer to nullptr.
+// The rectangle must be the one it was saved from: it gives the block's size.
+void DiscardScreenArea(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2,
                        std::uint8_t*& Buffer);
 
 void DrawWindowBorder(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2,

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "platform/heap.h"
+#include "platform/video.h"
 #include "window/screen.h"
 
 namespace lf::window {
@@ -99,8 +100,7 @@ void SaveCurrentState() {
 }
 
 bool ValidCoordinates(std::uint8_t X1, std::uint8_t Y1, std::uint8_t X2, std::uint8_t Y2) {
-  return X1 >= 1 && X1 <= state.ScreenCols && X2 >= 1 && X2 <= state.ScreenCols && Y1 >= 1 &&
-         Y1 <= state.ScreenRows && Y2 >= 1 && Y2 <= state.ScreenRows && X1 <= X2 && Y1 <= Y2;
+  return platform::CellRect{X1, Y1, X2, Y2}.Within(state.ScreenCols, state.ScreenRows);
 }
 
 }  // namespace
@@ -266,9 +266,7 @@ void CloseWindow(std::uint8_t Num) {
   if (!(w->State & wsOpen)) return ReportWindowError(14);
 
   if (w->State & wsHidden) {
-    platform::HeapFree(w->SaveBuffer,
-                       static_cast<std::size_t>((w->X2 - w->X1 + 1) * (w->Y2 - w->Y1 + 1) * 2));
-    w->SaveBuffer = nullptr;
+    DiscardScreenArea(w->X1, w->Y1, w->X2, w->Y2, w->SaveBuffer);
   } else if (w->Options & woSave) {
     RestoreScreenArea(w->X1, w->Y1, w->X2, w->Y2, w->SaveBuffer);
   }
