@@ -4,10 +4,15 @@
 #   make fuzz  builds the fuzzers with clang and runs them (FUZZ_SECONDS each, default 600)
 #   make web   builds the viewer for a browser (Emscripten) and the publish
 #              command lfweb, in build-web/web
+#   make install  installs under PREFIX (default /usr/local), staged under
+#              DESTDIR when it is given
+#   make package  builds the Debian package (lanternfolio_<version>_<arch>.deb
+#              in the build directory)
 # SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer.
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 ifeq ($(SANITIZE),1)
   BUILD := build-sanitize
   CMAKE_FLAGS += -DLF_SANITIZE=ON
@@ -20,7 +25,7 @@ endif
 WEB_BUILD ?= build-web
 export NODE_PATH := $(NODE_PATH)$(if $(NODE_PATH),:)/usr/share/nodejs
 
-.PHONY: all build web web-test-deps run test bench fuzz clean
+.PHONY: all build web web-test-deps run test bench install package fuzz clean
 
 all: build
 
@@ -41,6 +46,12 @@ web-test-deps:
 
 test: build web web-test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build web web-test-deps
 	BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) bash bench/run.sh

@@ -107,29 +107,6 @@ struct ListingTarget {
   ~ListingTarget() { platform::PrintToLpt1(); }
 };
 
-// An output that is the same file as an input (or as another output) would
-// lose it: refused before anything is written.  Database, index, source and
-// configuration are checked by the run itself; the listing is the POSIX
-// form's own output.
-std::string ListingClash(const PosixCompilation& request, const std::string& config) {
-  if (!request.Listing || request.ListingFile.empty()) return "";
-  const struct {
-    const std::string& name;
-    const char* what;
-  } others[] = {
-      {request.Source, "the source text file"},
-      {config, "the configuration file"},
-      {request.Database, "the hypertext database file"},
-      {request.Index, "the hypertext index file"},
-  };
-  for (const auto& other : others) {
-    if (!other.name.empty() && platform::SameFile(request.ListingFile, other.name)) {
-      return "Output file (" + request.ListingFile + ") would overwrite " + other.what + ".";
-    }
-  }
-  return "";
-}
-
 }  // namespace
 
 PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
@@ -197,9 +174,12 @@ ConfigurationChoice FindConfiguration(const std::string& source, const std::stri
 }
 
 std::string InstalledConfiguration(const std::string& executable) {
+  // <prefix>/bin/lfx: the prefix is the folder above the program's own.
   std::string bin = console::DirectoryOf(executable);
-  if (bin.empty()) return "";
-  return bin + "../share/lanternfolio/LFX.CFG";
+  if (bin.size() < 2) return "";
+  std::string prefix = console::DirectoryOf(std::string_view(bin).substr(0, bin.size() - 1));
+  if (prefix.empty()) return "";
+  return prefix + "share/lanternfolio/LFX.CFG";
 }
 
 int LfxPosixMain(const std::vector<std::string>& words, const std::string& installed_config,
@@ -228,27 +208,21 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
     std::fprintf(err, "lfx: configuration: %s (%s)\n", config.Name.c_str(), config.Where.c_str());
   }
 
-  int code = 0;
-  std::string clash = ListingClash(request, config.Name);
-  if (!clash.empty()) {
-    std::fprintf(err, "lfx: error: %s\n", clash.c_str());
-    code = kExitSameFile;
-  } else {
-    CompilerOptions options;
-    options.SourceName = request.Source;
-    options.DatabaseName = request.Database;
-    options.IndexName = request.Index;
-    options.PrintChoice = request.Listing ? "Y" : "N";
-    options.ErrorChoice = "S";
-    options.ConfigName = config.Name;
-    options.BatchChoice = "N";
-    ListingTarget listing(request);
-    // No screen: the run's window output goes nowhere, and what it reported
-    // is read back from its records below.
-    code = platform::RunProgram([&] { return CompileWith(nullptr, &options); });
-  }
+  CompilerOptions options;
+  options.SourceName = request.Source;
+  options.DatabaseName = request.Database;
+  options.IndexName = request.Index;
+  options.PrintChoice = request.Listing ? "Y" : "N";
+  options.ErrorChoice = "S";
+  options.ConfigName = config.Name;
+  options.BatchChoice = "N";
+  ListingTarget listing(request);
+  // No screen: the run's window output goes nowhere, and what it reported
+  // is read back from its records below.  The run's same-file rule covers
+  // the listing file too.
+  int code = platform::RunProgram([&] { return CompileWith(nullptr, &options); });
 
-  std::size_t errors = clash.empty() ? 0 : 1;
+  std::size_t errors = 0;
   std::size_t warnings = 0;
   ReportRun(request, err, errors, warnings);
   if (!platform::LastHaltReport().empty()) {

@@ -131,7 +131,9 @@ TEST(PosixFormChoiceTest, DosWordsStayDosAndAnythingElseIsPosix) {
 }
 
 TEST(InstalledConfigurationTest, FoundBesideTheProgramsPrefix) {
-  EXPECT_EQ(InstalledConfiguration("/opt/lf/bin/lfx"), "/opt/lf/bin/../share/lanternfolio/LFX.CFG");
+  EXPECT_EQ(InstalledConfiguration("/opt/lf/bin/lfx"), "/opt/lf/share/lanternfolio/LFX.CFG");
+  EXPECT_EQ(InstalledConfiguration("/usr/bin/lfx"), "/usr/share/lanternfolio/LFX.CFG");
+  EXPECT_EQ(InstalledConfiguration("/lfx"), "");
   EXPECT_EQ(InstalledConfiguration("lfx"), "");
 }
 
@@ -282,7 +284,8 @@ TEST_F(LfxPosixRunTest, ProblemsOutsideTheSourceNameTheirFile) {
        {"--listing=help.txt", "help.txt"},
        "",
        7,
-       "lfx: error: Output file (help.txt) would overwrite the source text file.\n"},
+       "lfx: error: The printer file (help.txt) would overwrite the source text file "
+       "(help.txt).\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
