@@ -382,10 +382,8 @@ void TerminalBackend::DrawRow(int row) {
   const std::uint8_t* src = shown_ + row * kRowStride;
   for (int col = 0; col < kScreenCols; ++col) {
     CellStyle style = StyleForAttribute(src[col * 2 + 1], depth_);
-    attr_t attrs = A_NORMAL;
-    if (style.bold) attrs |= A_BOLD;
-    if (style.reverse) attrs |= A_REVERSE;
     wchar_t text[2] = {glyph_[src[col * 2]], 0};
+    auto attrs = static_cast<attr_t>(CellAttributes(style));
     setcchar(&cells[col], text, attrs, static_cast<short>(style.pair), nullptr);
   }
   // Placing a whole row does not move the curses cursor, so the bottom-right

@@ -7,7 +7,9 @@
 // low four bits, background high four, no blinking); a terminal with eight
 // colours shows bright foregrounds in bold, and one without colours renders
 // the monochrome way (reverse video where the background is lighter than the
-// foreground, bold for bright foregrounds).
+// foreground, bold for bright foregrounds, underline for coloured ones).
+// Every cell is written in its own colours; nothing is left to the
+// terminal's default background.
 //
 // A terminal smaller than 80 x 25 shows, centred, "Lanternfolio needs a
 // terminal of at least 80 x 25 characters; this one is W x H. Please enlarge
@@ -37,14 +39,31 @@ enum class ColorDepth { kNone, kEight, kSixteen };
 
 // How one attribute byte is drawn.  `foreground` and `background` are curses
 // colour numbers, `pair` the colour pair that holds them (0 without colours).
+// Without colours the attribute is told by its lightness and hue: reverse
+// where the background is the lighter colour, bold for a bright foreground,
+// underlined for a coloured one (neither black, gray nor white), so that
+// buttons in colour stand apart from text in white or gray.
 struct CellStyle {
   int foreground = 0;
   int background = 0;
   int pair = 0;
   bool bold = false;
   bool reverse = false;
+  bool underline = false;
 };
 CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth);
+
+// The curses video attributes of a cell in this style: A_BOLD, A_REVERSE and
+// A_UNDERLINE as the style says, and always A_PROTECT.  Curses erases a run
+// of blanks (to the end of the row, the screen, or a count) instead of
+// writing it whenever the terminal's description claims it erases in the
+// current background; a terminal that does not (tmux among them, under
+// TERM=xterm-256color) shows its own default background there: a patchwork
+// on a light theme.  A protected blank is never erased, so every cell is
+// written in its own colours.  The terminals we meet have no protected mode,
+// so the attribute sends nothing; given to every cell, it never has to be
+// switched off between a blank and a glyph either.
+unsigned CellAttributes(const CellStyle& style);
 
 // The first `rows` rows of the cells as text for a terminal: lines of UTF-8
 // glyphs with SGR colour codes, each ended by plain attributes and CR LF.

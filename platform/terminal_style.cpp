@@ -50,9 +50,18 @@ CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth) {
     case ColorDepth::kNone:
       style.reverse = kLightness[bg] > kLightness[fg];
       style.bold = (fg & 8) != 0 && !style.reverse;
+      style.underline = (fg & 7) != 0 && (fg & 7) != 7;
       break;
   }
   return style;
+}
+
+unsigned CellAttributes(const CellStyle& style) {
+  attr_t attrs = A_PROTECT;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.reverse) attrs |= A_REVERSE;
+  if (style.underline) attrs |= A_UNDERLINE;
+  return static_cast<unsigned>(attrs);
 }
 
 int RowsInUse(const std::uint8_t* video, int cursor_row) {
@@ -79,6 +88,7 @@ std::string ScreenAsAnsiText(const std::uint8_t* video, ColorDepth depth, int ro
         out += "\033[0";
         if (style.bold) out += ";1";
         if (style.reverse) out += ";7";
+        if (style.underline) out += ";4";
         if (depth != ColorDepth::kNone) {
           // Curses colour numbers are the ANSI ones; 8 to 15 the bright set.
           auto sgr = [](int color, int dark, int bright) {

@@ -18,6 +18,7 @@ struct StyleCase {
   ColorDepth depth;
   int foreground, background;
   bool bold, reverse;
+  bool underline = false;
 };
 
 TEST(TerminalBackendTest, AttributesBecomeColours) {
@@ -32,14 +33,23 @@ TEST(TerminalBackendTest, AttributesBecomeColours) {
       {0x1E, ColorDepth::kEight, COLOR_YELLOW, COLOR_BLUE, true, false},
       {0x9C, ColorDepth::kEight, COLOR_RED, COLOR_BLUE, true, false},
       {0x25, ColorDepth::kEight, COLOR_MAGENTA, COLOR_GREEN, false, false},
-      // Monochrome: reverse where the background is the lighter colour.
+      // Monochrome: reverse where the background is the lighter colour, bold
+      // for a bright foreground, underlined for a coloured one, so that
+      // yellow buttons stand apart from white text on blue.
       {0x07, ColorDepth::kNone, 0, 0, false, false},
       {0x0F, ColorDepth::kNone, 0, 0, true, false},
       {0x70, ColorDepth::kNone, 0, 0, false, true},
       {0x30, ColorDepth::kNone, 0, 0, false, true},
       {0x1F, ColorDepth::kNone, 0, 0, true, false},
+      {0x1E, ColorDepth::kNone, 0, 0, true, false, true},
+      {0x0B, ColorDepth::kNone, 0, 0, true, false, true},
+      {0x01, ColorDepth::kNone, 0, 0, false, false, true},
+      {0x71, ColorDepth::kNone, 0, 0, false, true, true},
+      {0x08, ColorDepth::kNone, 0, 0, true, false},
       {0x78, ColorDepth::kNone, 0, 0, false, true},
       {0x00, ColorDepth::kNone, 0, 0, false, false},
+      // Colours never underline.
+      {0x1E, ColorDepth::kEight, COLOR_YELLOW, COLOR_BLUE, true, false},
   };
   for (const StyleCase& c : cases) {
     SCOPED_TRACE(::testing::Message()
@@ -49,6 +59,7 @@ TEST(TerminalBackendTest, AttributesBecomeColours) {
     EXPECT_EQ(s.background, c.background);
     EXPECT_EQ(s.bold, c.bold);
     EXPECT_EQ(s.reverse, c.reverse);
+    EXPECT_EQ(s.underline, c.underline);
     if (c.depth == ColorDepth::kNone) {
       EXPECT_EQ(s.pair, 0);
     }
@@ -72,6 +83,17 @@ TEST(TerminalBackendTest, EveryAttributeHasAPairOfItsOwnWithinTheTerminalsPairs)
       attr_of_pair[s.pair] = key;
     }
   }
+}
+
+// Every blank is written in its own colours, never erased in the terminal's
+// current background: a protected blank is one curses does not erase.
+TEST(TerminalBackendTest, EveryCellIsProtectedFromErasing) {
+  EXPECT_EQ(CellAttributes(StyleForAttribute(0x17, ColorDepth::kSixteen)),
+            static_cast<unsigned>(A_PROTECT));
+  EXPECT_EQ(CellAttributes(StyleForAttribute(0x71, ColorDepth::kNone)),
+            static_cast<unsigned>(A_PROTECT | A_REVERSE | A_UNDERLINE));
+  EXPECT_EQ(CellAttributes(StyleForAttribute(0x0F, ColorDepth::kNone)),
+            static_cast<unsigned>(A_PROTECT | A_BOLD));
 }
 
 TEST(TerminalBackendTest, CursorShapesBecomeVisibilities) {
@@ -127,7 +149,7 @@ TEST(TerminalBackendTest, LastScreenAsTextKeepsGlyphsAndColours) {
   }
   EXPECT_EQ(lines, 25);
   std::string mono = ScreenAsAnsiText(video, ColorDepth::kNone);
-  const std::string mono_start = "\033[0;1m╔☺\033[0m ";
+  const std::string mono_start = "\033[0;1;4m╔☺\033[0m ";
   EXPECT_EQ(mono.substr(0, mono_start.size()), mono_start);
 }
 
