@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "compiler/exit_codes.h"
 #include "console/console.h"
 #include "format/records.h"
 #include "platform/cp437.h"
@@ -162,7 +163,7 @@ void ReportLineTooLong() {
 void ReportTableFull() {
   Report(11, "Too many frame tags or buttons -- Program Terminating", true, true);
   // The database is incomplete: end as after any fatal error.
-  platform::Halt(3);
+  platform::Halt(kExitFatalErrors);
 }
 
 void ReportNeverDefined(std::string_view tag, std::int32_t ref_line) {

@@ -88,7 +88,7 @@ int Compile(const CompilerOptions* settled) {
   }
 
   if (!FileExists(options.SourceName)) {
-    EndEarly("Source text file (" + options.SourceName.str() + ") not found.", 1);
+    EndEarly("Source text file (" + options.SourceName.str() + ") not found.", kExitSourceMissing);
   }
   platform::TextFile source;
   source.Open(OpenName(options.SourceName));
@@ -103,7 +103,8 @@ int Compile(const CompilerOptions* settled) {
     source.Close();
     database.Close();
     index.Close();
-    EndEarly("Configuration file (" + options.ConfigName.str() + ") not found.", 2);
+    EndEarly("Configuration file (" + options.ConfigName.str() + ") not found.",
+             kExitConfigMissing);
   }
   format::WindowColors colors{};
   std::uint8_t border_style = 0;
@@ -136,13 +137,14 @@ int Compile(const CompilerOptions* settled) {
   FrameTable table;
   if (RunPasses(source, listing, colors, border_style, table, database, index)) {
     console::WriteLn();
-    console::WriteLn("Fatal errors detected -- compilation aborted with code 3");
+    console::WriteLn("Fatal errors detected -- compilation aborted with code " +
+                     std::to_string(kExitFatalErrors));
   }
   source.Close();
   database.Close();
   index.Close();
   LeaveScreen();
-  return FatalError ? 3 : 0;
+  return FatalError ? kExitFatalErrors : kExitCompiled;
 }
 
 }  // namespace

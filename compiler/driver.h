@@ -1,17 +1,10 @@
 // The compiler's main routine: options, batch file, files, configuration,
-// the two passes and the exit code.
-//
-// Exit codes: 0 success; 1 source text file not found; 2 configuration file
-// not found; 3 fatal errors in pass 1 (also an empty source-name answer);
-// 4, 5, 6 invalid colour line, invalid border line, missing border line in
-// the configuration file; 7 a file the run writes (database, index, the
-// printer file when it prints) would overwrite the source, the
-// configuration file or another of them (nothing is created).  A
-// run-time I/O error ends the run with its DOS error number.
+// the two passes and the exit code (exit_codes.h).
 #pragma once
 
 #include <cstdint>
 
+#include "compiler/exit_codes.h"
 #include "compiler/frame_table.h"
 #include "compiler/options.h"
 #include "format/record_files.h"
@@ -20,8 +13,6 @@
 #include "platform/files.h"
 
 namespace lf::compiler {
-
-inline constexpr int kExitSameFile = 7;
 
 // The compiler's start-up: every unit it uses started afresh, in order, on
 // the backend (not owned).  LfxMain begins with it; tests that drive one

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compiler/diagnostics.h"
+#include "compiler/exit_codes.h"
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"
@@ -145,13 +146,13 @@ void ShowOptions(const CompilerOptions& Options) {
 
 char ReadKeyAnswer() {
   console::BlockCursor();
-  std::uint8_t key = console::ReadKey();
+  // A key that gives no character answers 0, its scan code taken with it.
+  std::uint8_t key = console::ReadWholeKey();
   // Without a screen the answers come as lines of standard input: the line
   // end after a key answer is not a key of its own.
   if (!console::Backend().ShowsScreen()) {
-    while (key == '\r' || key == '\n') key = console::ReadKey();
+    while (key == '\r' || key == '\n') key = console::ReadWholeKey();
   }
-  if (key == 0) console::ReadKey();  // the scan code of a key that gives no character
   console::HideCursor();
   return console::UpperCase(std::string_view(reinterpret_cast<const char*>(&key), 1))[0];
 }
@@ -176,7 +177,7 @@ void PromptSourceName(CompilerOptions& Options) {
   platform::String answer = ReadLineAnswer();
   if (answer.empty()) {
     console::WriteLn(" No source text file name entered");
-    TerminateProgram(3);
+    TerminateProgram(kExitFatalErrors);
   }
   Options.SourceName = answer;
   window::CloseWindow(FileNamesWindow);

@@ -231,13 +231,10 @@ platform::String ReadLine(std::size_t capacity) {
   PresentScreen();
   std::string line;
   for (;;) {
-    std::uint8_t key = ReadKey();
-    if (key == 13) break;
-    if (key == 0) {
-      ReadKey();  // an extended key (a cursor or function key): not part of a line
-      continue;
-    }
-    if (key == 8) {
+    std::uint8_t key = ReadWholeKey();
+    if (key == keyEnter) break;
+    if (key == 0) continue;  // an extended key (a cursor or function key): not part of a line
+    if (key == keyBackspace) {
       if (!line.empty()) {
         line.pop_back();
         // Erase the echoed character: back, blank, back.
@@ -271,6 +268,12 @@ std::uint8_t ReadKey() {
   while (!console.backend->KeyReady(kKeyWaitMs)) {
   }
   return console.backend->NextKeyByte();
+}
+
+std::uint8_t ReadWholeKey() {
+  const std::uint8_t key = ReadKey();
+  if (key == 0) ReadKey();
+  return key;
 }
 
 void Delay(int ms) {

@@ -56,10 +56,22 @@ void WriteLn(std::string_view text = {});
 // (the line end is echoed).  At most `capacity` characters are taken.
 platform::String ReadLine(std::size_t capacity = 255);
 
+// The characters ReadKey gives for the keys the programs act on by name;
+// the extended keys' scan codes are platform::ScanCode.
+enum : std::uint8_t {
+  keyBackspace = 8,
+  keyTab = 9,
+  keyEnter = 13,
+  keyEscape = 27,
+};
+
 // True when a key is waiting (may block a few milliseconds; never spins).
 bool KeyPressed();
 // One key without echo; an extended key is 0, then its scan code.
 std::uint8_t ReadKey();
+// One whole key: its character, or 0 for an extended key, whose scan code is
+// read too, so that it is never taken later for a character of its own.
+std::uint8_t ReadWholeKey();
 
 void Delay(int ms);
 

@@ -44,6 +44,7 @@ struct DecodedInput {
 enum ScanCode : std::uint8_t {
   kScanShiftTab = 15,
   kScanF1 = 59,  // F1 to F10 are 59 to 68
+  kScanF10 = 68,
   kScanHome = 71,
   kScanUp = 72,
   kScanPgUp = 73,

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
+#include "platform/key_decoder.h"
 
 namespace lf::viewer {
 
@@ -15,22 +16,26 @@ struct KeyCommand {
   std::uint8_t command;
 };
 
-// Extended keys by their scan code (the byte after the 0); F1 to F10 are the
-// run 59 to 68.
+// Extended keys by their scan code (the byte after the 0); F1 to F10 are a
+// run of their own.
 constexpr KeyCommand kExtendedKeys[] = {
-    {71, cmdHome}, {72, cmdUp},   {73, cmdPageUp},   {75, cmdLeft},   {77, cmdRight},
-    {79, cmdEnd},  {80, cmdDown}, {81, cmdPageDown}, {82, cmdInsert}, {83, cmdDelete},
+    {platform::kScanHome, cmdHome},   {platform::kScanUp, cmdUp},
+    {platform::kScanPgUp, cmdPageUp}, {platform::kScanLeft, cmdLeft},
+    {platform::kScanRight, cmdRight}, {platform::kScanEnd, cmdEnd},
+    {platform::kScanDown, cmdDown},   {platform::kScanPgDn, cmdPageDown},
+    {platform::kScanIns, cmdInsert},  {platform::kScanDel, cmdDelete},
 };
 
 // Ordinary characters with a command of their own; the digits and the other
 // printable characters are ranges.
 constexpr KeyCommand kOrdinaryKeys[] = {
-    {8, cmdBackspace}, {9, cmdTab}, {13, cmdEnter}, {27, cmdEscape}, {32, cmdSpace},
+    {console::keyBackspace, cmdBackspace}, {console::keyTab, cmdTab}, {console::keyEnter, cmdEnter},
+    {console::keyEscape, cmdEscape},       {' ', cmdSpace},
 };
 
 std::uint8_t ExtendedCommand(std::uint8_t scan_code) {
-  if (scan_code >= 59 && scan_code <= 68)
-    return static_cast<std::uint8_t>(cmdF1 + (scan_code - 59));
+  if (scan_code >= platform::kScanF1 && scan_code <= platform::kScanF10)
+    return static_cast<std::uint8_t>(cmdF1 + (scan_code - platform::kScanF1));
   for (const KeyCommand& key : kExtendedKeys)
     if (key.code == scan_code) return key.command;
   return cmdNone;  // Alt and Shift combinations and the like
@@ -72,7 +77,7 @@ bool WheelCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
   const bool up = pending_wheel < 0;
   pending_wheel += up ? 1 : -1;
   Command = up ? cmdUp : cmdDown;
-  Key = up ? 72 : 80;  // the arrows' scan codes
+  Key = up ? platform::kScanUp : platform::kScanDown;
   Extended = true;
   CommandSource = srcMouseWheel;
   return true;
@@ -84,29 +89,29 @@ bool WheelCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
 bool ReadMouseCommand(std::uint16_t start_x, std::uint8_t& Key, bool& Extended,
                       std::uint8_t& Command) {
   if (Pressed(console::LeftPressed)) {
-    ButtonCommand(cmdEnter, 13, Key, Extended, Command);
+    ButtonCommand(cmdEnter, console::keyEnter, Key, Extended, Command);
     return true;
   }
   if (Pressed(console::RightPressed)) {
-    ButtonCommand(cmdBackspace, 8, Key, Extended, Command);
+    ButtonCommand(cmdBackspace, console::keyBackspace, Key, Extended, Command);
     return true;
   }
   if (Pressed(console::BothPressed)) {
-    ButtonCommand(cmdEscape, 27, Key, Extended, Command);
+    ButtonCommand(cmdEscape, console::keyEscape, Key, Extended, Command);
     return true;
   }
   console::ReadMouse();
   pending_wheel += console::MouseWheel;
   if (console::MouseX < start_x) {
     Command = cmdLeft;
-    Key = 75;  // "K", the Left arrow's scan code
+    Key = platform::kScanLeft;
     Extended = true;
     CommandSource = srcMouseMovement;
     return true;
   }
   if (console::MouseX > start_x) {
     Command = cmdRight;
-    Key = 77;  // "M", the Right arrow's scan code
+    Key = platform::kScanRight;
     Extended = true;
     CommandSource = srcMouseMovement;
     return true;

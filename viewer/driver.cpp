@@ -165,7 +165,7 @@ void PressAnyKey() {
   // An extended key is two bytes: both are taken, so that an arrow or a
   // function key pressed here does not leave its scan code behind to be
   // read as a letter by the first frame (72, the Up arrow, is "H": Help).
-  if (console::ReadKey() == 0) console::ReadKey();
+  console::ReadWholeKey();
 }
 
 void StartViewerUnits(platform::ConsoleBackend* backend, std::size_t heap_size) {
@@ -210,10 +210,13 @@ int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled) {
   // answers every question before learning that a file is missing.
   platform::String database_name = SettleFileName(options.DatabaseName, AskDatabaseName);
   if (database_name.empty())
-    Terminate("No database specified -- program terminating with code 51", exitNoDatabase);
+    Terminate(
+        "No database specified -- program terminating with code " + std::to_string(exitNoDatabase),
+        exitNoDatabase);
   platform::String index_name = SettleFileName(options.IndexName, AskIndexName);
   if (index_name.empty())
-    Terminate("No index specified -- program terminating with code 52", exitNoIndex);
+    Terminate("No index specified -- program terminating with code " + std::to_string(exitNoIndex),
+              exitNoIndex);
 
   format::DatabaseFile database;
   if (!platform::ReadableFileExists(database_name))

@@ -136,7 +136,7 @@ void InitWindows() {
 
 void ReportWindowError(std::uint8_t Code) {
   state.LastWindowError = Code;
-  if (Code == 0) return;
+  if (Code == weNone) return;
   if (Code < std::size(kMessages)) console::WriteLn(kMessages[Code]);
 }
 
@@ -152,7 +152,7 @@ void DefineWindow(std::uint8_t Num, std::uint8_t X1, std::uint8_t Y1, std::uint8
                   std::uint8_t TitleAlign, std::string_view Footer, std::uint8_t FooterAttr,
                   std::uint8_t FooterAlign, std::uint8_t Options, std::string_view Tag,
                   std::uint8_t ItemCount) {
-  if (Num == 0) return ReportWindowError(1);
+  if (Num == 0) return ReportWindowError(weRedefineWindow0);
 
   // While only Window 0 exists the screen may have changed size: take it from
   // the console's region again.  This stays even when the definition fails.
@@ -164,11 +164,11 @@ void DefineWindow(std::uint8_t Num, std::uint8_t X1, std::uint8_t Y1, std::uint8
     state.WindowTable[0]->Y2 = state.ScreenRows;
   }
 
-  if (!ValidCoordinates(X1, Y1, X2, Y2)) return ReportWindowError(4);
-  if (state.WindowTable[Num]) return ReportWindowError(3);
+  if (!ValidCoordinates(X1, Y1, X2, Y2)) return ReportWindowError(weBadCoordinates);
+  if (state.WindowTable[Num]) return ReportWindowError(weAlreadyDefined);
 
   WDR* w = platform::HeapNew<WDR>();
-  if (!w) return ReportWindowError(2);
+  if (!w) return ReportWindowError(weNoMemoryForWDR);
   w->X1 = X1;
   w->Y1 = Y1;
   w->X2 = X2;
@@ -197,39 +197,39 @@ void DefineWindow(std::uint8_t Num, std::uint8_t X1, std::uint8_t Y1, std::uint8
     w->Items = static_cast<ButtonItem*>(platform::HeapAlloc(ItemBytes(ItemCount)));
     if (!w->Items) {
       platform::HeapDelete(w);
-      return ReportWindowError(2);
+      return ReportWindowError(weNoMemoryForWDR);
     }
     for (std::uint8_t i = 0; i < ItemCount; ++i) new (&w->Items[i]) ButtonItem();
   }
 
   state.WindowTable[Num] = w;
   ++state.DefinedCount;
-  ReportWindowError(0);
+  ReportWindowError(weNone);
 }
 
 void DeleteWindow(std::uint8_t Num) {
-  if (Num == 0) return ReportWindowError(5);
+  if (Num == 0) return ReportWindowError(weDeleteWindow0);
   WDR* w = state.WindowTable[Num];
-  if (!w) return ReportWindowError(6);
-  if (w->State & wsOpen) return ReportWindowError(7);
+  if (!w) return ReportWindowError(weDeleteUndefined);
+  if (w->State & wsOpen) return ReportWindowError(weDeleteOpen);
   platform::HeapFree(w->Items, ItemBytes(w->ItemCount));
   platform::HeapDelete(w);
   state.WindowTable[Num] = nullptr;
   --state.DefinedCount;
-  ReportWindowError(0);
+  ReportWindowError(weNone);
 }
 
 void OpenWindow(std::uint8_t Num) {
-  if (Num == 0) return ReportWindowError(8);
+  if (Num == 0) return ReportWindowError(weOpenWindow0);
   WDR* w = state.WindowTable[Num];
-  if (!w) return ReportWindowError(9);
-  if (w->State & wsOpen) return ReportWindowError(10);
+  if (!w) return ReportWindowError(weOpenUndefined);
+  if (w->State & wsOpen) return ReportWindowError(weAlreadyOpen);
 
   // Saving comes first: when it fails, nothing on the screen or in the
   // console has been touched yet.
   if (w->Options & woSave) {
     SaveScreenArea(w->X1, w->Y1, w->X2, w->Y2, w->SaveBuffer);
-    if (!w->SaveBuffer) return ReportWindowError(11);
+    if (!w->SaveBuffer) return ReportWindowError(weNoMemoryToOpen);
   }
   SaveCurrentState();
 
@@ -256,14 +256,14 @@ void OpenWindow(std::uint8_t Num) {
   SetRegion(RegionOf(*w));
   w->State |= wsOpen;
   state.CurrentWindow = Num;
-  ReportWindowError(0);
+  ReportWindowError(weNone);
 }
 
 void CloseWindow(std::uint8_t Num) {
-  if (Num == 0) return ReportWindowError(12);
+  if (Num == 0) return ReportWindowError(weCloseWindow0);
   WDR* w = state.WindowTable[Num];
-  if (!w) return ReportWindowError(13);
-  if (!(w->State & wsOpen)) return ReportWindowError(14);
+  if (!w) return ReportWindowError(weCloseUndefined);
+  if (!(w->State & wsOpen)) return ReportWindowError(weAlreadyClosed);
 
   if (w->State & wsHidden) {
     DiscardScreenArea(w->X1, w->Y1, w->X2, w->Y2, w->SaveBuffer);
@@ -274,21 +274,21 @@ void CloseWindow(std::uint8_t Num) {
   // cursor and attribute are saved like any other switch.
   if (Num == state.CurrentWindow) SelectWindow(0);
   w->State &= static_cast<std::uint8_t>(~(wsOpen | wsHidden));
-  ReportWindowError(0);
+  ReportWindowError(weNone);
 }
 
 void SelectWindow(std::uint8_t Num) {
   WDR* w = state.WindowTable[Num];
-  if (!w) return ReportWindowError(15);
-  if (!(w->State & wsOpen)) return ReportWindowError(16);
-  if (w->State & wsHidden) return ReportWindowError(17);
+  if (!w) return ReportWindowError(weSelectUndefined);
+  if (!(w->State & wsOpen)) return ReportWindowError(weSelectClosed);
+  if (w->State & wsHidden) return ReportWindowError(weSelectHidden);
 
   SaveCurrentState();
   SetRegion(RegionOf(*w));
   console::GotoXY(w->CursorX, w->CursorY);  // outside the region: stays at its top-left
   console::SetTextAttr(w->SavedAttr);
   state.CurrentWindow = Num;
-  ReportWindowError(0);
+  ReportWindowError(weNone);
 }
 
 // The queries are meant for defined windows only; an undefined number gets

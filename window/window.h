@@ -30,6 +30,30 @@ enum : std::uint8_t {
   wsHidden = 2,
 };
 
+// Window error codes (WindowError), each the number of its message; codes 18
+// to 35 belong to operations (hide, display, relocate, move) that nothing
+// here offers, and keep their messages only.
+enum : std::uint8_t {
+  weNone = 0,
+  weRedefineWindow0 = 1,
+  weNoMemoryForWDR = 2,
+  weAlreadyDefined = 3,
+  weBadCoordinates = 4,
+  weDeleteWindow0 = 5,
+  weDeleteUndefined = 6,
+  weDeleteOpen = 7,
+  weOpenWindow0 = 8,
+  weOpenUndefined = 9,
+  weAlreadyOpen = 10,
+  weNoMemoryToOpen = 11,
+  weCloseWindow0 = 12,
+  weCloseUndefined = 13,
+  weAlreadyClosed = 14,
+  weSelectUndefined = 15,
+  weSelectClosed = 16,
+  weSelectHidden = 17,
+};
+
 // One button of a frame window, as the viewer keeps it in the window's item
 // table.  The window manager allocates and frees the table and never looks
 // inside.

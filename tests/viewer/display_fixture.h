@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
+#include "platform/key_decoder.h"
 #include "platform/memory_backend.h"
 #include "platform/snapshot.h"
 #include "platform/video.h"
@@ -202,10 +203,10 @@ class DisplayTest : public ::testing::Test {
   }
 
   void Keys(std::string_view keys) { backend.TypeKeys(keys); }
-  void Up() { backend.TypeExtended(72); }
-  void Down() { backend.TypeExtended(80); }
-  void Left() { backend.TypeExtended(75); }
-  void Right() { backend.TypeExtended(77); }
+  void Up() { backend.TypeExtended(kScanUp); }
+  void Down() { backend.TypeExtended(kScanDown); }
+  void Left() { backend.TypeExtended(kScanLeft); }
+  void Right() { backend.TypeExtended(kScanRight); }
 
   // The number of the topmost open frame window (the Level), 0 for none.
   static int OpenLevel() {
