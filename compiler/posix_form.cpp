@@ -39,9 +39,6 @@ const char* const kLfxUsage =
 
 namespace {
 
-// The host is handed a file name up to this many characters, in both forms.
-constexpr std::size_t kNameLength = 67;
-
 enum { kOutput, kIndex, kConfig, kListing, kHelp, kVersion };
 const std::vector<console::PosixOption> kLfxOptions = {
     {'o', "output", console::PosixOption::kValue},
@@ -148,14 +145,8 @@ PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
   request.Source = line.Operands[0];
   if (request.Database.empty()) request.Database = console::WithExtension(request.Source, ".HYP");
   if (request.Index.empty()) request.Index = console::WithExtension(request.Database, ".HYX");
-  for (const std::string* name :
-       {&request.Source, &request.Database, &request.Index, &request.Config}) {
-    if (name->size() > kNameLength) {
-      request.Error = "'" + *name + "' is longer than the " + std::to_string(kNameLength) +
-                      " characters a file name may have";
-      break;
-    }
-  }
+  request.Error =
+      console::LongNameError({&request.Source, &request.Database, &request.Index, &request.Config});
   return request;
 }
 
@@ -166,7 +157,7 @@ ConfigurationChoice FindConfiguration(const std::string& source, const std::stri
                                                          : "beside the source"};
   }
   if (platform::ReadableFileExists("LFX.CFG")) return {"LFX.CFG", "in the current directory"};
-  if (!installed.empty() && installed.size() <= kNameLength &&
+  if (!installed.empty() && installed.size() <= console::kFileNameLength &&
       platform::ReadableFileExists(installed)) {
     return {installed, "the installed default"};
   }
@@ -185,19 +176,9 @@ std::string InstalledConfiguration(const std::string& executable) {
 int LfxPosixMain(const std::vector<std::string>& words, const std::string& installed_config,
                  std::FILE* out, std::FILE* err) {
   PosixCompilation request = ReadLfxCommandLine(words);
-  if (!request.Error.empty()) {
-    std::fprintf(err, "lfx: %s\n%s", request.Error.c_str(), kLfxUsage);
-    return console::kExitUsage;
-  }
-  if (request.Help) {
-    std::fputs(kLfxUsage, out);
-    return 0;
-  }
-  if (request.Version) {
-    std::fprintf(out, "lfx (Lanternfolio) %s\n",
-                 std::string(console::kLanternfolioVersion).c_str());
-    return 0;
-  }
+  int answered = console::AnswerCommandLine("lfx", kLfxUsage, request.Error, request.Help,
+                                            request.Version, out, err);
+  if (answered >= 0) return answered;
 
   ConfigurationChoice config = request.Config.empty()
                                    ? FindConfiguration(request.Source, installed_config)

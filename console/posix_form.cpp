@@ -121,6 +121,35 @@ std::string WithExtension(std::string_view path, std::string_view extension) {
   return std::string(path.substr(0, dot)) + std::string(extension);
 }
 
+int AnswerCommandLine(std::string_view program, const char* usage, const std::string& error,
+                      bool help, bool version, std::FILE* out, std::FILE* err) {
+  std::string name(program);
+  if (!error.empty()) {
+    std::fprintf(err, "%s: %s\n%s", name.c_str(), error.c_str(), usage);
+    return kExitUsage;
+  }
+  if (help) {
+    std::fputs(usage, out);
+    return 0;
+  }
+  if (version) {
+    std::fprintf(out, "%s (Lanternfolio) %s\n", name.c_str(),
+                 std::string(kLanternfolioVersion).c_str());
+    return 0;
+  }
+  return -1;
+}
+
+std::string LongNameError(std::initializer_list<const std::string*> names) {
+  for (const std::string* name : names) {
+    if (name->size() > kFileNameLength) {
+      return "'" + *name + "' is longer than the " + std::to_string(kFileNameLength) +
+             " characters a file name may have";
+    }
+  }
+  return "";
+}
+
 std::string ExecutablePath(const char* argv0) {
   char buffer[4096];
   ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);

@@ -9,6 +9,8 @@
 // fills that program's options and runs the same main routine.
 #pragma once
 
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,9 @@ inline constexpr std::string_view kLanternfolioVersion = "1.20";
 // option, a missing operand or value): the usage goes to standard error.
 // No other exit code of either program is 64.
 inline constexpr int kExitUsage = 64;
+
+// The longest file name either program hands to the host, in both forms.
+inline constexpr std::size_t kFileNameLength = 67;
 
 // True when the words (argv without the program name) choose the POSIX form.
 bool ChoosesPosixForm(const std::vector<std::string>& words);
@@ -61,6 +66,17 @@ std::string WithExtension(std::string_view path, std::string_view extension);
 // The directory part of a path including its last "/" (empty for a name in
 // the current directory): docs/help.txt gives docs/.
 std::string DirectoryOf(std::string_view path);
+
+// What either program answers before it does its work: for an error, the
+// program's name and the error, then `usage`, on `err` and kExitUsage; for
+// help, `usage` on `out` and 0; for version, the name and version on `out`
+// and 0.  Answers -1 when none applies and the work is to be done.
+int AnswerCommandLine(std::string_view program, const char* usage, const std::string& error,
+                      bool help, bool version, std::FILE* out, std::FILE* err);
+
+// The error for the first name longer than kFileNameLength (cutting it
+// would open another file), or empty.
+std::string LongNameError(std::initializer_list<const std::string*> names);
 
 // The program's own file: what /proc/self/exe names, else argv[0].
 std::string ExecutablePath(const char* argv0);

@@ -23,9 +23,6 @@ const char* const kLfviewUsage =
 
 namespace {
 
-// The host is handed a file name up to this many characters, in both forms.
-constexpr std::size_t kNameLength = 67;
-
 enum { kIndex, kHelp, kVersion };
 const std::vector<console::PosixOption> kLfviewOptions = {
     {'i', "index", console::PosixOption::kValue},
@@ -56,31 +53,13 @@ PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words) {
   viewing.Database = line.Operands[0];
   if (line.Operands.size() == 2) viewing.Frame = line.Operands[1];
   if (viewing.Index.empty()) viewing.Index = console::WithExtension(viewing.Database, ".HYX");
-  for (const std::string* name : {&viewing.Database, &viewing.Index}) {
-    if (name->size() > kNameLength) {
-      viewing.Error = "'" + *name + "' is longer than the " + std::to_string(kNameLength) +
-                      " characters a file name may have";
-      break;
-    }
-  }
+  viewing.Error = console::LongNameError({&viewing.Database, &viewing.Index});
   return viewing;
 }
 
 int AnswerLfviewCommandLine(const PosixViewing& viewing, std::FILE* out, std::FILE* err) {
-  if (!viewing.Error.empty()) {
-    std::fprintf(err, "lfview: %s\n%s", viewing.Error.c_str(), kLfviewUsage);
-    return console::kExitUsage;
-  }
-  if (viewing.Help) {
-    std::fputs(kLfviewUsage, out);
-    return 0;
-  }
-  if (viewing.Version) {
-    std::fprintf(out, "lfview (Lanternfolio) %s\n",
-                 std::string(console::kLanternfolioVersion).c_str());
-    return 0;
-  }
-  return -1;
+  return console::AnswerCommandLine("lfview", kLfviewUsage, viewing.Error, viewing.Help,
+                                    viewing.Version, out, err);
 }
 
 ViewerOptions SettledViewerOptions(const PosixViewing& viewing) {
