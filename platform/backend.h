@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/bios.h"
@@ -54,6 +55,10 @@ class ConsoleBackend {
   // False for the line backend: it has no cursor addressing, so a program
   // that needs a full screen (the viewer) cannot run on it.
   virtual bool ShowsScreen() { return true; }
+  // Why there is no screen although standard output is a terminal (its type
+  // is unknown or cannot address the cursor, standard input is not one), as
+  // a phrase naming the terminal type; empty otherwise.
+  virtual std::string WhyNoScreen() const { return {}; }
   // The frame on top of the reader's path: its tag (CP437, empty for an
   // unnamed first frame) and its depth, 1 for the first frame.  A host with
   // an address to keep (the web page's) follows it; the others ignore it.

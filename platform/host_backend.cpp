@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/line_backend.h"
@@ -10,12 +12,24 @@ namespace lf::platform {
 
 std::unique_ptr<ConsoleBackend> MakeHostBackend() {
   // The terminal needs both ends: it is drawn on standard output and its
-  // keys and mouse reports come from standard input.  Anything else (output
-  // to a file or a pipe, answers from a file) is the plain-line console.
-  if (::isatty(STDOUT_FILENO) && ::isatty(STDIN_FILENO)) {
-    if (std::unique_ptr<ConsoleBackend> terminal = MakeTerminalBackend()) return terminal;
+  // keys and mouse reports come from standard input, and curses must be able
+  // to address its cursor.  Anything else (output to a file or a pipe,
+  // answers from a file, a terminal that cannot draw the screen) is the
+  // plain-line console, told why when standard output is a terminal.
+  std::string why_no_screen;
+  if (::isatty(STDOUT_FILENO)) {
+    if (!::isatty(STDIN_FILENO)) {
+      why_no_screen = "standard input is not a terminal";
+    } else {
+      const char* term = std::getenv("TERM");
+      why_no_screen = WhyTerminalCannotDraw(term);
+      if (why_no_screen.empty()) {
+        if (std::unique_ptr<ConsoleBackend> terminal = MakeTerminalBackend()) return terminal;
+        why_no_screen = "curses cannot start on it";
+      }
+    }
   }
-  return std::make_unique<LineBackend>(STDIN_FILENO, STDOUT_FILENO);
+  return std::make_unique<LineBackend>(STDIN_FILENO, STDOUT_FILENO, why_no_screen);
 }
 
 }  // namespace lf::platform

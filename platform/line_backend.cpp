@@ -5,14 +5,15 @@
 
 #include <cerrno>
 #include <ctime>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/halt.h"
 
 namespace lf::platform {
 
-LineBackend::LineBackend(int input_fd, int output_fd)
-    : input_fd_(input_fd), output_fd_(output_fd) {}
+LineBackend::LineBackend(int input_fd, int output_fd, std::string why_no_screen)
+    : input_fd_(input_fd), output_fd_(output_fd), why_no_screen_(std::move(why_no_screen)) {}
 
 void LineBackend::WriteOut(std::string_view utf8) {
   while (!utf8.empty()) {

@@ -20,8 +20,9 @@ namespace lf::platform {
 class LineBackend : public ConsoleBackend {
  public:
   // Reads keys from input_fd and writes lines to output_fd; neither is
-  // closed here.
-  LineBackend(int input_fd, int output_fd);
+  // closed here.  why_no_screen: what keeps the terminal on output_fd, if
+  // it is one, from showing the screen (see ConsoleBackend::WhyNoScreen).
+  LineBackend(int input_fd, int output_fd, std::string why_no_screen = {});
 
   void Present(const std::uint8_t*, int, int, CursorScanLines) override {}
   void Text(std::string_view bytes) override;
@@ -36,6 +37,7 @@ class LineBackend : public ConsoleBackend {
   bool HasColors() override { return true; }
   // Lines only: nothing can be placed on a screen.
   bool ShowsScreen() override { return false; }
+  std::string WhyNoScreen() const override { return why_no_screen_; }
   void Shutdown() override;
 
  private:
@@ -47,6 +49,7 @@ class LineBackend : public ConsoleBackend {
 
   int input_fd_;
   int output_fd_;
+  std::string why_no_screen_;
   std::string open_line_;  // CP437 bytes written since the last line end
   bool mid_line_ = false;  // what was sent so far does not end with a line end
   KeyDecoder decoder_;     // for UTF-8 answers

@@ -85,8 +85,14 @@ int CursorVisibility(CursorScanLines shape);
 // most cols characters at blanks (no more lines than rows).
 std::vector<std::string> TooSmallMessage(int cols, int rows);
 
+// What keeps curses from drawing the screen on a terminal of type `term`
+// (the value of TERM, nullptr when unset), as a phrase naming it: TERM not
+// set, a type this machine has no description of, or one without cursor
+// addressing (dumb); empty when it can draw.
+std::string WhyTerminalCannotDraw(const char* term);
+
 // The terminal on standard input and output, or nullptr when curses cannot
-// start on it (an unknown terminal type).
+// start on it.
 std::unique_ptr<ConsoleBackend> MakeTerminalBackend();
 
 }  // namespace lf::platform

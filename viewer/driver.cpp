@@ -195,8 +195,13 @@ int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled) {
 
   // Without cursor addressing no frame can be shown; say so at once rather
   // than ask questions whose answers could not be used.
-  if (!backend->ShowsScreen())
-    platform::HaltWithReport(exitNoTerminal, std::string(kNeedsTerminalMessage));
+  if (!backend->ShowsScreen()) {
+    // A terminal that cannot draw the screen is no question of its size.
+    const std::string why = backend->WhyNoScreen();
+    platform::HaltWithReport(exitNoTerminal, why.empty()
+                                                 ? std::string(kNeedsTerminalMessage)
+                                                 : std::string(kCannotDrawMessage) + why + ".");
+  }
 
   console::ClearRegion();
   ViewerOptions options;

@@ -14,7 +14,7 @@ namespace lf::viewer {
 
 // Exit codes of LFVIEW.
 enum : int {
-  exitNoTerminal = 50,       // standard output is not a terminal: nothing can be shown
+  exitNoTerminal = 50,       // no terminal that can show the screen
   exitNoDatabase = 51,       // no database name after command line and question
   exitNoIndex = 52,          // no index name
   exitDatabaseMissing = 53,  // the database file cannot be opened for reading
@@ -30,9 +30,14 @@ struct ViewerOptions {
   platform::PString<80> FirstSwitch;   // "1" when "/1" was given
 };
 
-// The line LFVIEW writes on standard error when it cannot show a screen.
+// The line LFVIEW writes on standard error when it cannot show a screen
+// because standard output is not a terminal.
 inline constexpr std::string_view kNeedsTerminalMessage =
     "LFVIEW needs a terminal of at least 80 x 25 characters to display a hypertext.";
+// The line for a terminal that cannot show it, followed by why (the
+// backend's WhyNoScreen, which names the terminal type) and a period.
+inline constexpr std::string_view kCannotDrawMessage =
+    "LFVIEW cannot display a hypertext on this terminal: ";
 
 // Fills `options` from a command tail, cut at every "/": the first character
 // after a "/" is the option letter (D, I, F, 1; any other is ignored), the

@@ -3,8 +3,8 @@
 # It must show its CP437 glyphs in colour, deliver the keys a PC keyboard
 # gave (extended keys as 0 and the scan code, typed characters in CP437) and
 # the mouse, ask for a larger terminal while it is too small (dropping every
-# key typed meanwhile, Esc too) and redraw when it is large enough, and on leaving give the terminal back usable with its
-# last screen still readable.
+# key typed meanwhile, Esc too) and redraw when it is large enough, and on
+# leaving give the terminal back usable with its last screen still readable.
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
 session=console

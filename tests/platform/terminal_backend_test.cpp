@@ -129,6 +129,26 @@ TEST(TerminalBackendTest, TooSmallMessageFitsTheTerminal) {
   EXPECT_TRUE(TooSmallMessage(0, 0).empty());
 }
 
+TEST(TerminalBackendTest, TerminalsThatCannotDrawTheScreenSayWhy) {
+  // The descriptions come with the system's terminal database.
+  const struct {
+    const char* term;
+    const char* why;  // "" when curses can draw on it
+  } cases[] = {
+      {nullptr, "TERM is not set"},
+      {"", "TERM is not set"},
+      {"no-such-terminal", "the terminal type \"no-such-terminal\" is not known here"},
+      {"no\x1b[2Jterm", "the terminal type \"no?[2Jterm\" is not known here"},
+      {"dumb", "the terminal type \"dumb\" has no cursor addressing"},
+      {"xterm", ""},
+      {"vt100", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term == nullptr ? "unset" : c.term);
+    EXPECT_EQ(WhyTerminalCannotDraw(c.term), c.why);
+  }
+}
+
 TEST(TerminalBackendTest, LastScreenAsTextKeepsGlyphsAndColours) {
   std::uint8_t video[kVideoBytes];
   for (int i = 0; i < kVideoBytes; i += 2) {

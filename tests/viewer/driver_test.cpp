@@ -320,21 +320,39 @@ TEST_F(LfviewRun, TheResultOfTheRunDecidesTheExitCode) {
 }
 
 // The line backend cannot show a frame: the program says so on standard
-// error before it asks anything.
+// error before it asks anything, and why, when its output is a terminal.
 class LineLikeBackend : public MemoryBackend {
  public:
+  explicit LineLikeBackend(std::string why) : why_(std::move(why)) {}
   bool ShowsScreen() override { return false; }
+  std::string WhyNoScreen() const override { return why_; }
+
+ private:
+  std::string why_;
 };
 
 TEST(LfviewOnLines, NeedsATerminalAndSaysSoAtOnce) {
-  ScratchDirectory dir;
-  LineLikeBackend lines;
-  lines.TypeKeys("guide.hyp\r");
-  SetCommandTail("");
-  int code = RunProgram([&] { return LfviewMain(&lines); });
-  EXPECT_EQ(code, exitNoTerminal);
-  EXPECT_EQ(LastHaltReport(), kNeedsTerminalMessage);
-  EXPECT_EQ(lines.Written(), "") << "no question on a backend that cannot show the frames";
+  const struct {
+    const char* why;
+    std::string report;
+  } cases[] = {
+      {"", std::string(kNeedsTerminalMessage)},
+      {"the terminal type \"dumb\" has no cursor addressing",
+       "LFVIEW cannot display a hypertext on this terminal: the terminal type \"dumb\" has no "
+       "cursor addressing."},
+      {"TERM is not set", "LFVIEW cannot display a hypertext on this terminal: TERM is not set."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScratchDirectory dir;
+    LineLikeBackend lines(c.why);
+    lines.TypeKeys("guide.hyp\r");
+    SetCommandTail("");
+    int code = RunProgram([&] { return LfviewMain(&lines); });
+    EXPECT_EQ(code, exitNoTerminal);
+    EXPECT_EQ(LastHaltReport(), c.report);
+    EXPECT_EQ(lines.Written(), "") << "no question on a backend that cannot show the frames";
+  }
 }
 
 // ------------------------------------------------------------ the questions
