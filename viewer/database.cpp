@@ -194,4 +194,18 @@ void ReadFrameRecords(format::DatabaseFile& database, std::uint16_t record,
   }
 }
 
+format::TextLineRecord ReadFrameLine(format::DatabaseFile& database, std::uint16_t record,
+                                     int line) {
+  std::uint8_t raw[format::kDatabaseRecordSize];
+  database.Seek(record + static_cast<std::uint32_t>(line));
+  database.Read(raw);
+  if (raw[kTextLength] > format::kMaxLineWidth)
+    DamagedFile(database.Name(), "damaged database",
+                "record " + Num(long{record} + line) + " holds a text line of length " +
+                    Num(raw[kTextLength]));
+  format::TextLineRecord text;
+  std::memcpy(&text, raw, sizeof text);
+  return text;
+}
+
 }  // namespace lf::viewer

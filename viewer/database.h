@@ -87,6 +87,11 @@ format::FrameHeader ReadFrameHeader(format::DatabaseFile& database, std::uint16_
 void ReadFrameRecords(format::DatabaseFile& database, std::uint16_t record,
                       const format::FrameHeader& header, RecordBuffer& buffer);
 
+// Reads text line `line` (1 to LineCount) of the frame whose header is
+// `record`, checked as ReadFrameRecords checks it.
+format::TextLineRecord ReadFrameLine(format::DatabaseFile& database, std::uint16_t record,
+                                     int line);
+
 // Ends the program: "Runtime error 100: <file>: damaged database (<what>)".
 [[noreturn]] void DamagedFile(std::string_view file_name, std::string_view kind,
                               std::string_view what);

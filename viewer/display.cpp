@@ -9,8 +9,11 @@
 #include "platform/heap.h"
 #include "viewer/commands.h"
 #include "viewer/instructions.h"
+#include "viewer/lists.h"
 #include "viewer/low_memory.h"
+#include "viewer/path.h"
 #include "viewer/placement.h"
+#include "viewer/reader.h"
 #include "window/screen.h"
 #include "window/window.h"
 
@@ -18,10 +21,6 @@ namespace lf::viewer {
 
 int WindowResult = 0;
 
-namespace {
-
-// Writes a button's text at its place in the current frame window, in its
-// normal colours or, under the highlighter bar, in the selected colours.
 // The extra column is the blank in front of every text line.
 void DrawButton(const window::ButtonItem& item, bool highlighted) {
   console::TextColor(highlighted ? item.SelectedFore : item.ButtonFore);
@@ -30,28 +29,7 @@ void DrawButton(const window::ButtonItem& item, bool highlighted) {
   console::Write(item.Target);
 }
 
-// Backing up: the top frame's window goes, and with it its saved area puts
-// back exactly what it covered.
-void BackUp(std::uint8_t& Level) {
-  window::CloseWindow(Level);
-  window::DeleteWindow(Level);
-  --Level;
-}
-
-// Escape: back to the first frame, or from the first frame out of the run.
-void ReturnToFirst(std::uint8_t& Level) {
-  if (Level > 1) {
-    while (Level > 1) BackUp(Level);
-  } else {
-    BackUp(Level);
-  }
-}
-
-// Quit: every window of the path goes at once, as Escape and then Backspace
-// would close them.
-void Quit(std::uint8_t& Level) {
-  while (Level > 0) BackUp(Level);
-}
+namespace {
 
 // The button of frame window `level` under the screen cell (x, y), or -1.
 int ButtonAt(std::uint8_t level, int x, int y) {
@@ -66,19 +44,6 @@ int ButtonAt(std::uint8_t level, int x, int y) {
       return j;
   }
   return -1;
-}
-
-// The reader's keys beyond the instructions' tables; false for a key that
-// is none of them.
-bool ReaderKey(std::uint8_t key, std::uint8_t command, std::uint8_t& Level) {
-  if (command != cmdChar) return false;
-  switch (key) {
-    case 'q':
-      Quit(Level);
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -141,6 +106,7 @@ void ShowFrame(std::uint16_t record, format::DatabaseFile& database, std::uint8_
     --Level;
     return;
   }
+  SetPathFrame(Level, record);
 
   if (header.LineCount > 0) {
     for (int i = 0; i < header.LineCount; ++i) {
@@ -183,7 +149,14 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
   std::uint8_t key, command;
   bool extended;
   while (Level > 0) {
-    console::Backend().ShowTopFrame(window::WindowDescriptor(Level)->Tag.view(), Level);
+    // A list on top names the frame it was opened from: a host's address
+    // names frames only.
+    console::Backend().ShowTopFrame(PathFrameTag(Level), Level);
+    if (PathList(Level) != nullptr) {
+      NavigateList(database, Level, buffer);
+      if (WindowResult > 0) return;
+      continue;
+    }
     const int count = window::WindowItemCount(Level);
     if (count == 0) {
       // The frame's window is not selected here: after a back-up to such a
@@ -193,8 +166,9 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
         ReturnToFirst(Level);
       else if (command == cmdBackspace)
         BackUp(Level);
-      else if (!ReaderKey(key, command, Level) && CommandSource != srcMouseWheel)
+      else if (!ReaderKey(key, command, database, Level, buffer) && CommandSource != srcMouseWheel)
         ShowInstructions(Level, false);  // the wheel finds no highlighter to move here
+      if (WindowResult > 0) return;
       continue;
     }
 
@@ -238,7 +212,8 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
         ReturnToFirst(Level);
         break;
       default:
-        if (!ReaderKey(key, command, Level)) ShowInstructions(Level, true);
+        if (!ReaderKey(key, command, database, Level, buffer)) ShowInstructions(Level, true);
+        if (WindowResult > 0) return;
         break;
     }
   }
@@ -255,6 +230,7 @@ int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
   console::HideCursor();
   std::uint8_t Level = 0;
   RecordBuffer buffer{};
+  StartReader(index_file, index_list);
 
   std::uint16_t start = 1;
   if (!name.empty()) {
@@ -290,6 +266,7 @@ int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
     }
   }
 
+  EndReader(Level);
   while (Level > 0) {
     window::CloseWindow(Level);
     --Level;

@@ -14,6 +14,7 @@
 #include "format/records.h"
 #include "platform/files.h"
 #include "viewer/database.h"
+#include "window/window.h"
 
 namespace lf::viewer {
 
@@ -30,6 +31,10 @@ extern int WindowResult;
 // backed up from the first frame.
 int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
                      format::DatabaseFile& database, std::string_view first_frame);
+
+// Writes a button's text at its place in the current frame window, in its
+// normal colours or, under the highlighter bar, in the selected colours.
+void DrawButton(const window::ButtonItem& item, bool highlighted);
 
 // Reads the frame whose header is record `record` and opens it as window
 // Level + 1 (Level raised on success); on a window failure Level stays and

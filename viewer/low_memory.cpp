@@ -8,6 +8,7 @@
 #include "platform/video.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
+#include "viewer/path.h"
 #include "window/screen.h"
 #include "window/window.h"
 
@@ -149,11 +150,7 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
   // Closing frames frees their memory; the requested frame is not shown, the
   // reader selects it again.
   const std::uint8_t back_to = m == 0 ? Level : m == 1 ? 1 : menu[m].level;
-  while (Level > back_to) {
-    window::CloseWindow(Level);
-    window::DeleteWindow(Level);
-    --Level;
-  }
+  while (Level > back_to) BackUp(Level);
 
   AllocateReserve();
 }

@@ -1,0 +1,309 @@
+#include "viewer/lists.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "console/strings.h"
+#include "viewer/commands.h"
+#include "viewer/display.h"
+#include "viewer/instructions.h"
+#include "viewer/low_memory.h"
+#include "viewer/reader.h"
+#include "viewer/reverse_links.h"
+#include "viewer/search.h"
+#include "window/window.h"
+
+namespace lf::viewer {
+
+namespace {
+
+// The keys of a list, in its bottom border: the arrows and the pages, Enter
+// (the symbol the low-memory dialog shows for it) and Backspace.
+constexpr std::string_view kListFooter =
+    " \x18\x19 PgUp PgDn \xB3 \x11\xC4\xD9 open \xB3 Backspace back ";
+constexpr std::string_view kEmptyFooter = " Backspace back ";
+
+// "1 frame holds", "12 frames hold": the count of a list's title.
+std::string Counted(int count, std::string_view one, std::string_view many) {
+  return console::RealStr(count, 0, 0).str() + (count == 1 ? " frame " : " frames ") +
+         std::string(count == 1 ? one : many);
+}
+
+// What a list learns of its rows while it collects them: how wide the tags
+// and the lines are.
+struct RowWidths {
+  int tag = 0;
+  int line = 0;
+  void Take(std::string_view tag_text, std::string_view line_text) {
+    tag = std::max(tag, static_cast<int>(tag_text.size()));
+    line = std::max(line, static_cast<int>(line_text.size()));
+  }
+};
+
+// The row's text from the frame's tag and line, read when it is drawn: a list
+// keeps only where its rows point.
+ListRow RowOf(format::DatabaseFile& database, const ListWindow& list, const ListEntry& entry) {
+  const format::FrameHeader header = ReadFrameHeader(database, entry.Record);
+  const format::TextLineRecord line = ReadFrameLine(database, entry.Record, entry.Line);
+  return ComposeRow(header.Tag, line.Text, entry, list.TagWidth, list.Width);
+}
+
+void DrawRows(format::DatabaseFile& database, const ListWindow& list) {
+  const int last = std::min<int>(list.Count, list.Top + list.Rows);
+  for (int i = list.Top; i < last; ++i) DrawListRow(database, list, i, false);
+}
+
+// Opens the window for a collected list (taken over) and draws its rows, or,
+// for a list without rows, its message.
+void OpenList(format::DatabaseFile& database, std::uint8_t& Level, ListWindow* list,
+              const RowWidths& widths, std::string_view title, std::string_view tag) {
+  const std::uint16_t from = PathFrame(Level);
+  if (!RoomForWindow(Level, tag)) {
+    DeleteList(list);
+    return;
+  }
+  const platform::String beside = PrepareBeside(database, Level);
+  const bool empty = list->Count == 0;
+  int width = empty ? static_cast<int>(list->Empty.size()) : widths.tag + 2 + widths.line;
+  const int rows = empty ? 1 : std::min<int>(list->Count, kListRows);
+  if (!OpenReaderWindow(Level, width, rows, beside, title, empty ? kEmptyFooter : kListFooter,
+                        tag)) {
+    DeleteList(list);
+    return;
+  }
+  list->Rows = static_cast<std::uint8_t>(rows);
+  list->Width = static_cast<std::uint8_t>(width);
+  list->TagWidth = static_cast<std::uint8_t>(std::min(widths.tag, width));
+  SetPathList(Level, list, from);
+  if (empty) {
+    console::GotoXY(2, 1);
+    console::Write(list->Empty);
+  } else {
+    DrawRows(database, *list);
+  }
+}
+
+// The list cannot be held: the reader chooses what to close, as for a frame.
+void NoRoomForList(std::uint8_t& Level, std::string_view tag) {
+  LowMemoryDialog(Level, tag);
+}
+
+// Moves the highlighter to row `to`, scrolling the rows when it leaves them.
+void MoveTo(format::DatabaseFile& database, ListWindow& list, int to) {
+  DrawListRow(database, list, list.Choice, false);
+  list.Choice = static_cast<std::uint16_t>(to);
+  int top = list.Top;
+  if (to < top) top = to;
+  if (to >= top + list.Rows) top = to - list.Rows + 1;
+  if (top != list.Top) {
+    list.Top = static_cast<std::uint16_t>(top);
+    DrawRows(database, list);
+  }
+}
+
+// The wheel: the rows scroll by one, the highlighter staying on its row while
+// that row is shown.
+void Scroll(format::DatabaseFile& database, ListWindow& list, int by) {
+  const int top = std::clamp(list.Top + by, 0, std::max(0, list.Count - list.Rows));
+  if (top == list.Top) return;
+  list.Top = static_cast<std::uint16_t>(top);
+  list.Choice = static_cast<std::uint16_t>(std::clamp<int>(list.Choice, top, top + list.Rows - 1));
+  DrawRows(database, list);
+}
+
+// The row of list window `level` under the screen cell (x, y), or -1.
+int RowAt(std::uint8_t level, const ListWindow& list, int x, int y) {
+  const window::WDR* w = window::WindowDescriptor(level);
+  const int row = y - w->Y1 - 1;  // 0-based within the text region
+  if (x < w->X1 + 2 || x > w->X1 + 1 + list.Width || row < 0 || row >= list.Rows) return -1;
+  const int index = list.Top + row;
+  return index < list.Count ? index : -1;
+}
+
+}  // namespace
+
+ListRow ComposeRow(std::string_view tag, std::string_view line, const ListEntry& entry,
+                   int tag_width, int width) {
+  ListRow row;
+  std::string text(tag.substr(0, std::min<std::size_t>(tag.size(), width)));
+  text.resize(std::min(tag_width, width), ' ');
+  text += "  ";
+  const int room = width - static_cast<int>(text.size());
+  const int length = static_cast<int>(line.size());
+  int start = 0;
+  // A mark that would stand past the row's end: the line is shown from
+  // further right, the mark in the middle of what fits.
+  const int mark = entry.Column - 1;
+  if (room > 0 && mark + entry.Length > room)
+    start =
+        std::clamp(mark - std::max(0, (room - entry.Length) / 2), 0, std::max(0, length - room));
+  if (room > 0 && start < length) text += line.substr(start, room);
+  text.resize(width, ' ');
+  row.text = text;
+  row.mark_start = static_cast<int>(std::min<std::size_t>(tag_width, width)) + 2 + mark - start;
+  row.mark_length = std::clamp(entry.Length + 0, 0, std::max(0, width - row.mark_start));
+  if (row.mark_start >= width || mark < start) row.mark_length = 0;
+  return row;
+}
+
+platform::String DrawListRow(format::DatabaseFile& database, const ListWindow& list, int index,
+                             bool highlighted) {
+  const format::WindowColors& colors = HeldHeader.Colors;
+  const ListRow row = RowOf(database, list, list.Entries[index]);
+  const std::string_view text = row.text.view();
+  auto put = [](std::string_view piece, std::uint8_t fore, std::uint8_t back) {
+    console::TextColor(fore);
+    console::TextBackground(back);
+    console::Write(piece);
+  };
+  const std::uint8_t fore = highlighted ? colors.SelectedFore : colors.TextFore;
+  const std::uint8_t back = highlighted ? colors.SelectedBack : colors.TextBack;
+  console::GotoXY(2, index - list.Top + 1);
+  put(text.substr(0, row.mark_start), fore, back);
+  put(text.substr(row.mark_start, row.mark_length), colors.ButtonFore, colors.ButtonBack);
+  put(text.substr(row.mark_start + row.mark_length), fore, back);
+  return row.text;
+}
+
+void OpenFindList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer,
+                  std::string_view text) {
+  std::string tag = "Find: ";
+  tag += text;
+  const std::uint16_t current = PathFrame(Level);
+
+  // Counted first, then collected into a block of exactly that size.
+  int count = 0;
+  RowWidths widths;
+  FindFrames(
+      database, current, text, buffer,
+      [&](const FrameMatch& match, const format::FrameHeader& header, const RecordBuffer& lines) {
+        format::TextLineRecord line;
+        std::memcpy(&line, lines[match.Line - 1], sizeof line);
+        widths.Take(header.Tag, line.Text);
+        ++count;
+        return true;
+      });
+  ListWindow* list = NewList(static_cast<std::uint16_t>(count));
+  if (list == nullptr) return NoRoomForList(Level, tag);
+  int n = 0;
+  FindFrames(database, current, text, buffer,
+             [&](const FrameMatch& match, const format::FrameHeader&, const RecordBuffer&) {
+               list->Entries[n++] = {match.Record, match.Line, match.Column,
+                                     static_cast<std::uint8_t>(text.size())};
+               return n < count;
+             });
+  if (count == 0) {
+    list->Empty = "No frame holds ";
+    list->Empty += text;
+  }
+  const std::string title =
+      count == 0 ? std::string("Find")
+                 : Counted(count, "holds", "hold") + " \"" + std::string(text) + "\"";
+  OpenList(database, Level, list, widths, title, tag);
+}
+
+void OpenLinksList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
+  const std::uint16_t target = PathFrame(Level);
+  const format::FrameHeader header = ReadFrameHeader(database, target);
+  std::string tag = "Links to: ";
+  tag += header.Tag;
+
+  const std::uint16_t* sources = nullptr;
+  std::uint32_t count = 0;
+  if (!FramesLinkingTo(database, buffer, target, sources, count)) return NoRoomForList(Level, tag);
+  ListWindow* list = NewList(static_cast<std::uint16_t>(count));
+  if (list == nullptr) return NoRoomForList(Level, tag);
+
+  RowWidths widths;
+  for (std::uint32_t n = 0; n < count; ++n) {
+    const format::FrameHeader source = ReadFrameHeader(database, sources[n]);
+    ReadFrameRecords(database, sources[n], source, buffer);
+    // The row shows the line of the frame's first button to the target.
+    for (int j = 0; j < source.ButtonCount; ++j) {
+      format::ButtonEntry button;
+      std::memcpy(&button, buffer[source.LineCount + j / 2] + (j % 2) * sizeof(format::ButtonEntry),
+                  sizeof button);
+      if (button.TargetRecord.get() != target) continue;
+      list->Entries[n] = {sources[n], button.Line, button.Column,
+                          static_cast<std::uint8_t>(button.Target.size())};
+      format::TextLineRecord line;
+      std::memcpy(&line, buffer[button.Line - 1], sizeof line);
+      widths.Take(source.Tag, line.Text);
+      break;
+    }
+  }
+  if (count == 0) {
+    list->Empty = "No frame links to ";
+    list->Empty += header.Tag;
+  }
+  const std::string title =
+      count == 0 ? std::string("Links")
+                 : Counted(static_cast<int>(count), "links", "link") + " to " + header.Tag.str();
+  OpenList(database, Level, list, widths, title, tag);
+}
+
+void NavigateList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
+  ListWindow& list = *PathList(Level);
+  window::SelectWindow(Level);
+  if (list.Count > 0) DrawListRow(database, list, list.Choice, true);
+  std::uint8_t key, command;
+  bool extended;
+  ReadCommand(key, extended, command);
+
+  if (command == cmdEscape) return ReturnToFirst(Level);
+  if (command == cmdBackspace) return BackUp(Level);
+  if (list.Count == 0) {
+    if (!ReaderKey(key, command, database, Level, buffer) && CommandSource != srcMouseWheel)
+      ShowInstructions(Level, false);
+    return;
+  }
+
+  // A click on a row opens that row; anywhere else it is Enter on the
+  // highlighted one.
+  if (command == cmdEnter && CommandSource == srcMouseButton) {
+    const int pointed = RowAt(Level, list, PointerColumn, PointerRow);
+    if (pointed >= 0) MoveTo(database, list, pointed);
+  }
+  const int last = list.Count - 1;
+  switch (command) {
+    case cmdEnter: {
+      DrawListRow(database, list, list.Choice, false);
+      const ListEntry entry = list.Entries[list.Choice];
+      ShowFrameAt(entry.Record, entry.Line, entry.Column, database, Level, buffer);
+      break;
+    }
+    case cmdUp:
+    case cmdLeft:
+      if (CommandSource == srcMouseWheel)
+        Scroll(database, list, -1);
+      else
+        MoveTo(database, list, list.Choice == 0 ? last : list.Choice - 1);
+      break;
+    case cmdDown:
+    case cmdRight:
+      if (CommandSource == srcMouseWheel)
+        Scroll(database, list, 1);
+      else
+        MoveTo(database, list, list.Choice == last ? 0 : list.Choice + 1);
+      break;
+    case cmdPageUp:
+      MoveTo(database, list, std::max(0, list.Choice - list.Rows));
+      break;
+    case cmdPageDown:
+      MoveTo(database, list, std::min(last, list.Choice + list.Rows));
+      break;
+    case cmdHome:
+      MoveTo(database, list, 0);
+      break;
+    case cmdEnd:
+      MoveTo(database, list, last);
+      break;
+    default:
+      if (!ReaderKey(key, command, database, Level, buffer)) ShowInstructions(Level, true);
+      break;
+  }
+}
+
+}  // namespace lf::viewer

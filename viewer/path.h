@@ -1,0 +1,97 @@
+// The reader's path: windows 1 to Level, the newest on top.  Most are
+// frames; the others are lists the reader's tools opened (the frames that
+// hold a found text, the frames that link to one), pushed on the path as a
+// followed button's frame is, so that backing up leads back through them.
+//
+// A window of the path knows the frame it shows (or, for a list, the frame
+// it was opened from); a list's rows live in the heap arena with it and go
+// when its window goes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/pstring.h"
+#include "viewer/database.h"
+
+namespace lf::viewer {
+
+// One row of a list: a frame, and the place in it that the row shows and
+// marks (the found text, or the button that links).
+struct ListEntry {
+  std::uint16_t Record;  // the frame's header record
+  std::uint8_t Line;     // the line shown, 1-based
+  std::uint8_t Column;   // where the mark starts in the stored line, 1-based
+  std::uint8_t Length;   // how many characters the mark covers
+};
+
+// A list window's state, in the heap arena; its rows follow in a block of
+// their own.
+struct ListWindow {
+  ListEntry* Entries;
+  std::uint16_t Count;
+  std::uint16_t Choice;    // the highlighted row
+  std::uint16_t Top;       // the row shown first
+  std::uint8_t Rows;       // rows shown at once
+  std::uint8_t Width;      // of the text region, less its two blank columns
+  std::uint8_t TagWidth;   // the frames' tags stand in a column this wide
+  platform::String Empty;  // what a list without rows says
+};
+
+// A new run: no window on the path.
+void StartPath();
+// The end of a run: the lists of the windows still open are given back.
+void EndPath(std::uint8_t Level);
+
+// Window `level` shows the frame whose header is `record`.
+void SetPathFrame(std::uint8_t level, std::uint16_t record);
+// Window `level` shows `list` (taken over), opened from the frame `record`.
+void SetPathList(std::uint8_t level, ListWindow* list, std::uint16_t record);
+// The frame window `level` shows, or the frame a list there was opened from.
+std::uint16_t PathFrame(std::uint8_t level);
+// The tag of the frame window `level`, or of the nearest frame window
+// under a list there.
+platform::PString<35> PathFrameTag(std::uint8_t level);
+// The list window `level` shows; nullptr for a frame.
+ListWindow* PathList(std::uint8_t level);
+
+// A new list of `count` rows in the heap arena, or nullptr (nothing held)
+// when the heap cannot hold it.
+ListWindow* NewList(std::uint16_t count);
+void DeleteList(ListWindow* list);
+
+// Backing up: the top window goes, and with it its saved area puts back
+// exactly what it covered.
+void BackUp(std::uint8_t& Level);
+// Escape: back to the first frame, or from the first frame out of the run.
+void ReturnToFirst(std::uint8_t& Level);
+// Quit: every window of the path goes at once, as Escape and then Backspace
+// would close them.
+void Quit(std::uint8_t& Level);
+
+// True when another window fits the path and the heap; otherwise the
+// low-memory dialog runs for `requested` (the name the reader asked for) and
+// the answer is false.
+bool RoomForWindow(std::uint8_t& Level, std::string_view requested);
+
+// Makes window Level the current output window with the cursor just after
+// its highlighted button or row, as following a button leaves it, so that
+// the next window is placed beside it by the frames' rules; the text there,
+// for the placement.  A frame without buttons is left as it stands.
+platform::String PrepareBeside(format::DatabaseFile& database, std::uint8_t Level);
+
+// Opens window Level + 1, `width` x `lines` of text, beside the current
+// output window in the database's own colours and border, as ShowFrame opens
+// a frame: titled `title` and its place on the path, `footer` in the bottom
+// border; `width` grows to fit both (up to a frame's widest).  Level is
+// raised on success; on a window failure it stays and WindowResult holds the
+// code.
+bool OpenReaderWindow(std::uint8_t& Level, int& width, int lines, std::string_view beside,
+                      std::string_view title, std::string_view footer, std::string_view tag);
+
+// Shows the frame `record` as a followed button does, with the highlighter
+// on its first button at or after `line` and `column`.
+void ShowFrameAt(std::uint16_t record, std::uint8_t line, std::uint8_t column,
+                 format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer);
+
+}  // namespace lf::viewer
