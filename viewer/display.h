@@ -14,15 +14,9 @@
 #include "format/records.h"
 #include "platform/files.h"
 #include "viewer/database.h"
-#include "window/window.h"
+#include "viewer/frame_window.h"
 
 namespace lf::viewer {
-
-// The frame windows use numbers 1 to 253.
-inline constexpr std::uint8_t kMaxFrameLevel = 253;
-
-// The window manager's code observed at the checked points of the run.
-extern int WindowResult;
 
 // Runs one reading run over the open files.  `index_list` is loaded (once per
 // process) only when a named first frame is asked for.  The caller's text
@@ -31,17 +25,6 @@ extern int WindowResult;
 // backed up from the first frame.
 int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
                      format::DatabaseFile& database, std::string_view first_frame);
-
-// Writes a button's text at its place in the current frame window, in its
-// normal colours or, under the highlighter bar, in the selected colours.
-void DrawButton(const window::ButtonItem& item, bool highlighted);
-
-// Reads the frame whose header is record `record` and opens it as window
-// Level + 1 (Level raised on success); on a window failure Level stays and
-// WindowResult holds the code; when memory is short (or the path is as deep
-// as the window numbers allow) the low-memory dialog runs instead.
-void ShowFrame(std::uint16_t record, format::DatabaseFile& database, std::uint8_t& Level,
-               RecordBuffer& buffer);
 
 // The navigation loop: until Level is 0, or a ShowFrame left WindowResult
 // above 0.

@@ -6,11 +6,10 @@
 
 #include "console/console.h"
 #include "console/strings.h"
+#include "viewer/beside.h"
 #include "viewer/commands.h"
-#include "viewer/display.h"
-#include "viewer/instructions.h"
+#include "viewer/list_rows.h"
 #include "viewer/low_memory.h"
-#include "viewer/reader.h"
 #include "viewer/reverse_links.h"
 #include "viewer/search.h"
 #include "window/window.h"
@@ -41,14 +40,6 @@ struct RowWidths {
     line = std::max(line, static_cast<int>(line_text.size()));
   }
 };
-
-// The row's text from the frame's tag and line, read when it is drawn: a list
-// keeps only where its rows point.
-ListRow RowOf(format::DatabaseFile& database, const ListWindow& list, const ListEntry& entry) {
-  const format::FrameHeader header = ReadFrameHeader(database, entry.Record);
-  const format::TextLineRecord line = ReadFrameLine(database, entry.Record, entry.Line);
-  return ComposeRow(header.Tag, line.Text, entry, list.TagWidth, list.Width);
-}
 
 void DrawRows(format::DatabaseFile& database, const ListWindow& list) {
   const int last = std::min<int>(list.Count, list.Top + list.Rows);
@@ -123,49 +114,6 @@ int RowAt(std::uint8_t level, const ListWindow& list, int x, int y) {
 }
 
 }  // namespace
-
-ListRow ComposeRow(std::string_view tag, std::string_view line, const ListEntry& entry,
-                   int tag_width, int width) {
-  ListRow row;
-  std::string text(tag.substr(0, std::min<std::size_t>(tag.size(), width)));
-  text.resize(std::min(tag_width, width), ' ');
-  text += "  ";
-  const int room = width - static_cast<int>(text.size());
-  const int length = static_cast<int>(line.size());
-  int start = 0;
-  // A mark that would stand past the row's end: the line is shown from
-  // further right, the mark in the middle of what fits.
-  const int mark = entry.Column - 1;
-  if (room > 0 && mark + entry.Length > room)
-    start =
-        std::clamp(mark - std::max(0, (room - entry.Length) / 2), 0, std::max(0, length - room));
-  if (room > 0 && start < length) text += line.substr(start, room);
-  text.resize(width, ' ');
-  row.text = text;
-  row.mark_start = static_cast<int>(std::min<std::size_t>(tag_width, width)) + 2 + mark - start;
-  row.mark_length = std::clamp(entry.Length + 0, 0, std::max(0, width - row.mark_start));
-  if (row.mark_start >= width || mark < start) row.mark_length = 0;
-  return row;
-}
-
-platform::String DrawListRow(format::DatabaseFile& database, const ListWindow& list, int index,
-                             bool highlighted) {
-  const format::WindowColors& colors = HeldHeader.Colors;
-  const ListRow row = RowOf(database, list, list.Entries[index]);
-  const std::string_view text = row.text.view();
-  auto put = [](std::string_view piece, std::uint8_t fore, std::uint8_t back) {
-    console::TextColor(fore);
-    console::TextBackground(back);
-    console::Write(piece);
-  };
-  const std::uint8_t fore = highlighted ? colors.SelectedFore : colors.TextFore;
-  const std::uint8_t back = highlighted ? colors.SelectedBack : colors.TextBack;
-  console::GotoXY(2, index - list.Top + 1);
-  put(text.substr(0, row.mark_start), fore, back);
-  put(text.substr(row.mark_start, row.mark_length), colors.ButtonFore, colors.ButtonBack);
-  put(text.substr(row.mark_start + row.mark_length), fore, back);
-  return row.text;
-}
 
 void OpenFindList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer,
                   std::string_view text) {
@@ -244,21 +192,24 @@ void OpenLinksList(format::DatabaseFile& database, std::uint8_t& Level, RecordBu
   OpenList(database, Level, list, widths, title, tag);
 }
 
-void NavigateList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
-  ListWindow& list = *PathList(Level);
+void DrawListHighlighter(format::DatabaseFile& database, std::uint8_t Level) {
+  const ListWindow& list = *PathList(Level);
   window::SelectWindow(Level);
   if (list.Count > 0) DrawListRow(database, list, list.Choice, true);
-  std::uint8_t key, command;
-  bool extended;
-  ReadCommand(key, extended, command);
+}
 
-  if (command == cmdEscape) return ReturnToFirst(Level);
-  if (command == cmdBackspace) return BackUp(Level);
-  if (list.Count == 0) {
-    if (!ReaderKey(key, command, database, Level, buffer) && CommandSource != srcMouseWheel)
-      ShowInstructions(Level, false);
-    return;
+bool ListCommand(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer,
+                 std::uint8_t command) {
+  ListWindow& list = *PathList(Level);
+  if (command == cmdEscape) {
+    ReturnToFirst(Level);
+    return true;
   }
+  if (command == cmdBackspace) {
+    BackUp(Level);
+    return true;
+  }
+  if (list.Count == 0) return false;
 
   // A click on a row opens that row; anywhere else it is Enter on the
   // highlighted one.
@@ -266,43 +217,43 @@ void NavigateList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuf
     const int pointed = RowAt(Level, list, PointerColumn, PointerRow);
     if (pointed >= 0) MoveTo(database, list, pointed);
   }
+  const bool wheel = CommandSource == srcMouseWheel;
   const int last = list.Count - 1;
   switch (command) {
     case cmdEnter: {
       DrawListRow(database, list, list.Choice, false);
       const ListEntry entry = list.Entries[list.Choice];
       ShowFrameAt(entry.Record, entry.Line, entry.Column, database, Level, buffer);
-      break;
+      return true;
     }
     case cmdUp:
     case cmdLeft:
-      if (CommandSource == srcMouseWheel)
+      if (wheel)
         Scroll(database, list, -1);
       else
         MoveTo(database, list, list.Choice == 0 ? last : list.Choice - 1);
-      break;
+      return true;
     case cmdDown:
     case cmdRight:
-      if (CommandSource == srcMouseWheel)
+      if (wheel)
         Scroll(database, list, 1);
       else
         MoveTo(database, list, list.Choice == last ? 0 : list.Choice + 1);
-      break;
+      return true;
     case cmdPageUp:
       MoveTo(database, list, std::max(0, list.Choice - list.Rows));
-      break;
+      return true;
     case cmdPageDown:
       MoveTo(database, list, std::min(last, list.Choice + list.Rows));
-      break;
+      return true;
     case cmdHome:
       MoveTo(database, list, 0);
-      break;
+      return true;
     case cmdEnd:
       MoveTo(database, list, last);
-      break;
+      return true;
     default:
-      if (!ReaderKey(key, command, database, Level, buffer)) ShowInstructions(Level, true);
-      break;
+      return false;
   }
 }
 

@@ -19,25 +19,6 @@ namespace lf::viewer {
 // A list shows at most this many rows at once.
 inline constexpr int kListRows = 15;
 
-// One row as it is drawn: `text` fills the row's width, and the mark covers
-// `mark_length` characters from `mark_start` (0-based) within it.
-struct ListRow {
-  platform::String text;
-  int mark_start = 0;
-  int mark_length = 0;
-};
-
-// The row for `tag` and the stored `line`, in a list `width` wide whose tags
-// stand in a column `tag_width` wide: the tag, two blanks, then as much of
-// the line as fits, taken from further right when the mark would not show.
-ListRow ComposeRow(std::string_view tag, std::string_view line, const ListEntry& entry,
-                   int tag_width, int width);
-
-// Draws row `index` of `list` (window Level, current) with or without the
-// highlighter and leaves the cursor just after it; the row's text.
-platform::String DrawListRow(format::DatabaseFile& database, const ListWindow& list, int index,
-                             bool highlighted);
-
 // Opens, beside window Level, the list of the frames whose shown text holds
 // `text`, starting after the frame of window Level (or the one a list there
 // was opened from) and wrapping round the database; or a window saying "No
@@ -50,8 +31,14 @@ void OpenFindList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuf
 // the frame of window Level, each with the line of its first such button.
 void OpenLinksList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer);
 
-// One turn of the navigation loop in the list window Level: the highlighter
-// drawn, one command read and carried out.
-void NavigateList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer);
+// The list window Level made current, with the highlighter on its row.
+void DrawListHighlighter(format::DatabaseFile& database, std::uint8_t Level);
+
+// Carries out `command` in the list window Level: the highlighter moved (the
+// wheel scrolls the rows instead), the highlighted row's frame opened (or the
+// clicked row's), Backspace and Esc as in a frame.  False for a command the
+// list has no use for.
+bool ListCommand(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer,
+                 std::uint8_t command);
 
 }  // namespace lf::viewer

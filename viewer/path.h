@@ -12,9 +12,12 @@
 #include <string_view>
 
 #include "platform/pstring.h"
-#include "viewer/database.h"
 
 namespace lf::viewer {
+
+// The windows of the path use numbers 1 to 253; 254 and 255 belong to the
+// low-memory dialog and the instructions.
+inline constexpr std::uint8_t kMaxFrameLevel = 253;
 
 // One row of a list: a frame, and the place in it that the row shows and
 // marks (the found text, or the button that links).
@@ -68,30 +71,5 @@ void ReturnToFirst(std::uint8_t& Level);
 // Quit: every window of the path goes at once, as Escape and then Backspace
 // would close them.
 void Quit(std::uint8_t& Level);
-
-// True when another window fits the path and the heap; otherwise the
-// low-memory dialog runs for `requested` (the name the reader asked for) and
-// the answer is false.
-bool RoomForWindow(std::uint8_t& Level, std::string_view requested);
-
-// Makes window Level the current output window with the cursor just after
-// its highlighted button or row, as following a button leaves it, so that
-// the next window is placed beside it by the frames' rules; the text there,
-// for the placement.  A frame without buttons is left as it stands.
-platform::String PrepareBeside(format::DatabaseFile& database, std::uint8_t Level);
-
-// Opens window Level + 1, `width` x `lines` of text, beside the current
-// output window in the database's own colours and border, as ShowFrame opens
-// a frame: titled `title` and its place on the path, `footer` in the bottom
-// border; `width` grows to fit both (up to a frame's widest).  Level is
-// raised on success; on a window failure it stays and WindowResult holds the
-// code.
-bool OpenReaderWindow(std::uint8_t& Level, int& width, int lines, std::string_view beside,
-                      std::string_view title, std::string_view footer, std::string_view tag);
-
-// Shows the frame `record` as a followed button does, with the highlighter
-// on its first button at or after `line` and `column`.
-void ShowFrameAt(std::uint16_t record, std::uint8_t line, std::uint8_t column,
-                 format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer);
 
 }  // namespace lf::viewer

@@ -1,8 +1,9 @@
 #include "viewer/reader.h"
 
 #include "console/console.h"
+#include "viewer/beside.h"
 #include "viewer/commands.h"
-#include "viewer/display.h"
+#include "viewer/frame_window.h"
 #include "viewer/lists.h"
 #include "viewer/path.h"
 #include "viewer/prompts.h"

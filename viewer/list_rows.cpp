@@ -1,0 +1,66 @@
+#include "viewer/list_rows.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/console.h"
+#include "viewer/database.h"
+
+namespace lf::viewer {
+
+namespace {
+
+// The row's text from the frame's tag and line, read when it is drawn: a list
+// keeps only where its rows point.
+ListRow RowOf(format::DatabaseFile& database, const ListWindow& list, const ListEntry& entry) {
+  const format::FrameHeader header = ReadFrameHeader(database, entry.Record);
+  const format::TextLineRecord line = ReadFrameLine(database, entry.Record, entry.Line);
+  return ComposeRow(header.Tag, line.Text, entry, list.TagWidth, list.Width);
+}
+
+}  // namespace
+
+ListRow ComposeRow(std::string_view tag, std::string_view line, const ListEntry& entry,
+                   int tag_width, int width) {
+  ListRow row;
+  std::string text(tag.substr(0, std::min<std::size_t>(tag.size(), width)));
+  text.resize(std::min(tag_width, width), ' ');
+  text += "  ";
+  const int room = width - static_cast<int>(text.size());
+  const int length = static_cast<int>(line.size());
+  int start = 0;
+  // A mark that would stand past the row's end: the line is shown from
+  // further right, the mark in the middle of what fits.
+  const int mark = entry.Column - 1;
+  if (room > 0 && mark + entry.Length > room)
+    start =
+        std::clamp(mark - std::max(0, (room - entry.Length) / 2), 0, std::max(0, length - room));
+  if (room > 0 && start < length) text += line.substr(start, room);
+  text.resize(width, ' ');
+  row.text = text;
+  row.mark_start = static_cast<int>(std::min<std::size_t>(tag_width, width)) + 2 + mark - start;
+  row.mark_length = std::clamp(entry.Length + 0, 0, std::max(0, width - row.mark_start));
+  if (row.mark_start >= width || mark < start) row.mark_length = 0;
+  return row;
+}
+
+platform::String DrawListRow(format::DatabaseFile& database, const ListWindow& list, int index,
+                             bool highlighted) {
+  const format::WindowColors& colors = HeldHeader.Colors;
+  const ListRow row = RowOf(database, list, list.Entries[index]);
+  const std::string_view text = row.text.view();
+  auto put = [](std::string_view piece, std::uint8_t fore, std::uint8_t back) {
+    console::TextColor(fore);
+    console::TextBackground(back);
+    console::Write(piece);
+  };
+  const std::uint8_t fore = highlighted ? colors.SelectedFore : colors.TextFore;
+  const std::uint8_t back = highlighted ? colors.SelectedBack : colors.TextBack;
+  console::GotoXY(2, index - list.Top + 1);
+  put(text.substr(0, row.mark_start), fore, back);
+  put(text.substr(row.mark_start, row.mark_length), colors.ButtonFore, colors.ButtonBack);
+  put(text.substr(row.mark_start + row.mark_length), fore, back);
+  return row.text;
+}
+
+}  // namespace lf::viewer
