@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "compiler/diagnostics.h"
+#include "platform/check.h"
 
 namespace lf::compiler {
 
@@ -30,6 +31,9 @@ format::FrameHeader HeaderOf(const FrameEntry& entry) {
 // records for them as for a frame, so they are written as one, with an
 // empty tag and no index record; no button and no index entry leads there.
 void WriteUnnamedHeader(const FrameTable& table, std::size_t k, format::DatabaseFile& database) {
+  // Pass 1 kept an entry for every such section; without one the record
+  // numbers pass 1 gave out would no longer hold.
+  LF_CHECK(k < table.Unnamed.size());
   static const FrameEntry kNone{};
   const FrameEntry& entry = k < table.Unnamed.size() ? table.Unnamed[k] : kNone;
   format::FrameHeader header = HeaderOf(entry);
@@ -53,7 +57,10 @@ int FindFrame(const FrameTable& table, std::string_view tag) {
 
 void WriteFrameHeader(const FrameTable& table, int slot, format::DatabaseFile& database,
                       format::IndexFile& index) {
-  if (slot < 1 || slot > table.Count) return;  // pass 1 found every frame; never here
+  // Pass 1 gave every tag defined in the source a slot, and pass 2 reads the
+  // same source.
+  LF_CHECK(slot >= 1 && slot <= table.Count);
+  if (slot < 1 || slot > table.Count) return;
   const FrameEntry& entry = *table.Slot[slot];
   format::FrameHeader header = HeaderOf(entry);
   database.Write(header);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/check.h"
 #include "tests/compiler/pass_fixture.h"
 
 using namespace lf::platform;
@@ -203,6 +204,19 @@ TEST_F(WriterTest, FullFrameOfTwoHundredButtons) {
   // Button 200 is the second half of the last record: line 23, column 3.
   EXPECT_EQ(database.substr(80 * 124 + 40, 40), ButtonBytes("t", 3, 23, 1));
 }
+
+#if LF_CHECKS
+// The two passes must agree on every frame: a frame pass 1 gave no slot ends
+// the writer where it shows, not in a database that lacks the frame.
+TEST_F(WriterTest, FrameUnknownToPassOneStopsTheWriter) {
+  DatabaseFile database;
+  IndexFile index;
+  database.Create("OUT.HYP");
+  index.Create("OUT.HYX");
+  EXPECT_DEATH(WriteFrameHeader(table, table.Count + 1, database, index),
+               "internal check failed: slot >= 1 && slot <= table.Count");
+}
+#endif
 
 TEST_F(WriterTest, SecondPassOnTheSameTableWritesTheSameFiles) {
   std::string source = Source({":A", "x \\B\\ y \\C\\", ":B", "\\A\\", ":C", "\\a\\"});
