@@ -134,6 +134,8 @@ PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
     }
   }
   if (!request.Error.empty() || request.Help || request.Version) return request;
+  request.Error = console::MixedFormError(line.Operands, "SDIPECB");
+  if (!request.Error.empty()) return request;
   if (line.Operands.empty()) {
     request.Error = "no source file named";
     return request;

@@ -140,6 +140,19 @@ int AnswerCommandLine(std::string_view program, const char* usage, const std::st
   return -1;
 }
 
+std::string MixedFormError(const std::vector<std::string>& operands, std::string_view letters) {
+  for (std::size_t i = 0; i + 1 < operands.size(); ++i) {
+    const std::string& word = operands[i];
+    if (word.size() != 2 || word[0] != '/' || NamesExistingFile(word)) continue;
+    char letter = word[1] >= 'a' && word[1] <= 'z' ? static_cast<char>(word[1] - 32) : word[1];
+    if (letters.find(letter) == std::string_view::npos) continue;
+    return "'" + word + " " + operands[i + 1] + "' mixes the two forms: the DOS form takes its " +
+           "value right after the letter (" + word + operands[i + 1] + "), the POSIX form " +
+           "takes no switches";
+  }
+  return "";
+}
+
 std::string LongNameError(std::initializer_list<const std::string*> names) {
   for (const std::string* name : names) {
     if (name->size() > kFileNameLength) {

@@ -74,6 +74,12 @@ std::string DirectoryOf(std::string_view path);
 int AnswerCommandLine(std::string_view program, const char* usage, const std::string& error,
                       bool help, bool version, std::FILE* out, std::FILE* err);
 
+// The error for a POSIX command line holding a DOS switch letter alone
+// ("/D" of `lfview /D help.hyp`): a blank after the letter makes the value
+// a word of its own, which chooses the POSIX form.  `letters` are the
+// program's switch letters, in upper case; empty when there is none.
+std::string MixedFormError(const std::vector<std::string>& operands, std::string_view letters);
+
 // The error for the first name longer than kFileNameLength (cutting it
 // would open another file), or empty.
 std::string LongNameError(std::initializer_list<const std::string*> names);

@@ -42,6 +42,8 @@ PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words) {
     if (given.Which == kVersion) viewing.Version = true;
   }
   if (!viewing.Error.empty() || viewing.Help || viewing.Version) return viewing;
+  viewing.Error = console::MixedFormError(line.Operands, "DIF");
+  if (!viewing.Error.empty()) return viewing;
   if (line.Operands.empty()) {
     viewing.Error = "no database named";
     return viewing;

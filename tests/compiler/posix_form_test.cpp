@@ -86,6 +86,9 @@ const std::vector<CommandCase> kCommandCases = {
     {"HelpWithAValue", {"--help=all"}, "error: option '--help' takes no value"},
     {"NoSource", {"-c", "x.cfg"}, "error: no source file named"},
     {"TwoSources", {"a.txt", "b.txt"}, "error: one source file at a time ('b.txt' is a second)"},
+    {"DosSwitchWithABlank", {"/s", "help.txt"},
+     "error: '/s help.txt' mixes the two forms: the DOS form takes its value right after the "
+     "letter (/shelp.txt), the POSIX form takes no switches"},
     {"NameTooLong", {std::string(60, 'd') + "/help.txt"},
      "error: '" + std::string(60, 'd') + "/help.txt' is longer than the 67 characters a file "
      "name may have"},

@@ -59,6 +59,9 @@ const std::vector<CommandCase> kCommandCases = {
     {"NoDatabase", {"-i", "x.HYX"}, "error: no database named"},
     {"TooManyOperands", {"a.HYP", "One", "Two"},
      "error: a database and one frame at most ('Two' is more)"},
+    {"DosSwitchWithABlank", {"/D", "help.hyp", "/I", "help.hyx", "/1"},
+     "error: '/D help.hyp' mixes the two forms: the DOS form takes its value right after the "
+     "letter (/Dhelp.hyp), the POSIX form takes no switches"},
     {"NameTooLong", {std::string(64, 'n') + ".HYP"},
      "error: '" + std::string(64, 'n') + ".HYP' is longer than the 67 characters a file name "
      "may have"},
