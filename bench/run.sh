@@ -6,6 +6,6 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${BUILD:-build}" && pwd)"
-for bench in "$here"/lfx_bench.sh "$here"/lfview_bench.sh; do
+for bench in "$here"/lfx_bench.sh "$here"/lfview_bench.sh "$here"/lfweb_bench.sh; do
   [ -f "$bench" ] && bash "$bench" "$build" "$(dirname "$here")"
 done

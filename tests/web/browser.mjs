@@ -14,8 +14,8 @@ import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-export const build = process.env.LF_BUILD || path.join(repo, 'build');
-export const webBuild = process.env.LF_WEB_BUILD || path.join(repo, 'build-web');
+export const build = path.resolve(process.env.LF_BUILD || path.join(repo, 'build'));
+export const webBuild = path.resolve(process.env.LF_WEB_BUILD || path.join(repo, 'build-web'));
 // Screenshots of each journey's last screen, for a person to look at.
 export const output = path.join(build, 'tests', 'web-output');
 

@@ -300,10 +300,20 @@
     return Array.from(text, (ch) => codes.has(ch) ? codes.get(ch) : 63);
   }
 
-  async function run(files) {
+  function fetchHypertext() {
     const problems = [];
-    const [database, index] = await Promise.all(
-        [fetchFile(databaseName, problems), fetchFile(indexName, problems)]);
+    return Promise.all([fetchFile(databaseName, problems), fetchFile(indexName, problems)])
+        .then(([database, index]) => ({database, index, problems}));
+  }
+
+  // The hypertext's files are on their way while the viewer compiles; a new
+  // start fetches them again.
+  let firstFiles = fetchHypertext();
+
+  async function run() {
+    const files = firstFiles || fetchHypertext();
+    firstFiles = null;
+    const {database, index, problems} = await files;
     putFile(databaseName, database);
     putFile(indexName, index);
     const frame = startFrame();

@@ -1,0 +1,122 @@
+// The viewer in a browser: what it costs to download and how quickly it
+// answers.  Prints figures; asserts nothing.
+//   the viewer's files, each and in all         (goal: under 1 MB before compression)
+//   first frame on screen after the page loads  (goal: within 300 ms, served from 127.0.0.1)
+//   a key to its screen                         (goal: within one frame, 16 ms)
+//   the page's CPU while idle for 5 s           (goal: none)
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import {launch, press, publish, serve, settle, webBuild} from '../tests/web/browser.mjs';
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const worst = (xs) => Math.max(...xs);
+const ms = (x) => x.toFixed(1);
+
+// A menu of six buttons, each leading to a frame of 40 x 10, as the terminal's
+// benchmark reads.
+const source = [':Menu', 'Choose one of the \\Part 1\\, \\Part 2\\ or \\Part 3\\ frames,',
+  'or one of \\Part 4\\, \\Part 5\\ and \\Part 6\\.'];
+for (let n = 1; n <= 6; ++n) {
+  source.push(`:Part ${n}`);
+  for (let line = 1; line <= 10; ++line) {
+    source.push(`Line ${String(line).padStart(2)} of part ${n}, forty characters wide`);
+  }
+}
+const site = publish('bench', source,
+                     ['BLUE', 'YELLOW', 'BLUE', 'WHITE', 'RED', 'WHITE', 'LIGHTGRAY', 'BLACK', '2']);
+
+const files = path.join(webBuild, 'web', 'files');
+const viewerFiles = ['index.html', 'lanternfolio.css', 'lanternfolio.js', 'lfview.js', 'lfview.wasm'];
+let total = 0;
+let compressed = 0;
+const sizes = viewerFiles.map((name) => {
+  const bytes = fs.readFileSync(path.join(files, name));
+  total += bytes.length;
+  compressed += zlib.gzipSync(bytes, {level: 9}).length;
+  return `${name} ${bytes.length}`;
+});
+console.log(`lfweb: the viewer's files: ${sizes.join(', ')} bytes`);
+console.log(`lfweb: in all ${total} bytes, ${(total / 1048576).toFixed(2)} MB (goal: under 1 MB); ` +
+            `${compressed} bytes compressed with gzip`);
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  // The first frame: from the start of the page's load to the viewer's first
+  // wait with a frame on the screen, over ten loads (the first one cold).
+  const loads = [];
+  for (let n = 0; n < 10; ++n) {
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => performance.getEntriesByName('lanternfolio-first-frame').length > 0,
+                               {timeout: 10000});
+    loads.push(await page.evaluate(() =>
+      performance.getEntriesByName('lanternfolio-first-frame')[0].startTime));
+    await page.close();
+  }
+  console.log(`lfweb: first frame on screen after the page's load: cold ${ms(loads[0])} ms, ` +
+              `median ${ms(median(loads))} ms, worst ${ms(worst(loads))} ms ` +
+              `(over ${loads.length} loads; goal: within 300 ms)`);
+
+  // A key to its screen: from the key's event to the screen brought up to
+  // date, and to the next frame the browser paints after that.
+  const page = await browser.newPage();
+  await page.goto(server.url);
+  await page.waitForFunction(() => document.getElementById('screen').textContent.includes('Menu'));
+  await settle(page);
+  await page.evaluate(() => {
+    window.benchKeys = [];
+    window.addEventListener('keydown', (event) => {
+      const at = event.timeStamp;
+      const main = document.getElementById('lanternfolio');
+      const entry = {at};
+      window.benchKeys.push(entry);
+      // The first animation frame that finds the screen up to date is the
+      // one the browser paints it in.
+      const frame = () => {
+        if (Number(main.dataset.presentedAt) > at) {
+          entry.presented = Number(main.dataset.presentedAt) - at;
+          entry.painted = performance.now() - at;
+        } else {
+          requestAnimationFrame(frame);
+        }
+      };
+      requestAnimationFrame(frame);
+    }, {capture: true});
+  });
+  const moves = ['ArrowDown', 'ArrowUp'];
+  for (let n = 0; n < 40; ++n) await press(page, moves[n % 2]);
+  for (let n = 0; n < 10; ++n) await press(page, 'Enter', 'Backspace');
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  const keys = await page.evaluate(() => window.benchKeys);
+  const moved = keys.slice(0, 40);
+  const opened = keys.slice(40).filter((_, n) => n % 2 === 0);
+  const closed = keys.slice(40).filter((_, n) => n % 2 === 1);
+  const line = (what, entries) =>
+    `lfweb: ${what}: screen up to date median ${ms(median(entries.map((e) => e.presented)))} ms, ` +
+    `worst ${ms(worst(entries.map((e) => e.presented)))} ms; painted median ` +
+    `${ms(median(entries.map((e) => e.painted)))} ms, worst ` +
+    `${ms(worst(entries.map((e) => e.painted)))} ms (the frame it is painted in)`;
+  console.log(`${line('a highlighter move', moved)} (over ${moved.length} keys; goal: within 16 ms)`);
+  console.log(`${line('opening a 44 x 12 frame window', opened)}`);
+  console.log(`${line('backing up', closed)}`);
+
+  // Idle: the page's main thread over five quiet seconds.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const busy = async () => {
+    const {metrics} = await cdp.send('Performance.getMetrics');
+    return metrics.find((m) => m.name === 'TaskDuration').value;
+  };
+  const before = await busy();
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  const idle = (await busy()) - before;
+  console.log(`lfweb: the page's CPU while idle for 5 s: ${(idle * 1000).toFixed(1)} ms of work, ` +
+              `${(idle / 5 * 100).toFixed(3)}% of a core (goal: none)`);
+  await page.close();
+} finally {
+  await browser.close();
+  server.close();
+}
