@@ -8,7 +8,7 @@ import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {
-  cell, click, golden, launch, open, press, publish, screenLines, screenMarkup, screenshot,
+  cell, cellPoint, click, golden, launch, open, press, publish, screenLines, screenMarkup, screenshot,
   screenText, serve, settle, waitForScreen, waitForState,
 } from './browser.mjs';
 
@@ -144,19 +144,39 @@ describe('the reader\'s journey', () => {
                  'Esc returns to the first frame as it was left');
     await page.waitForFunction(() => location.hash === '#Welcome');
 
-    // A left click on a button opens its frame; the right button backs up,
-    // and no context menu opens.  The pointer comes from the left to the
-    // Topics button, which moves the highlighter on from Details to it.
-    await click(page, 37, 13);
+    // The wheel moves the highlighter, a notch a button: down on, up back.
+    const highlighted = () => page.$$eval('#screen span.f0.b7', (spans) =>
+      spans.map((span) => span.textContent).join('|'));
+    const pointer = await cellPoint(page, 40, 12);
+    await page.mouse.move(pointer.x, pointer.y);
+    await settle(page);
+    const before = await highlighted();
+    const other = before === 'Topics' ? 'Details' : 'Topics';
+    await page.mouse.wheel({deltaY: 100});
+    await settle(page);
+    assert.equal(await highlighted(), other, 'a notch down moves the highlighter on');
+    await page.mouse.wheel({deltaY: -100});
+    await settle(page);
+    assert.equal(await highlighted(), before, 'a notch up moves it back');
+
+    // A click on a button opens that button's frame, wherever the
+    // highlighter is; the right button backs up, and no context menu opens.
+    await click(page, 36, 13);  // "Topics"
     await waitForScreen(page, ' Topics [Frame 2] ');
     const menus = page.evaluate(() => new Promise((resolve) => {
       window.addEventListener('contextmenu', (event) => resolve(event.defaultPrevented),
                               {once: true});
     }));
-    await click(page, 37, 13, 'right');
+    await click(page, 36, 13, 'right');
     await waitForScreen(page, ' Topics [Frame 2] ', {gone: true});
     assert.equal(await menus, true, 'the context menu is kept closed');
     assert.equal(await screenMarkup(page), welcome, 'back on Welcome, Topics highlighted');
+    await click(page, 47, 13);  // "Details"
+    await waitForScreen(page, ' Details [Frame 2] ');
+    assert.equal(await screenMarkup(page), details);
+    await click(page, 47, 13, 'right');
+    await waitForScreen(page, ' Details [Frame 2] ', {gone: true});
+    assert.equal(await screenMarkup(page), welcomeOnDetails);
 
     // Backspace on the first frame ends the viewer: its last screen and its
     // final line stay, with how it ended and a way to start again.
