@@ -103,7 +103,9 @@ try {
   console.log(`${line('opening a 44 x 12 frame window', opened)}`);
   console.log(`${line('backing up', closed)}`);
 
-  // Idle: the page's main thread over five quiet seconds.
+  // Idle: the page's main thread over five quiet seconds, once the viewer
+  // has settled after the last key (it polls for two seconds after input).
+  await new Promise((resolve) => setTimeout(resolve, 2500));
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
   const busy = async () => {

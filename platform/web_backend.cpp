@@ -27,6 +27,16 @@ EM_ASYNC_JS(void, PageWait, (int timeout_ms), { await Module.lanternfolio.wait(t
 // One page runs one program at a time; its input arrives between the
 // program's waits.
 WebInput input;
+double last_input_ms = 0;  // emscripten_get_now() when input last arrived
+
+// How long after the last input the program's polls keep their timeout:
+// ample for it to act on what it has read (a wheel turned far is one poll
+// a step).
+constexpr double kSettleMs = 2000;
+
+void NoteInput() {
+  last_input_ms = emscripten_get_now();
+}
 
 class WebBackend : public ConsoleBackend {
  public:
@@ -77,7 +87,9 @@ void WebBackend::Present(const std::uint8_t* video, int cursor_col, int cursor_r
 bool WebBackend::KeyReady(int timeout_ms) {
   // Mouse reports not yet read are news for the program: it reads them
   // before it waits again.
-  if (!input.HasKey() && !input.MouseWaiting()) PageWait(input.ButtonsHeld() ? timeout_ms : -1);
+  if (input.HasKey() || input.MouseWaiting()) return input.HasKey();
+  const bool settled = !input.ButtonsHeld() && emscripten_get_now() - last_input_ms >= kSettleMs;
+  PageWait(settled ? -1 : timeout_ms);
   return input.HasKey();
 }
 
@@ -126,14 +138,17 @@ EMSCRIPTEN_KEEPALIVE char* LfwebKeyBuffer() {
 // page then keeps it from the browser).
 EMSCRIPTEN_KEEPALIVE int LfwebKey(int shift) {
   key_name[sizeof key_name - 1] = 0;
+  lf::platform::NoteInput();
   return input.Key(key_name, shift != 0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void LfwebPointer(int col, int row, int buttons) {
+  lf::platform::NoteInput();
   input.Pointer(col, row, static_cast<std::uint16_t>(buttons));
 }
 
 EMSCRIPTEN_KEEPALIVE void LfwebWheel(int steps) {
+  lf::platform::NoteInput();
   input.Wheel(steps);
 }
 

@@ -8,10 +8,12 @@
 // and tells it which frame is on top, so the page's address can follow it.
 //
 // Waiting never spins: a wait for a key hands the browser its event loop
-// (Asyncify) until a key or the mouse arrives; it returns at its timeout
-// only while a mouse button is held, as a held button repeats its command
-// and nothing else changes for the program while the reader does nothing.
-// So an idle page uses no CPU.  The page hands input over through the
+// (Asyncify) until a key or the mouse arrives, or its timeout.  The program
+// polls the keyboard and the mouse in turn, and what it has read of the
+// mouse may take it a few turns to act on (a queued click, wheel steps); so
+// the timeout holds while a button is down and for a while after the last
+// input, and then the wait lasts until the reader does something.  So an
+// idle page uses no CPU.  The page hands input over through the
 // functions LfwebKey, LfwebPointer and LfwebWheel (the browser's Back
 // button comes as the Backspace key).
 #pragma once

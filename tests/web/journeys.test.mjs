@@ -186,6 +186,19 @@ describe('the reader\'s journey', () => {
     assert.equal(lines[0].trimEnd(), 'DisplayHypertext ended with an error code of 0');
     assert.doesNotMatch(lines.join('\n'), /\[Frame/);
     assert.match(await page.$eval('#status', (e) => e.textContent), /LFVIEW ended with exit code 0\./);
+    // The cursor, hidden while frames are shown, is the normal one again:
+    // the last two of a cell's eight scan lines, under the final line.
+    const caret = await page.$eval('#screen .cursor', (c) => {
+      const box = c.getBoundingClientRect();
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      const row = document.querySelector('#screen .row').getBoundingClientRect().height;
+      return {hidden: c.hidden, row: (box.top - screen.top) / row, height: box.height / row,
+              col: (box.left - screen.left) / (screen.width / 80)};
+    });
+    assert.equal(caret.hidden, false);
+    assert.equal(Math.round(caret.col), 0);
+    assert.ok(Math.abs(caret.row - 1.75) < 0.05, `cursor from ${caret.row} rows down`);
+    assert.ok(Math.abs(caret.height - 0.25) < 0.05, `cursor ${caret.height} rows high`);
     await screenshot(page, 'journey_end');
     await page.click('#again');
     await waitForState(page, 'running');
@@ -219,7 +232,41 @@ describe('the reader\'s journey', () => {
     await page.waitForFunction(() => location.hash === '#Details');
     lines = await screenLines(page);
     assert.doesNotMatch(lines.join('\n'), /More \[Frame/);
+    // An address changed by hand starts the viewer again, at its frame.
+    await page.evaluate(() => {
+      location.hash = '#More';
+    });
+    await waitForScreen(page, ' More [Frame 1] ');
     await screenshot(page, 'shared_address');
+    await page.close();
+  });
+});
+
+describe('the screen in the window', () => {
+  test('scales to the window in whole-pixel rows, the cursor hidden while frames show', async () => {
+    const server = await site('scale', journey, doubleBorder);
+    const page = await open(browser, server);
+    await waitForScreen(page, ' Welcome [Frame 1] ');
+    const measure = () => page.evaluate(() => {
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      const rows = [...document.querySelectorAll('#screen .row')].map((r) => r.getBoundingClientRect());
+      return {width: screen.width, height: rows[24].bottom - rows[0].top, right: screen.right,
+              bottom: rows[24].bottom, row: rows[0].height, window: [innerWidth, innerHeight],
+              cursor: document.querySelector('#screen .cursor').hidden};
+    });
+    const sizes = [];
+    for (const [width, height] of [[640, 400], [1000, 600], [1600, 1000]]) {
+      await page.setViewport({width, height});
+      await page.waitForFunction((w) => innerWidth === w, {}, width);
+      const m = await measure();
+      assert.ok(m.right <= width && m.bottom <= height, `${width} x ${height}: ${JSON.stringify(m)}`);
+      assert.equal(m.row, Math.round(m.row), 'a row is whole pixels high');
+      assert.ok(m.width > width * 0.8 || m.height > height * 0.75, `${width} x ${height} is filled`);
+      assert.equal(m.cursor, true);
+      sizes.push(m.row);
+    }
+    assert.ok(sizes[0] < sizes[1] && sizes[1] < sizes[2], `rows ${sizes}`);
+    await screenshot(page, 'scaled');
     await page.close();
   });
 });
