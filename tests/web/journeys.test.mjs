@@ -257,7 +257,8 @@ describe('the screen in the window', () => {
     const sizes = [];
     for (const [width, height] of [[640, 400], [1000, 600], [1600, 1000]]) {
       await page.setViewport({width, height});
-      await page.waitForFunction((w) => innerWidth === w, {}, width);
+      await page.waitForFunction((size) =>
+        document.getElementById('lanternfolio').dataset.fittedTo === size, {}, `${width}x${height}`);
       const m = await measure();
       assert.ok(m.right <= width && m.bottom <= height, `${width} x ${height}: ${JSON.stringify(m)}`);
       assert.equal(m.row, Math.round(m.row), 'a row is whole pixels high');

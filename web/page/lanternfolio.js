@@ -125,6 +125,7 @@
     // The glyphs fill the row: box drawing then meets across rows.
     screen.style.fontSize = `${(row / rowFactor).toFixed(2)}px`;
     screen.style.setProperty('--row', `${row}px`);
+    main.dataset.fittedTo = `${window.innerWidth}x${window.innerHeight}`;
   }
   window.addEventListener('resize', fit);
   fit();
