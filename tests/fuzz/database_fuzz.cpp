@@ -52,13 +52,19 @@ void TypeScript(MemoryBackend& backend, int choice) {
       }
       backend.TypeKeys("\b\b\b");
       break;
-    default:  // the mouse: move onto the frame, click left, click right
+    default:  // the mouse: move onto the frame, click left, click right, then
+              // clicks that come in at once (a left one, both buttons) and the wheel
       backend.SetMousePresent(true);
       backend.MouseAt(10, MouseReport{0, 80, 40});
       backend.MouseAt(300, MouseReport{1, 80, 40});
       backend.MouseAt(600, MouseReport{0, 80, 40});
       backend.MouseAt(900, MouseReport{2, 80, 40});
       backend.MouseAt(1200, MouseReport{0, 80, 40});
+      for (std::uint16_t buttons : {1, 0, 1, 3, 2, 0}) {
+        backend.MouseAt(1500, MouseReport{buttons, 80, 40});
+      }
+      backend.MouseAt(1800, MouseReport{.x = 80, .y = 40, .wheel = 2});
+      backend.MouseAt(2100, MouseReport{.x = 80, .y = 40, .wheel = -1});
       backend.TypeKeys("\r\b");
       break;
   }
