@@ -232,6 +232,7 @@ TEST_F(WriterTest, SecondPassOnTheSameTableWritesTheSameFiles) {
 struct DatabaseWalk {
   std::map<int, std::string> frames;  // frame record -> tag
   bool full_width = false, full_height = false;
+  std::vector<std::string> dead_ends;  // frames without a button
 };
 
 // Walks a database and its index the way a reader does and checks every
@@ -270,6 +271,7 @@ void ExpectSoundDatabase(const std::string& database_bytes, const std::string& i
       ASSERT_GT(lines, 0);
     }
     walk.frames[static_cast<int>(at)] = tag;
+    if (count == 0) walk.dead_ends.push_back(tag);
     if (at == 1 || !tag.empty()) indexed.push_back({static_cast<int>(at), tag});
     walk.full_width |= width == 76;
     walk.full_height |= lines == 23;
@@ -295,7 +297,8 @@ void ExpectSoundDatabase(const std::string& database_bytes, const std::string& i
   }
 }
 
-// The bundled tour compiles without a message, into a sound database.
+// The bundled tour compiles without a message, into a sound database in
+// which every frame holds a button.
 TEST_F(WriterTest, BundledTourCompilesCleanly) {
   std::ifstream in(std::string(LF_SOURCE_DIR) + "/examples/TOUR.TXT", std::ios::binary);
   ASSERT_TRUE(in) << "examples/TOUR.TXT";
@@ -306,7 +309,9 @@ TEST_F(WriterTest, BundledTourCompilesCleanly) {
   EXPECT_FALSE(FatalError);
   DatabaseWalk walk;
   ExpectSoundDatabase(Database(), Index(), walk);
-  EXPECT_EQ(walk.frames.size(), 37u);
+  EXPECT_EQ(walk.frames.size(), 39u);
+  // A newcomer can always go on or back by a button, not only by Backspace.
+  EXPECT_EQ(walk.dead_ends, std::vector<std::string>{});
   EXPECT_TRUE(walk.full_width);
   EXPECT_TRUE(walk.full_height);
 }
