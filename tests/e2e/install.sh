@@ -3,7 +3,9 @@
 # under a DESTDIR, then, with nothing but the installed files on the PATH, a
 # first hypertext compiled in the POSIX form in a folder without LFX.CFG and
 # opened with `lfview help.HYP` in a real 80 x 25 terminal; --help and
-# --version; the installed manual pages rendered without a warning.
+# --version; the installed manual pages rendered without a warning.  The
+# programs run from the staged folder, not the prefix they were installed
+# for, so finding the installed LFX.CFG shows that a relocated prefix works.
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
 session=install
@@ -72,6 +74,10 @@ lfx: help.txt: 0 errors, 0 warnings; wrote help.HYP and help.HYX"
 [ "$(cat "$work/lfx.err")" = "$expected" ] || fail "lfx said: $(cat "$work/lfx.err")"
 [ -s "$first/help.HYP" ] && [ -s "$first/help.HYX" ] || fail "no help.HYP and help.HYX written"
 [ ! -e "$first/LPT1" ] || fail "the POSIX form printed"
+listing="$(cd "$first" && lfx --listing help.txt 2>/dev/null)" || fail "lfx --listing failed"
+[ "$(head -1 <<<"$listing")" = "Listing of LFX Source File -- help.txt" ] ||
+  fail "lfx --listing wrote: $listing"
+[ "$(tail -1 <<<"$listing")" = "*** End of File ***" ] || fail "the listing does not end: $listing"
 
 start_terminal "env PATH=$PATH PS1='\$ ' bash --norc --noprofile"
 wait_for '$'

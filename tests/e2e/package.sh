@@ -27,6 +27,7 @@ debs=("$work"/out/lanternfolio_*.deb)
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "no single lanternfolio_*.deb: ${debs[*]}"
 deb="${debs[0]}"
 [ "$(dpkg-deb -f "$deb" Package)" = lanternfolio ] || fail "the package is not named lanternfolio"
+version="$(dpkg-deb -f "$deb" Version)"
 
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)"
 expected="./usr/bin/LFX120
@@ -62,9 +63,11 @@ dpkg --root="$root" --force-depends -i "$deb" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "dpkg -i failed"; }
 [ "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${Status}' lanternfolio)" = \
   "install ok installed" ] || fail "dpkg does not list lanternfolio as installed"
-[ "$("$root/usr/bin/lfx" --version)" = "lfx (Lanternfolio) 1.20" ] || fail "the installed lfx does not run"
-[ "$("$root/usr/bin/lfview" --version)" = "lfview (Lanternfolio) 1.20" ] ||
-  fail "the installed lfview does not run"
+# The package's version is the one the programs report.
+[ "$("$root/usr/bin/lfx" --version)" = "lfx (Lanternfolio) $version" ] ||
+  fail "the installed lfx says '$("$root/usr/bin/lfx" --version)', the package is $version"
+[ "$("$root/usr/bin/lfview" --version)" = "lfview (Lanternfolio) $version" ] ||
+  fail "the installed lfview says '$("$root/usr/bin/lfview" --version)', the package is $version"
 
 dpkg --root="$root" -r lanternfolio >"$work/remove.log" 2>&1 ||
   { cat "$work/remove.log" >&2; fail "dpkg -r failed"; }
