@@ -5,7 +5,7 @@
 #   make web   builds the viewer for a browser (Emscripten) and the publish
 #              command lfweb, in build-web/web
 #   make install  installs under PREFIX (default /usr/local), staged under
-#              DESTDIR when it is given
+#              DESTDIR when it is given (lfweb and its files from make web)
 #   make package  builds the Debian package (lanternfolio_<version>_<arch>.deb
 #              in the build directory)
 # SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -47,10 +47,10 @@ web-test-deps:
 test: build web web-test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-install: build
+install: build web
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-package: build
+package: build web
 	cd $(BUILD) && cpack -G DEB
 
 bench: build web web-test-deps

@@ -21,6 +21,14 @@ for file in bin/lfx bin/lfview share/man/man1/lfx.1 share/man/man1/lfview.1 \
   [ -f "$stage/usr/$file" ] || fail "not installed: usr/$file"
 done
 [ "$(readlink "$stage/usr/bin/LFX120")" = lfx ] || fail "bin/LFX120 is not a link to lfx"
+# lfweb and the viewer's files for the browser come from the web build,
+# when there is one.
+web_build="$(sed -n 's/^LF_WEB_BUILD:PATH=//p' "$build/CMakeCache.txt")"
+if [ -f "$web_build/web/lfweb" ]; then
+  for file in bin/lfweb share/lanternfolio/web/index.html share/lanternfolio/web/lfview.wasm; do
+    [ -f "$stage/usr/$file" ] || fail "not installed: usr/$file"
+  done
+fi
 bin="$stage/usr/bin"
 export PATH="$bin:/usr/bin:/bin"
 
@@ -42,7 +50,7 @@ done
 
 # ------------------------------------------------------------ manual pages
 if command -v groff >/dev/null; then
-  for page in lfx lfview; do
+  for page in lfx lfview lfweb; do
     warnings="$(groff -man -ww -z "$stage/usr/share/man/man1/$page.1" 2>&1)"
     [ -z "$warnings" ] || fail "groff warns about $page.1: $warnings"
     groff -man -Tutf8 -P-c -P-b -P-u "$stage/usr/share/man/man1/$page.1" 2>/dev/null |
@@ -50,7 +58,7 @@ if command -v groff >/dev/null; then
       fail "$page.1 renders without its EXIT STATUS section"
   done
 elif command -v mandoc >/dev/null; then
-  mandoc -Tlint -W warning "$stage/usr/share/man/man1/"{lfx,lfview}.1 ||
+  mandoc -Tlint -W warning "$stage/usr/share/man/man1/"{lfx,lfview,lfweb}.1 ||
     fail "mandoc warns about the manual pages"
 else
   fail "neither groff nor mandoc is installed to check the manual pages (.ci/run installs groff-base)"
@@ -78,6 +86,16 @@ listing="$(cd "$first" && lfx --listing help.txt 2>/dev/null)" || fail "lfx --li
 [ "$(head -1 <<<"$listing")" = "Listing of LFX Source File -- help.txt" ] ||
   fail "lfx --listing wrote: $listing"
 [ "$(tail -1 <<<"$listing")" = "*** End of File ***" ] || fail "the listing does not end: $listing"
+
+# The same hypertext published for a browser by the installed lfweb.
+if [ -x "$bin/lfweb" ]; then
+  lfweb "$first/help.HYP" "$work/site" >"$work/lfweb.out" 2>&1 ||
+    { cat "$work/lfweb.out" >&2; fail "lfweb ended with code $?"; }
+  for file in index.html lfview.js lfview.wasm HELP.HYP HELP.HYX; do
+    [ -s "$work/site/$file" ] || fail "lfweb did not publish $file"
+  done
+  [ "$(lfweb --version)" = "lfweb (Lanternfolio) 1.20" ] || fail "lfweb --version said: $(lfweb --version)"
+fi
 
 start_terminal "env PATH=$PATH PS1='\$ ' bash --norc --noprofile"
 wait_for '$'

@@ -37,7 +37,16 @@ expected="./usr/bin/LFX120
 ./usr/share/lanternfolio/LFX.CFG
 ./usr/share/lanternfolio/TOUR.TXT
 ./usr/share/man/man1/lfview.1
+./usr/share/man/man1/lfweb.1
 ./usr/share/man/man1/lfx.1"
+# lfweb and the viewer's files for the browser, when there is a web build.
+web_build="$(sed -n 's/^LF_WEB_BUILD:PATH=//p' "$build/CMakeCache.txt")"
+if [ -f "$web_build/web/lfweb" ]; then
+  expected="$( (echo "$expected"; echo ./usr/bin/lfweb
+    for name in index.html lanternfolio.css lanternfolio.js lfview.js lfview.wasm; do
+      echo "./usr/share/lanternfolio/web/$name"
+    done) | sort)"
+fi
 [ "$contents" = "$expected" ] || fail "the package holds: $contents"
 
 # Every dependency is a package this machine has, in a version that meets it.

@@ -34,7 +34,7 @@ test('publishes the page, the viewer and the hypertext, and keeps what else is t
                    fs.readFileSync(path.join(dir, 'PUB.HYP')));
   const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
   assert.match(page, /data-database="PUB\.HYP" data-index="PUB\.HYX"/);
-  assert.doesNotMatch(page, /@[A-Z]+@/);
+  assert.doesNotMatch(page, /\{\{/);
 });
 
 test('finds files without regard to case, takes a named index, and publishes in place', () => {
@@ -58,8 +58,10 @@ test('refuses what it cannot publish, and writes nothing then', () => {
   fs.copyFileSync(path.join(dir, 'PUB.HYX'), path.join(dir, 'MY PUB.HYX'));
   fs.copyFileSync(path.join(dir, 'PUB.HYP'), path.join(dir, 'ALONE.HYP'));
   const cases = [
-    {args: [], status: 2, message: /^usage: lfweb DATABASE \[INDEX\] DIRECTORY$/m},
-    {args: ['PUB.HYP'], status: 2, message: /^usage:/m},
+    {args: [], status: 64, message: /^Usage: lfweb DATABASE \[INDEX\] DIRECTORY$/m},
+    {args: ['PUB.HYP'], status: 64, message: /^Usage:/m},
+    {args: ['PUB.HYP', 'a', 'b', 'c'], status: 64, message: /^Usage:/m},
+    {args: ['-x', 'x'], status: 64, message: /^lfweb: unknown option '-x'\nUsage:/},
     {args: ['NONE.HYP', 'x'], status: 1, message: /^lfweb: HyperText database \(NONE\.HYP\) not found$/m},
     {args: ['ALONE.HYP', 'x'], status: 1, message: /^lfweb: HyperText index \(.*ALONE\.HYX\) not found$/m},
     {args: ['MY PUB.HYP', 'x'], status: 1, message: /MY PUB\.HYP: a published file's name may hold only/},
@@ -71,6 +73,15 @@ test('refuses what it cannot publish, and writes nothing then', () => {
     assert.match(result.stderr, c.message, c.args.join(' '));
     assert.ok(!fs.existsSync(path.join(dir, 'x')), `${c.args.join(' ')} made the directory`);
   }
+});
+
+test('--help and --version', () => {
+  const help = run('--help');
+  assert.equal(help.status, 0);
+  assert.match(help.stdout, /^Usage: lfweb DATABASE \[INDEX\] DIRECTORY\n/);
+  const version = run('--version');
+  assert.equal(version.status, 0);
+  assert.match(version.stdout, /^lfweb \(Lanternfolio\) \d+\.\d+\n$/);
 });
 
 test('says so when the viewer\'s files are not beside it', () => {
