@@ -2,10 +2,11 @@
 # The benchmarks: figures printed, nothing asserted.
 #   lfx:    compile time of a source at the limits against copying its bytes, and peak memory
 #   lfview: bytes sent to the terminal per highlighter move and per frame, key-to-screen
-#           time, and CPU used while idle
+#           time, and CPU used while idle; find and what links here on the largest database
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${BUILD:-build}" && pwd)"
-for bench in "$here"/lfx_bench.sh "$here"/lfview_bench.sh "$here"/lfweb_bench.sh; do
+for bench in "$here"/lfx_bench.sh "$here"/lfview_bench.sh "$here"/lfview_reader_bench.sh \
+  "$here"/lfweb_bench.sh; do
   [ -f "$bench" ] && bash "$bench" "$build" "$(dirname "$here")"
 done

@@ -30,16 +30,12 @@ std::string Counted(int count, std::string_view one, std::string_view many) {
          std::string(count == 1 ? one : many);
 }
 
-// What a list learns of its rows while it collects them: how wide the tags
-// and the lines are.
-struct RowWidths {
-  int tag = 0;
-  int line = 0;
-  void Take(std::string_view tag_text, std::string_view line_text) {
-    tag = std::max(tag, static_cast<int>(tag_text.size()));
-    line = std::max(line, static_cast<int>(line_text.size()));
-  }
-};
+// A row's tag and line, as the list collects it: the list grows wide
+// enough for both.
+void TakeWidths(ListWindow& list, std::string_view tag, std::string_view line) {
+  list.TagWidth = std::max<std::uint8_t>(list.TagWidth, static_cast<std::uint8_t>(tag.size()));
+  list.LineWidth = std::max<std::uint8_t>(list.LineWidth, static_cast<std::uint8_t>(line.size()));
+}
 
 void DrawRows(format::DatabaseFile& database, const ListWindow& list) {
   const int last = std::min<int>(list.Count, list.Top + list.Rows);
@@ -49,15 +45,17 @@ void DrawRows(format::DatabaseFile& database, const ListWindow& list) {
 // Opens the window for a collected list (taken over) and draws its rows, or,
 // for a list without rows, its message.
 void OpenList(format::DatabaseFile& database, std::uint8_t& Level, ListWindow* list,
-              const RowWidths& widths, std::string_view title, std::string_view tag) {
+              std::string_view title, std::string_view tag) {
   const std::uint16_t from = PathFrame(Level);
+  if (list == nullptr) return LowMemoryDialog(Level, tag);
   if (!RoomForWindow(Level, tag)) {
     DeleteList(list);
     return;
   }
   const platform::String beside = PrepareBeside(database, Level);
   const bool empty = list->Count == 0;
-  int width = empty ? static_cast<int>(list->Empty.size()) : widths.tag + 2 + widths.line;
+  // A row: the tags' column, two blanks, the line.
+  int width = empty ? static_cast<int>(list->Empty.size()) : list->TagWidth + 2 + list->LineWidth;
   const int rows = empty ? 1 : std::min<int>(list->Count, kListRows);
   if (!OpenReaderWindow(Level, width, rows, beside, title, empty ? kEmptyFooter : kListFooter,
                         tag)) {
@@ -66,7 +64,7 @@ void OpenList(format::DatabaseFile& database, std::uint8_t& Level, ListWindow* l
   }
   list->Rows = static_cast<std::uint8_t>(rows);
   list->Width = static_cast<std::uint8_t>(width);
-  list->TagWidth = static_cast<std::uint8_t>(std::min(widths.tag, width));
+  list->TagWidth = static_cast<std::uint8_t>(std::min<int>(list->TagWidth, width));
   SetPathList(Level, list, from);
   if (empty) {
     console::GotoXY(2, 1);
@@ -74,11 +72,6 @@ void OpenList(format::DatabaseFile& database, std::uint8_t& Level, ListWindow* l
   } else {
     DrawRows(database, *list);
   }
-}
-
-// The list cannot be held: the reader chooses what to close, as for a frame.
-void NoRoomForList(std::uint8_t& Level, std::string_view tag) {
-  LowMemoryDialog(Level, tag);
 }
 
 // Moves the highlighter to row `to`, scrolling the rows when it leaves them.
@@ -115,56 +108,42 @@ int RowAt(std::uint8_t level, const ListWindow& list, int x, int y) {
 
 }  // namespace
 
-void OpenFindList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer,
-                  std::string_view text) {
-  std::string tag = "Find: ";
-  tag += text;
-  const std::uint16_t current = PathFrame(Level);
-
+ListWindow* CollectFoundFrames(format::DatabaseFile& database, std::uint16_t current,
+                               std::string_view text, RecordBuffer& buffer) {
   // Counted first, then collected into a block of exactly that size.
   int count = 0;
-  RowWidths widths;
+  FindFrames(database, current, text, buffer,
+             [&](const FrameMatch&, const format::FrameHeader&, const RecordBuffer&) {
+               ++count;
+               return true;
+             });
+  ListWindow* list = NewList(static_cast<std::uint16_t>(count));
+  if (list == nullptr) return nullptr;
+  int n = 0;
   FindFrames(
       database, current, text, buffer,
       [&](const FrameMatch& match, const format::FrameHeader& header, const RecordBuffer& lines) {
+        list->Entries[n++] = {match.Record, match.Line, match.Column,
+                              static_cast<std::uint8_t>(text.size())};
         format::TextLineRecord line;
         std::memcpy(&line, lines[match.Line - 1], sizeof line);
-        widths.Take(header.Tag, line.Text);
-        ++count;
-        return true;
+        TakeWidths(*list, header.Tag, line.Text);
+        return n < count;
       });
-  ListWindow* list = NewList(static_cast<std::uint16_t>(count));
-  if (list == nullptr) return NoRoomForList(Level, tag);
-  int n = 0;
-  FindFrames(database, current, text, buffer,
-             [&](const FrameMatch& match, const format::FrameHeader&, const RecordBuffer&) {
-               list->Entries[n++] = {match.Record, match.Line, match.Column,
-                                     static_cast<std::uint8_t>(text.size())};
-               return n < count;
-             });
   if (count == 0) {
     list->Empty = "No frame holds ";
     list->Empty += text;
   }
-  const std::string title =
-      count == 0 ? std::string("Find")
-                 : Counted(count, "holds", "hold") + " \"" + std::string(text) + "\"";
-  OpenList(database, Level, list, widths, title, tag);
+  return list;
 }
 
-void OpenLinksList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
-  const std::uint16_t target = PathFrame(Level);
-  const format::FrameHeader header = ReadFrameHeader(database, target);
-  std::string tag = "Links to: ";
-  tag += header.Tag;
-
+ListWindow* CollectLinkingFrames(format::DatabaseFile& database, std::uint16_t target,
+                                 RecordBuffer& buffer) {
   const std::uint16_t* sources = nullptr;
   std::uint32_t count = 0;
-  if (!FramesLinkingTo(database, buffer, target, sources, count)) return NoRoomForList(Level, tag);
+  if (!FramesLinkingTo(database, buffer, target, sources, count)) return nullptr;
   ListWindow* list = NewList(static_cast<std::uint16_t>(count));
-  if (list == nullptr) return NoRoomForList(Level, tag);
-
-  RowWidths widths;
+  if (list == nullptr) return nullptr;
   for (std::uint32_t n = 0; n < count; ++n) {
     const format::FrameHeader source = ReadFrameHeader(database, sources[n]);
     ReadFrameRecords(database, sources[n], source, buffer);
@@ -178,18 +157,35 @@ void OpenLinksList(format::DatabaseFile& database, std::uint8_t& Level, RecordBu
                           static_cast<std::uint8_t>(button.Target.size())};
       format::TextLineRecord line;
       std::memcpy(&line, buffer[button.Line - 1], sizeof line);
-      widths.Take(source.Tag, line.Text);
+      TakeWidths(*list, source.Tag, line.Text);
       break;
     }
   }
   if (count == 0) {
     list->Empty = "No frame links to ";
-    list->Empty += header.Tag;
+    list->Empty += ReadFrameHeader(database, target).Tag;
   }
+  return list;
+}
+
+void OpenFindList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer,
+                  std::string_view text) {
+  ListWindow* list = CollectFoundFrames(database, PathFrame(Level), text, buffer);
+  const int count = list != nullptr ? list->Count : 0;
   const std::string title =
-      count == 0 ? std::string("Links")
-                 : Counted(static_cast<int>(count), "links", "link") + " to " + header.Tag.str();
-  OpenList(database, Level, list, widths, title, tag);
+      count == 0 ? std::string("Find")
+                 : Counted(count, "holds", "hold") + " \"" + std::string(text) + "\"";
+  OpenList(database, Level, list, title, "Find: " + std::string(text));
+}
+
+void OpenLinksList(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
+  const std::uint16_t target = PathFrame(Level);
+  const std::string frame_tag = ReadFrameHeader(database, target).Tag.str();
+  ListWindow* list = CollectLinkingFrames(database, target, buffer);
+  const int count = list != nullptr ? list->Count : 0;
+  const std::string title =
+      count == 0 ? std::string("Links") : Counted(count, "links", "link") + " to " + frame_tag;
+  OpenList(database, Level, list, title, "Links to: " + frame_tag);
 }
 
 void DrawListHighlighter(format::DatabaseFile& database, std::uint8_t Level) {

@@ -19,6 +19,17 @@ namespace lf::viewer {
 // A list shows at most this many rows at once.
 inline constexpr int kListRows = 15;
 
+// The list of the frames whose shown text holds `text`, in the order a
+// reader meets them from after the frame `current`, ready to be opened; or
+// nullptr when the heap cannot hold it.
+ListWindow* CollectFoundFrames(format::DatabaseFile& database, std::uint16_t current,
+                               std::string_view text, RecordBuffer& buffer);
+// The list of the frames holding a button to the frame `target`, in file
+// order, each with the line of its first such button; or nullptr when the
+// heap cannot hold it (or the reverse links it is taken from).
+ListWindow* CollectLinkingFrames(format::DatabaseFile& database, std::uint16_t target,
+                                 RecordBuffer& buffer);
+
 // Opens, beside window Level, the list of the frames whose shown text holds
 // `text`, starting after the frame of window Level (or the one a list there
 // was opened from) and wrapping round the database; or a window saying "No

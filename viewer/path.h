@@ -38,6 +38,7 @@ struct ListWindow {
   std::uint8_t Rows;       // rows shown at once
   std::uint8_t Width;      // of the text region, less its two blank columns
   std::uint8_t TagWidth;   // the frames' tags stand in a column this wide
+  std::uint8_t LineWidth;  // the longest line the rows show
   platform::String Empty;  // what a list without rows says
 };
 

@@ -73,36 +73,39 @@ void ForEachLink(format::DatabaseFile& database, RecordBuffer& buffer, Take take
 }
 
 bool Build(format::DatabaseFile& database, RecordBuffer& buffer) {
-  // First the sizes, so that each block is taken once and exactly as large
-  // as it must be.
-  std::uint32_t frame_count = 0, source_room = 0;
-  WalkFrames(database, 1, UINT32_MAX, buffer,
-             [&](std::uint16_t, const format::FrameHeader& header, const RecordBuffer& records) {
-               std::uint16_t targets[format::kMaxButtons];
-               source_room += static_cast<std::uint32_t>(DistinctTargets(header, records, targets));
-               ++frame_count;
-               return true;
-             });
+  // The frames first, from their headers alone; then each frame's count of
+  // referrers, which sizes the block of referrers exactly.
+  std::uint32_t frame_count = 0;
+  const FrameVisit count_frame = [&](std::uint16_t, const format::FrameHeader&,
+                                     const RecordBuffer&) {
+    ++frame_count;
+    return true;
+  };
+  WalkFrames(database, 1, UINT32_MAX, buffer, count_frame, true);
   links.frames = static_cast<std::uint16_t*>(platform::HeapAlloc(FramesBytes(frame_count)));
   links.starts = static_cast<std::uint32_t*>(platform::HeapAlloc(StartsBytes(frame_count)));
-  links.sources = static_cast<std::uint16_t*>(platform::HeapAlloc(SourcesBytes(source_room)));
   links.frame_count = frame_count;
-  links.source_room = source_room;
-  if (links.frames == nullptr || links.starts == nullptr || links.sources == nullptr) {
+  if (links.frames == nullptr || links.starts == nullptr) {
     ReleaseReverseLinks();
     return false;
   }
-
   std::uint32_t n = 0;
-  WalkFrames(database, 1, UINT32_MAX, buffer,
-             [&](std::uint16_t record, const format::FrameHeader&, const RecordBuffer&) {
-               links.frames[n++] = record;
-               return true;
-             });
-  // Each frame's count of referrers, then where its run of them begins.
+  const FrameVisit list_frame = [&](std::uint16_t record, const format::FrameHeader&,
+                                    const RecordBuffer&) {
+    links.frames[n++] = record;
+    return true;
+  };
+  WalkFrames(database, 1, UINT32_MAX, buffer, list_frame, true);
+
   ForEachLink(database, buffer,
               [](std::uint32_t, std::uint32_t target) { ++links.starts[target + 1]; });
   for (std::uint32_t i = 0; i < frame_count; ++i) links.starts[i + 1] += links.starts[i];
+  links.source_room = links.starts[frame_count];
+  links.sources = static_cast<std::uint16_t*>(platform::HeapAlloc(SourcesBytes(links.source_room)));
+  if (links.sources == nullptr) {
+    ReleaseReverseLinks();
+    return false;
+  }
   // The referrers in file order: each one moves its target's start on by
   // one, so afterwards starts[i] holds where run i + 1 begins.
   ForEachLink(database, buffer, [](std::uint32_t source, std::uint32_t target) {

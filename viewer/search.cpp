@@ -51,12 +51,12 @@ int FindInLine(std::string_view line, std::string_view text) {
 }
 
 bool WalkFrames(format::DatabaseFile& database, std::uint32_t first, std::uint32_t last,
-                RecordBuffer& buffer, const FrameVisit& visit) {
+                RecordBuffer& buffer, const FrameVisit& visit, bool headers_only) {
   const std::uint32_t end = std::min(last, database.RecordCount());
   for (std::uint32_t record = first; record < end;) {
     const auto at = static_cast<std::uint16_t>(record);
     const format::FrameHeader header = ReadFrameHeader(database, at);
-    if (header.LineCount > 0) ReadFrameRecords(database, at, header, buffer);
+    if (header.LineCount > 0 && !headers_only) ReadFrameRecords(database, at, header, buffer);
     if (!visit(at, header, buffer)) return false;
     record += 1u + header.RecordCount;
   }

@@ -36,12 +36,12 @@ struct FrameMatch {
 
 // Visits every frame whose header lies in records [first, last), in file
 // order from `first` (a frame record), with its records read and checked into
-// `buffer` (a damaged frame ends the program, as when it is shown).  Stops,
-// returning false, when `visit` returns false.
+// `buffer` (a damaged frame ends the program, as when it is shown) unless
+// `headers_only`.  Stops, returning false, when `visit` returns false.
 using FrameVisit = std::function<bool(std::uint16_t record, const format::FrameHeader& header,
                                       const RecordBuffer& buffer)>;
 bool WalkFrames(format::DatabaseFile& database, std::uint32_t first, std::uint32_t last,
-                RecordBuffer& buffer, const FrameVisit& visit);
+                RecordBuffer& buffer, const FrameVisit& visit, bool headers_only = false);
 
 // Calls `found` for every frame whose shown text (buttons as they appear)
 // holds `text`, in the order a reader meets them: from the frame after
