@@ -52,6 +52,11 @@ struct CellStyle {
   bool underline = false;
 };
 CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth);
+// The style of a cell: its attribute's, except that a blank or a
+// line-drawing glyph (shades, box lines and blocks, codes 176 to 223) is
+// never underlined: rows of a window in a coloured text would be lined
+// through, and the underline would run into a border's lines.
+CellStyle StyleForCell(std::uint8_t code, std::uint8_t attr, ColorDepth depth);
 
 // The curses video attributes of a cell in this style: A_BOLD, A_REVERSE and
 // A_UNDERLINE as the style says, and always A_PROTECT.  Curses erases a run

@@ -56,6 +56,13 @@ CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth) {
   return style;
 }
 
+CellStyle StyleForCell(std::uint8_t code, std::uint8_t attr, ColorDepth depth) {
+  CellStyle style = StyleForAttribute(attr, depth);
+  bool blank = code == ' ' || code == 0 || code == 0xFF;
+  if (blank || (code >= 0xB0 && code <= 0xDF)) style.underline = false;
+  return style;
+}
+
 unsigned CellAttributes(const CellStyle& style) {
   attr_t attrs = A_PROTECT;
   if (style.bold) attrs |= A_BOLD;
@@ -79,12 +86,15 @@ int RowsInUse(const std::uint8_t* video, int cursor_row) {
 std::string ScreenAsAnsiText(const std::uint8_t* video, ColorDepth depth, int rows) {
   std::string out;
   for (int row = 0; row < std::min(rows, kScreenRows); ++row) {
-    int shown_attr = -1;
+    int shown_key = -1;
     for (int col = 1; col <= kScreenCols; ++col) {
       const std::uint8_t* cell = video + CellOffset(col, row + 1);
-      if (cell[1] != shown_attr) {
-        shown_attr = cell[1];
-        CellStyle style = StyleForAttribute(cell[1], depth);
+      CellStyle style = StyleForCell(cell[0], cell[1], depth);
+      // The attribute, and whether a blank or a line-drawing glyph left out
+      // its underline.
+      int key = cell[1] | (style.underline ? 0x100 : 0);
+      if (key != shown_key) {
+        shown_key = key;
         out += "\033[0";
         if (style.bold) out += ";1";
         if (style.reverse) out += ";7";

@@ -87,6 +87,18 @@ TEST(TerminalBackendTest, EveryAttributeHasAPairOfItsOwnWithinTheTerminalsPairs)
 
 // Every blank is written in its own colours, never erased in the terminal's
 // current background: a protected blank is one curses does not erase.
+TEST(TerminalBackendTest, BlanksAndLineDrawingAreNeverUnderlined) {
+  for (int code : {0x20, 0x00, 0xFF, 0xB0, 0xB3, 0xC4, 0xC9, 0xCD, 0xDB, 0xDF}) {
+    EXPECT_FALSE(StyleForCell(static_cast<std::uint8_t>(code), 0x1B, ColorDepth::kNone).underline)
+        << code;
+  }
+  for (int code : {0x41, 0x01, 0x82, 0xE0, 0xFE}) {
+    EXPECT_TRUE(StyleForCell(static_cast<std::uint8_t>(code), 0x1B, ColorDepth::kNone).underline)
+        << code;
+  }
+  EXPECT_TRUE(StyleForCell(0xCD, 0x1B, ColorDepth::kNone).bold);
+}
+
 TEST(TerminalBackendTest, EveryCellIsProtectedFromErasing) {
   EXPECT_EQ(CellAttributes(StyleForAttribute(0x17, ColorDepth::kSixteen)),
             static_cast<unsigned>(A_PROTECT));
@@ -169,7 +181,8 @@ TEST(TerminalBackendTest, LastScreenAsTextKeepsGlyphsAndColours) {
   }
   EXPECT_EQ(lines, 25);
   std::string mono = ScreenAsAnsiText(video, ColorDepth::kNone);
-  const std::string mono_start = "\033[0;1;4m╔☺\033[0m ";
+  // The box line keeps out of the underline its colour would give it.
+  const std::string mono_start = "\033[0;1m╔\033[0;1;4m☺\033[0m ";
   EXPECT_EQ(mono.substr(0, mono_start.size()), mono_start);
 }
 
