@@ -1,4 +1,4 @@
-// Compiler diagnostics: message texts, routes and the collected list.
+// Compiler diagnostics: message texts, routes and the message sink.
 #include "compiler/diagnostics.h"
 
 #include <cstdio>
@@ -27,13 +27,7 @@ constexpr int kShownLineChars = 73;                   // of SourceLine above a m
 constexpr std::int32_t kHighestFrameRecord = 0xFFFF;  // a TargetRecord is a word
 const char* const kMark = "***   ";
 
-struct DiagnosticsState {
-  std::vector<ReportedMessage> messages;
-  std::vector<std::string> screen_lines;
-  std::vector<std::string> printer_lines;
-  std::vector<RunProblem> run_problems;
-};
-DiagnosticsState state;
+MessageSink* sink = nullptr;
 
 std::string Num(std::int32_t n) {
   return std::to_string(n);
@@ -51,18 +45,21 @@ std::string NumberedLine() {
 
 void ToScreen(const std::string& line) {
   console::WriteLn(line);
-  state.screen_lines.push_back(line);
+  if (sink != nullptr) sink->Shown(erScreen, line);
 }
 
 void ToPrinter(const std::string& line) {
   platform::PrintLine(SourceInUtf8 ? platform::Cp437ToUtf8(line) : line);
-  state.printer_lines.push_back(line);
+  if (sink != nullptr) sink->Shown(erPrinter, line);
 }
 
-// Records the message, reports it and sets FatalError for the fatal ones.
+// Hands the message to the sink, reports it and sets FatalError for the
+// fatal ones.
 void Report(int number, std::string text, bool show_line, bool fatal,
             std::int32_t line = LineNumber) {
-  state.messages.push_back({number, text, fatal, line, show_line ? SourceLine.str() : ""});
+  if (sink != nullptr) {
+    sink->Reported({number, text, fatal, line, show_line ? SourceLine.str() : ""});
+  }
   ReportMessage(text, show_line);
   if (fatal) FatalError = true;
 }
@@ -76,7 +73,11 @@ void ResetDiagnostics() {
   FatalError = false;
   LineNumber = 0;
   SourceLine = "";
-  state = DiagnosticsState{};
+  if (sink != nullptr) sink->RunStarted();
+}
+
+void SetMessageSink(MessageSink* new_sink) {
+  sink = new_sink;
 }
 
 void ReportMessage(std::string_view text, bool show_line) {
@@ -199,20 +200,8 @@ void ReportUnmappedChar(char32_t ch, std::int32_t line, int column) {
   Report(15, UnmappedCharText(ch, line, column), true, false);
 }
 
-const std::vector<ReportedMessage>& ReportedMessages() {
-  return state.messages;
-}
-const std::vector<std::string>& ScreenMessageLines() {
-  return state.screen_lines;
-}
 void ReportRunProblem(std::string file, std::int32_t line, std::string text, bool fatal) {
-  state.run_problems.push_back({std::move(file), line, std::move(text), fatal});
-}
-const std::vector<RunProblem>& RunProblems() {
-  return state.run_problems;
-}
-const std::vector<std::string>& PrinterMessageLines() {
-  return state.printer_lines;
+  if (sink != nullptr) sink->Problem({std::move(file), line, std::move(text), fatal});
 }
 
 }  // namespace lf::compiler

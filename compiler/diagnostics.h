@@ -7,8 +7,11 @@
 // pass 1 goes on to the end so that one run reports everything, and the
 // driver then skips pass 2.  The table overflow ends the program at once.
 //
-// Every message is also kept as data (its number, its text and the lines it
-// wrote to each device) so that tests and callers can check the list.
+// Every message is also handed as data (its number, its text and the lines
+// it wrote to each device) to the message sink, if one is set: the POSIX
+// form writes it on standard error, tests collect it.  Nothing is kept once
+// it has been shown, printed and handed on, so a run of millions of
+// messages takes no more memory than a run of one.
 #pragma once
 
 #include <cstdint>
@@ -98,7 +101,8 @@ struct ReportedMessage {
 // A problem of the run outside the source text (a file not found, an
 // output that would overwrite an input, a configuration line): the file it
 // concerns and its line (both may be empty or 0: the text says all), the
-// text written on the screen, and whether it stops the run.  Kept so the POSIX form can report it.
+// text written on the screen, and whether it stops the run; handed to the
+// message sink, so the POSIX form can report it.
 struct RunProblem {
   std::string File;
   std::int32_t Line;
@@ -106,13 +110,22 @@ struct RunProblem {
   bool Fatal;  // false for a warning (a character CP437 lacks)
 };
 void ReportRunProblem(std::string file, std::int32_t line, std::string text, bool fatal = true);
-const std::vector<RunProblem>& RunProblems();
 
-// What ReportMessage and the message routines did since ResetDiagnostics.
-const std::vector<ReportedMessage>& ReportedMessages();
-// The lines ReportMessage wrote to the screen and to the printer, in order
-// (the listing and the progress dots are not among them).
-const std::vector<std::string>& ScreenMessageLines();
-const std::vector<std::string>& PrinterMessageLines();
+// Where messages and run problems go as data, as they happen.
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  // ResetDiagnostics: a run starts.
+  virtual void RunStarted() {}
+  virtual void Reported(const ReportedMessage&) {}
+  virtual void Problem(const RunProblem&) {}
+  // A line ReportMessage wrote to the screen (erScreen) or the printer
+  // (erPrinter); the listing and the progress dots are not among them.
+  virtual void Shown(int, const std::string&) {}
+};
+
+// The sink (not owned; nullptr for none).  It is not part of a run's state:
+// it stays set across ResetDiagnostics until it is replaced.
+void SetMessageSink(MessageSink* sink);
 
 }  // namespace lf::compiler

@@ -92,17 +92,25 @@ int Compile(const CompilerOptions* settled) {
   }
   platform::TextFile source;
   source.Open(OpenName(options.SourceName));
+  // Written beside the old files and put in their places only at the end;
+  // a run that fails or halts leaves the old ones byte for byte.
   format::DatabaseFile database;
   format::IndexFile index;
   database.Create(OpenName(options.DatabaseName));
   index.Create(OpenName(options.IndexName));
+  // An early end leaves the previous database and index as they were;
+  // where there was none, the empty files (or the header record alone) a
+  // failed run has always left.
+  auto leave_failed = [&] {
+    source.Close();
+    database.CloseAfterFailure();
+    index.CloseAfterFailure();
+  };
 
   // An empty configuration name (only ever settled so) takes the built-in
   // defaults.
   if (!options.ConfigName.empty() && !FileExists(options.ConfigName)) {
-    source.Close();
-    database.Close();
-    index.Close();
+    leave_failed();
     EndEarly("Configuration file (" + options.ConfigName.str() + ") not found.",
              kExitConfigMissing);
   }
@@ -112,9 +120,7 @@ int Compile(const CompilerOptions* settled) {
                    ? ReadBuiltInConfiguration(colors, border_style)
                    : ReadConfiguration(options.ConfigName, colors, border_style);
   if (result > 0) {
-    source.Close();
-    database.Close();
-    index.Close();
+    leave_failed();
     LeaveScreen();
     return result;
   }
@@ -135,29 +141,57 @@ int Compile(const CompilerOptions* settled) {
 
   // The frame table lives to the end of the run: pass 2 reads it.
   FrameTable table;
-  if (RunPasses(source, listing, colors, border_style, table, database, index)) {
+  int passes = kExitCompiled;
+  try {
+    passes = RunPasses(source, listing, colors, border_style, table, database, index);
+  } catch (platform::ProgramHalt& halt) {
+    // A full table ends the run as a fatal error does.
+    if (halt.code == kExitFatalErrors && FatalError) leave_failed();
+    throw;
+  }
+  if (passes == kExitFatalErrors) {
     console::WriteLn();
     console::WriteLn("Fatal errors detected -- compilation aborted with code " +
                      std::to_string(kExitFatalErrors));
+    leave_failed();
+    LeaveScreen();
+    return kExitFatalErrors;
+  }
+  if (passes == kExitSourceChanged) {
+    source.Close();
+    database.Abandon();
+    index.Abandon();
+    std::string text =
+        "Source text file (" + options.SourceName.str() + ") changed while it was compiled.";
+    ReportRunProblem(options.SourceName.str(), 0, text);
+    console::WriteLn();
+    console::WriteLn(text);
+    console::WriteLn("HyperText Compiler terminating with code " +
+                     std::to_string(kExitSourceChanged));
+    LeaveScreen();
+    return kExitSourceChanged;
   }
   source.Close();
-  database.Close();
-  index.Close();
+  format::CloseTogether(database, index);
   LeaveScreen();
-  return FatalError ? kExitFatalErrors : kExitCompiled;
+  return kExitCompiled;
 }
 
 }  // namespace
 
-bool RunPasses(platform::TextFile& source, bool listing, const format::WindowColors& colors,
-               std::uint8_t border_style, FrameTable& table, format::DatabaseFile& database,
-               format::IndexFile& index) {
+int RunPasses(platform::TextFile& source, bool listing, const format::WindowColors& colors,
+              std::uint8_t border_style, FrameTable& table, format::DatabaseFile& database,
+              format::IndexFile& index) {
   FatalError = false;
   CheckSource(source, listing, colors, border_style, table);
   if (listing) platform::PrintLine("*** End of File ***");
-  // Pass 2 reads the source again from its start.
-  if (!FatalError) WriteDatabase(table, source, database, index);
-  return FatalError;
+  if (FatalError) return kExitFatalErrors;
+  // Pass 2 reads the source again from its start, and must read what pass 1
+  // checked: a source changed in between would give a database that does
+  // not match its own record numbers.
+  platform::TextDigest checked = source.ReadSoFar();
+  WriteDatabase(table, source, database, index);
+  return source.ReadSoFar() == checked ? kExitCompiled : kExitSourceChanged;
 }
 
 void StartCompilerUnits(platform::ConsoleBackend* backend) {

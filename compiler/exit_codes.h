@@ -17,6 +17,9 @@ enum : int {
   // would overwrite the source, the configuration file or another of them
   // (nothing is created).
   kExitSameFile = 7,
+  // The source text file changed between the two passes: pass 2 would not
+  // write what pass 1 checked (the old outputs are kept).
+  kExitSourceChanged = 8,
 };
 
 }  // namespace lf::compiler

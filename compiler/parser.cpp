@@ -91,7 +91,9 @@ void EndFrame() {
       e.LineCount = c.line_count;
       e.ButtonCount = c.button_count;
       e.RecordCount = records;
-      state.table->Unnamed.push_back(e);
+      // Only pass 2 reads them, and it never runs after a fatal error: a
+      // source of ever more such sections stops growing the list there.
+      if (!FatalError) state.table->Unnamed.push_back(e);
       break;
     }
   }
@@ -308,6 +310,11 @@ void CheckSource(platform::TextFile& source, bool listing_on,
         }
       } else {
         ReportMissingTag();
+        // Its records lie in the database too, where no record number reaches.
+        if (state.next_record > kMaxFrameRecord && !state.too_large_reported) {
+          state.too_large_reported = true;
+          ReportDatabaseTooLarge(tag);
+        }
         state.current_kind = ParserState::kUnnamed;
         state.current_unnamed = FrameEntry{};
         state.current_unnamed.Colors = colors;

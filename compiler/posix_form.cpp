@@ -33,7 +33,8 @@ const char* const kLfxUsage =
     "Messages go to standard error as FILE:LINE: warning|error: TEXT.\n"
     "Exit codes: 0 compiled; 1 source not found; 2 configuration not found;\n"
     "3 errors in the source; 4, 5, 6 a bad configuration line; 7 an output would\n"
-    "overwrite an input; 64 a command line lfx cannot read.\n"
+    "overwrite an input; 8 the source changed while it was compiled; 64 a\n"
+    "command line lfx cannot read.\n"
     "The DOS form (lfx /SHELP.TXT, or lfx alone for the option screens) works\n"
     "as before.  See lfx(1).\n";
 
@@ -70,31 +71,67 @@ std::map<std::int32_t, std::string> LinesOf(const std::string& source,
   return wanted;
 }
 
-// Writes what the run reported, in order, and answers the count of errors
-// and warnings.
-void ReportRun(const PosixCompilation& request, std::FILE* err, std::size_t& errors,
-               std::size_t& warnings) {
-  for (const RunProblem& problem : RunProblems()) {
+// Writes what the run reports on standard error as it comes, counting
+// errors and warnings.  A message that shows no line is followed by the line
+// it concerns: the line just read when it is that one; else (the checks at
+// the end of pass 1, bounded by the tables) read again once the run is
+// over.  Nothing grows with the number of messages.
+class PosixReport : public MessageSink {
+ public:
+  PosixReport(const PosixCompilation& request, std::FILE* err) : request_(request), err_(err) {
+    SetMessageSink(this);
+  }
+  ~PosixReport() override { SetMessageSink(nullptr); }
+  PosixReport(const PosixReport&) = delete;
+  PosixReport& operator=(const PosixReport&) = delete;
+
+  void Problem(const RunProblem& problem) override {
     std::string where = problem.File.empty() ? "lfx" : problem.File;
     if (problem.Line > 0) where += ":" + std::to_string(problem.Line);
-    std::fprintf(err, "%s: %s: %s\n", where.c_str(), problem.Fatal ? "error" : "warning",
+    std::fprintf(err_, "%s: %s: %s\n", where.c_str(), problem.Fatal ? "error" : "warning",
                  platform::Cp437ToUtf8(problem.Text).c_str());
     ++(problem.Fatal ? errors : warnings);
   }
-  std::map<std::int32_t, std::string> unshown;
-  for (const ReportedMessage& message : ReportedMessages()) {
-    if (message.Shown.empty() && message.Line > 0) unshown[message.Line];
+
+  void Reported(const ReportedMessage& message) override {
+    if (later_.empty() && (!message.Shown.empty() || message.Line <= 0)) {
+      Write(message, message.Shown);
+    } else if (later_.empty() && message.Line == LineNumber && !SourceLine.empty()) {
+      Write(message, SourceLine.str());
+    } else {
+      later_.push_back(message);
+    }
   }
-  unshown = LinesOf(request.Source, unshown);
-  for (const ReportedMessage& message : ReportedMessages()) {
-    std::fprintf(err, "%s:%d: %s: %s\n", request.Source.c_str(), message.Line,
+
+  // The messages kept for their lines, once the run is over.
+  void Finish() {
+    std::map<std::int32_t, std::string> unshown;
+    for (const ReportedMessage& message : later_) {
+      if (message.Shown.empty() && message.Line > 0) unshown[message.Line];
+    }
+    unshown = LinesOf(request_.Source, unshown);
+    for (const ReportedMessage& message : later_) {
+      Write(message, message.Shown.empty() ? unshown[message.Line] : message.Shown);
+    }
+    later_.clear();
+  }
+
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+
+ private:
+  void Write(const ReportedMessage& message, const std::string& text) {
+    std::fprintf(err_, "%s:%d: %s: %s\n", request_.Source.c_str(), message.Line,
                  message.Fatal ? "error" : "warning", platform::Cp437ToUtf8(message.Text).c_str());
-    const std::string& text = message.Shown.empty() ? unshown[message.Line] : message.Shown;
     if (!text.empty())
-      std::fprintf(err, "%5d | %s\n", message.Line, platform::Cp437ToUtf8(text).c_str());
+      std::fprintf(err_, "%5d | %s\n", message.Line, platform::Cp437ToUtf8(text).c_str());
     ++(message.Fatal ? errors : warnings);
   }
-}
+
+  const PosixCompilation& request_;
+  std::FILE* err_;
+  std::vector<ReportedMessage> later_;
+};
 
 // Restores the printer to LPT1 however the run ends.
 struct ListingTarget {
@@ -200,14 +237,15 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
   options.ConfigName = config.Name;
   options.BatchChoice = "N";
   ListingTarget listing(request);
-  // No screen: the run's window output goes nowhere, and what it reported
-  // is read back from its records below.  The run's same-file rule covers
-  // the listing file too.
+  // No screen: the run's window output goes nowhere, and what it reports
+  // reaches standard error through the sink.  The run's same-file rule
+  // covers the listing file too.
+  PosixReport report(request, err);
   int code = platform::RunProgram([&] { return CompileWith(nullptr, &options); });
 
-  std::size_t errors = 0;
-  std::size_t warnings = 0;
-  ReportRun(request, err, errors, warnings);
+  report.Finish();
+  std::size_t errors = report.errors;
+  std::size_t warnings = report.warnings;
   if (!platform::LastHaltReport().empty()) {
     std::fprintf(err, "lfx: %s\n", platform::LastHaltReport().c_str());
     ++errors;

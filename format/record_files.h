@@ -26,7 +26,8 @@ class TypedRecordFile {
   template <class Record>
   static constexpr bool Holds = sizeof(Record) == RecordSize&& std::is_trivially_copyable_v<Record>;
 
-  // Creates an empty file (replacing an old one) for appending.
+  // Creates an empty file for appending; it replaces the old one only when
+  // closed (platform::RecordFile::Create).
   void Create(std::string_view dos_name) { file_.Create(dos_name, RecordSize); }
   // Opens an existing file for reading.
   void OpenRead(std::string_view dos_name) { file_.OpenRead(dos_name, RecordSize); }
@@ -51,6 +52,14 @@ class TypedRecordFile {
   std::uint64_t ByteCount() { return file_.ByteCount(); }
   bool Eof() { return file_.Eof(); }
   void Close() { file_.Close(); }
+  // A created file not wanted: the old one stays.
+  void Abandon() { file_.Abandon(); }
+  // The end of a failed run: the old file stays; without one, what was
+  // written becomes the file.
+  void CloseAfterFailure() { file_.CloseAfterFailure(); }
+  // Two created files closed as one: both in their places, or neither.
+  template <std::size_t First, std::size_t Second>
+  friend void CloseTogether(TypedRecordFile<First>& first, TypedRecordFile<Second>& second);
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Name() const { return file_.Name(); }
 
@@ -61,6 +70,11 @@ class TypedRecordFile {
 
   platform::RecordFile file_;
 };
+
+template <std::size_t First, std::size_t Second>
+void CloseTogether(TypedRecordFile<First>& first, TypedRecordFile<Second>& second) {
+  platform::RecordFile::CloseTogether(first.file_, second.file_);
+}
 
 using DatabaseFile = TypedRecordFile<kDatabaseRecordSize>;
 using IndexFile = TypedRecordFile<kIndexRecordSize>;

@@ -70,6 +70,16 @@ void FailFileOperation(FileOperation op, int n);
 // The operations of that kind counted since the last FailFileOperation.
 int FileOperationCount(FileOperation op);
 
+// What a text file handed over since it was opened or rewound: its bytes,
+// counted and summed, so that a reader that reads a file twice can tell
+// whether it changed in between.
+struct TextDigest {
+  std::uint64_t bytes = 0;
+  std::uint64_t sum = 0;
+  void Add(const char* data, std::size_t size);
+  bool operator==(const TextDigest&) const = default;
+};
+
 // A DOS text file, read line by line: a line ends at CR, CR LF or LF, and a
 // Ctrl-Z (26) or the physical end ends the text.  Only the first 255
 // characters of a longer line are delivered; the rest is skipped.  Text files
@@ -107,6 +117,9 @@ class TextFile {
   std::string_view ReadRawLine();
   // True when the text reads as UTF-8 (decided when it was opened).
   bool ReadsAsUtf8() const { return utf8_; }
+  // The bytes read so far (whole blocks at a time) since the file was
+  // opened or rewound.
+  const TextDigest& ReadSoFar() const { return digest_; }
   // Writes text and CR LF.
   void WriteLine(std::string_view line);
   // A created file: flushed to the disk and put in the old one's place;
@@ -127,6 +140,7 @@ class TextFile {
   std::string name_;
   bool at_text_end_ = false;  // Ctrl-Z seen
   bool utf8_ = false;
+  TextDigest digest_;
   std::string raw_line_;  // the line ReadRawLine delivered last
   // Reading goes through one large block at a time rather than a character
   // at a time: buffer_[next_, end_) holds what has been read from the stream

@@ -113,6 +113,27 @@ void TextFile::Rewind() {
 void TextFile::ForgetBuffer() {
   next_ = 0;
   end_ = 0;
+  digest_ = TextDigest{};
+}
+
+void TextDigest::Add(const char* data, std::size_t size) {
+  // Eight bytes at a time, each word mixed in by a multiply and a shift: a
+  // change anywhere, or a move of bytes, changes the sum, at a fraction of
+  // the cost of reading the lines.
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t h = sum;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 32;
+  }
+  std::uint64_t last = 0;
+  std::memcpy(&last, data + i, size - i);
+  h = (h ^ last ^ (static_cast<std::uint64_t>(size - i) << 56)) * kMultiplier;
+  sum = h ^ (h >> 32);
+  bytes += size;
 }
 
 // Makes sure a character waits in the buffer: true when one does, false at
@@ -125,6 +146,7 @@ bool TextFile::Fill() {
   if (buffer_.empty()) buffer_.resize(kTextBlock + 8);
   next_ = 0;
   end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
+  digest_.Add(buffer_.data(), end_);
   buffer_[end_] = '\n';
   return end_ > 0;
 }

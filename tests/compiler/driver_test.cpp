@@ -50,6 +50,8 @@ long SizeOf(const ScratchDirectory& scratch, const std::string& name) {
 }
 
 // clang-format off
+// A run that fails leaves old outputs byte for byte; in a fresh directory it
+// leaves what a failed run always has.
 const std::vector<RunCase> kCases = {
     {"Success", kComplete, kSource, kConfig, true, 0, 80 * 7, 38 * 2,
      "\nLanternfolio Compiler Version 1.20\n\n"},
@@ -57,16 +59,28 @@ const std::vector<RunCase> kCases = {
      "Source text file (HELP.TXT) not found.\nHyperText Compiler terminating with code 1\n"},
     {"SourceMissingCreatesNothing", kComplete, "", kConfig, false, 1, kAbsent, kAbsent,
      "HyperText Compiler terminating with code 1\n"},
-    {"ConfigMissing", kComplete, kSource, "", true, 2, 0, 0,
+    {"ConfigMissing", kComplete, kSource, "", true, 2, 12, 12,
      "Configuration file (LFX.CFG) not found.\nHyperText Compiler terminating with code 2\n"},
-    {"FatalErrors", kComplete, ":Welcome\r\nSee \\Nowhere\\\r\n", kConfig, true, 3, 80, 0,
+    {"ConfigMissingLeavesEmptyFiles", kComplete, kSource, "", false, 2, 0, 0,
+     "HyperText Compiler terminating with code 2\n"},
+    {"FatalErrors", kComplete, ":Welcome\r\nSee \\Nowhere\\\r\n", kConfig, true, 3, 12, 12,
      "\nFatal errors detected -- compilation aborted with code 3\n"},
-    {"InvalidColor", kComplete, kSource, "PINK\n" + kConfig.substr(7), true, 4, 0, 0,
+    {"FatalErrorsLeaveTheHeaderRecord", kComplete, ":Welcome\r\nSee \\Nowhere\\\r\n", kConfig,
+     false, 3, 80, 0, "\nFatal errors detected -- compilation aborted with code 3\n"},
+    {"InvalidColor", kComplete, kSource, "PINK\n" + kConfig.substr(7), true, 4, 12, 12,
      "Invalid color specification (PINK) in line 1 of LFX.CFG.\n"},
+    {"InvalidColorLeavesEmptyFiles", kComplete, kSource, "PINK\n" + kConfig.substr(7), false, 4, 0,
+     0, "Invalid color specification (PINK) in line 1 of LFX.CFG.\n"},
     {"InvalidBorder", kComplete, kSource, kConfig.substr(0, kConfig.size() - 3) + "9\r\n", true,
-     5, 0, 0, "Invalid border specification (9) in LFX.CFG\n"},
-    {"MissingBorder", kComplete, kSource, kConfig.substr(0, kConfig.size() - 3), true, 6, 0, 0,
+     5, 12, 12, "Invalid border specification (9) in LFX.CFG\n"},
+    {"MissingBorder", kComplete, kSource, kConfig.substr(0, kConfig.size() - 3), true, 6, 12, 12,
      "No default border specified in LFX.CFG.\n"},
+    {"MissingBorderLeavesEmptyFiles", kComplete, kSource, kConfig.substr(0, kConfig.size() - 3),
+     false, 6, 0, 0, "No default border specified in LFX.CFG.\n"},
+    // The index cannot be created once the database has been: the old
+    // database stays (the index is named elsewhere; HELP.HYX is untouched).
+    {"IndexInAMissingDirectory", "/Shelp.txt /Dhelp.hyp /Inodir\\help.hyx /PN /ES /Clfx.cfg /BN",
+     kSource, kConfig, true, 3, 12, 12, ""},
 };
 // clang-format on
 
@@ -97,6 +111,13 @@ TEST_P(DriverRunTest, ExitCodeFilesAndLastLines) {
   if (!c.config.empty()) {
     EXPECT_EQ(scratch.Read("lfx.cfg"), c.config) << "config untouched";
   }
+  if (c.old_outputs && c.code != 0) {
+    EXPECT_EQ(scratch.Read("HELP.HYP"), kOldBytes) << "old database kept";
+    EXPECT_EQ(scratch.Read("HELP.HYX"), kOldBytes) << "old index kept";
+  }
+  for (const std::string& name : scratch.Entries()) {
+    EXPECT_NE(name[0], '.') << "a temporary left behind: " << name;
+  }
   const std::string written = session.Written();
   if (c.code == 0) {
     EXPECT_NE(written.find(c.last_lines), std::string::npos) << written;
@@ -104,9 +125,13 @@ TEST_P(DriverRunTest, ExitCodeFilesAndLastLines) {
     ASSERT_GE(written.size(), c.last_lines.size());
     EXPECT_EQ(written.substr(written.size() - c.last_lines.size()), c.last_lines) << written;
   }
-  EXPECT_EQ(CurrentWindowNumber(), 0);
-  EXPECT_EQ(WhereX(), 1);
-  EXPECT_EQ(WhereY(), 24);
+  if (LastHaltReport().empty()) {  // a run-time error ends where it stands
+    EXPECT_EQ(CurrentWindowNumber(), 0);
+    EXPECT_EQ(WhereX(), 1);
+    EXPECT_EQ(WhereY(), 24);
+  } else {
+    EXPECT_EQ(LastHaltReport(), "Runtime error 3: NODIR\\HELP.HYX: path not found");
+  }
   EXPECT_FALSE(scratch.Exists("LPT1")) << "nothing printed without a listing";
 }
 
@@ -267,6 +292,59 @@ TEST_F(DriverTest, OptionExplanationsSayWhatTheRunDoes) {
     EXPECT_EQ(printed.find("Listing of LFX Source File") != std::string::npos, c.listing);
     EXPECT_EQ(printed.find("***   Frame (Welcome") != std::string::npos, c.printer);
     EXPECT_EQ(session_->Written().find("***   Frame (Welcome") != std::string::npos, c.screen);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Rewrites the source the moment pass 1 gives its last message (message 5
+// of its final checks), so that pass 2 reads other bytes.
+struct RewriteSourceAtEndOfPass1 : MessageSink {
+  explicit RewriteSourceAtEndOfPass1(std::string bytes) : bytes(std::move(bytes)) {
+    SetMessageSink(this);
+  }
+  ~RewriteSourceAtEndOfPass1() override { SetMessageSink(nullptr); }
+  void Reported(const ReportedMessage& message) override {
+    if (message.Number != 5) return;
+    std::FILE* f = std::fopen("help.txt", "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  std::string bytes;
+};
+
+TEST(SourceChangedTest, BetweenThePassesEndsWithCode8AndKeepsTheOldFiles) {
+  // Welcome is never referenced: message 5 comes last in pass 1.
+  const std::string checked = ":Welcome\r\nsee \\Topics\\\r\n:Topics\r\nback\r\n";
+  const struct {
+    const char* what;
+    std::string rewritten;
+  } cases[] = {
+      {"same size, other bytes", ":Welcome\r\nsee \\Topics\\\r\n:Topics\r\nBACK\r\n"},
+      {"grown", checked + ":More\r\nlines\r\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory scratch;
+    scratch.Write("help.txt", checked);
+    scratch.Write("lfx.cfg", kConfig);
+    scratch.Write("HELP.HYP", kOldBytes);
+    scratch.Write("HELP.HYX", kOldBytes);
+    RewriteSourceAtEndOfPass1 rewrite(c.rewritten);
+    LfxSession session(kComplete);
+    EXPECT_EQ(RunProgram([&] { return LfxMain(&session.backend); }), kExitSourceChanged) << c.what;
+    EXPECT_EQ(scratch.Read("HELP.HYP"), kOldBytes) << c.what;
+    EXPECT_EQ(scratch.Read("HELP.HYX"), kOldBytes) << c.what;
+    const std::string said =
+        "Source text file (HELP.TXT) changed while it was compiled.\n"
+        "HyperText Compiler terminating with code 8\n";
+    const std::string written = session.Written();
+    ASSERT_GE(written.size(), said.size());
+    EXPECT_EQ(written.substr(written.size() - said.size()), said) << c.what;
+    EXPECT_EQ(scratch.Entries(),
+              (std::vector<std::string>{"HELP.HYP", "HELP.HYX", "help.txt", "lfx.cfg"}))
+        << c.what;
   }
 }
 

@@ -479,6 +479,20 @@ TEST_F(ParserTest, FrameBeyondTheLastAddressableRecordIsFatal) {
   EXPECT_EQ(Entry(530).FrameRecord, 1 + 529 * 124);
 }
 
+TEST_F(ParserTest, SectionsWithoutTagBeyondTheLastAddressableRecordAreFatalAndNotKept) {
+  // 40,000 sections of two records each after a first frame: those past
+  // record 65535 are refused once, and the list pass 2 would read stops
+  // growing at the first fatal message.
+  std::string source = Source({":Start", "x"});
+  for (int k = 0; k < 40000; ++k) source += ":\r\nline\r\n";
+  ASSERT_EQ(Check(source), 0);
+  EXPECT_TRUE(FatalError);
+  int too_large = 0;
+  for (const ReportedMessage& m : ReportedMessages()) too_large += m.Number == 14;
+  EXPECT_EQ(too_large, 1);
+  EXPECT_LE(table.Unnamed.size(), 65535u / 2);
+}
+
 TEST_F(ParserTest, SecondRunStartsClean) {
   ASSERT_EQ(Check(Source({"\\Ghost\\", ":Alone", "x"})), 0);
   ASSERT_TRUE(FatalError);

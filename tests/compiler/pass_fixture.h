@@ -24,6 +24,7 @@
 #include "platform/heap.h"
 #include "platform/memory_backend.h"
 #include "platform/printer.h"
+#include "tests/compiler/message_log.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;
@@ -111,6 +112,7 @@ class PassTest : public ::testing::Test {
 
   const FrameEntry& Entry(int slot) const { return *table.Slot[slot]; }
 
+  MessageLog log;  // what the fixture's runs report
   MemoryBackend backend;
   ScratchDirectory scratch;
   FrameTable table;

@@ -209,6 +209,14 @@ void CheckDatabase(const std::string& db, const std::string& index) {
   }
 }
 
+// Notes whether a fatal message was reported.
+struct FatalSeen : MessageSink {
+  FatalSeen() { SetMessageSink(this); }
+  ~FatalSeen() override { SetMessageSink(nullptr); }
+  void Reported(const ReportedMessage& m) override { seen |= m.Fatal; }
+  bool seen = false;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -216,6 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteWholeFile("SOURCE.TXT", data, size);
 
   MemoryBackend backend;
+  FatalSeen fatal_reported;
   StartCompilerUnits(&backend);
   ErrorRoute = erBoth;
   bool passes_done = false;
@@ -243,9 +252,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Require(code == 0, "the passes returned");
-  bool fatal_reported = false;
-  for (const ReportedMessage& m : ReportedMessages()) fatal_reported |= m.Fatal;
-  Require(FatalError == fatal_reported, "FatalError is set exactly when a fatal message was given");
+  Require(FatalError == fatal_reported.seen,
+          "FatalError is set exactly when a fatal message was given");
   if (!FatalError) CheckDatabase(fuzz::ReadWholeFile("OUT.HYP"), fuzz::ReadWholeFile("OUT.HYX"));
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,4 +78,13 @@ std::string ScratchDirectory::Read(const std::string& name) const {
 bool ScratchDirectory::Exists(const std::string& name) const {
   struct stat st;
   return stat((path_ + "/" + name).c_str(), &st) == 0;
+}
+
+std::vector<std::string> ScratchDirectory::Entries() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 void ExpectGolden(const std::string& name, const std::string& actual);
 
@@ -24,6 +25,9 @@ class ScratchDirectory {
   // Reads a whole file of it; empty when it does not exist.
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
+  // The names of its entries (files, links, directories), sorted; a
+  // temporary an output left behind would show here.
+  std::vector<std::string> Entries() const;
 
  private:
   std::string path_;
