@@ -172,6 +172,9 @@ int Compile(const CompilerOptions* settled) {
     return kExitSourceChanged;
   }
   source.Close();
+  // Everything printed is complete on disk before the outputs take their
+  // places: a printer that fails fails the run, and leaves the old files.
+  platform::PrinterClose();
   format::CloseTogether(database, index);
   LeaveScreen();
   return kExitCompiled;
