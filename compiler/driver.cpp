@@ -14,6 +14,7 @@
 #include "console/strings.h"
 #include "format/record_files.h"
 #include "format/records.h"
+#include "platform/check.h"
 #include "platform/files.h"
 #include "platform/halt.h"
 #include "platform/heap.h"
@@ -194,7 +195,11 @@ int RunPasses(platform::TextFile& source, bool listing, const format::WindowColo
   // not match its own record numbers.
   platform::TextDigest checked = source.ReadSoFar();
   WriteDatabase(table, source, database, index);
-  return source.ReadSoFar() == checked ? kExitCompiled : kExitSourceChanged;
+  if (!(source.ReadSoFar() == checked)) return kExitSourceChanged;
+  // The same bytes give the same frames: the passes disagree only through
+  // a fault of the compiler's own.
+  LF_CHECK(!PassesDisagreed());
+  return kExitCompiled;
 }
 
 void StartCompilerUnits(platform::ConsoleBackend* backend) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "compiler/diagnostics.h"
-#include "platform/check.h"
 
 namespace lf::compiler {
 
@@ -12,6 +11,7 @@ namespace {
 
 struct WriterState {
   ButtonList buttons;
+  bool disagreed = false;  // a frame pass 1 did not give this pass
 };
 WriterState state;
 
@@ -32,8 +32,9 @@ format::FrameHeader HeaderOf(const FrameEntry& entry) {
 // empty tag and no index record; no button and no index entry leads there.
 void WriteUnnamedHeader(const FrameTable& table, std::size_t k, format::DatabaseFile& database) {
   // Pass 1 kept an entry for every such section; without one the record
-  // numbers pass 1 gave out would no longer hold.
-  LF_CHECK(k < table.Unnamed.size());
+  // numbers pass 1 gave out no longer hold: the source is not the one pass
+  // 1 read, or the compiler is at fault (RunPasses tells which).
+  if (k >= table.Unnamed.size()) state.disagreed = true;
   static const FrameEntry kNone{};
   const FrameEntry& entry = k < table.Unnamed.size() ? table.Unnamed[k] : kNone;
   format::FrameHeader header = HeaderOf(entry);
@@ -57,10 +58,12 @@ int FindFrame(const FrameTable& table, std::string_view tag) {
 
 void WriteFrameHeader(const FrameTable& table, int slot, format::DatabaseFile& database,
                       format::IndexFile& index) {
-  // Pass 1 gave every tag defined in the source a slot, and pass 2 reads the
-  // same source.
-  LF_CHECK(slot >= 1 && slot <= table.Count);
-  if (slot < 1 || slot > table.Count) return;
+  // Pass 1 gave every tag defined in the source a slot: a tag without one
+  // means another source than pass 1 read, or a fault (RunPasses tells).
+  if (slot < 1 || slot > table.Count) {
+    state.disagreed = true;
+    return;
+  }
   const FrameEntry& entry = *table.Slot[slot];
   format::FrameHeader header = HeaderOf(entry);
   database.Write(header);
@@ -185,8 +188,13 @@ const ButtonList& CurrentButtons() {
   return state.buttons;
 }
 
+bool PassesDisagreed() {
+  return state.disagreed;
+}
+
 void ResetWriter() {
   state.buttons.Count = 0;
+  state.disagreed = false;
 }
 
 }  // namespace lf::compiler

@@ -58,7 +58,13 @@ void WriteButtonRecords(format::DatabaseFile& database);
 // The buttons collected for the frame being written.
 const ButtonList& CurrentButtons();
 
-// Start-up: empties the ButtonList.
+// True when this pass met a frame pass 1 did not give it (a tag without a
+// slot, a section without a tag beyond those counted), whose header it left
+// out or wrote empty: it read another source than pass 1 checked, or the
+// compiler is at fault.  Cleared as pass 2 starts.
+bool PassesDisagreed();
+
+// Start-up: empties the ButtonList and forgets a disagreement.
 void ResetWriter();
 
 }  // namespace lf::compiler

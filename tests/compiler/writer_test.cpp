@@ -205,18 +205,22 @@ TEST_F(WriterTest, FullFrameOfTwoHundredButtons) {
   EXPECT_EQ(database.substr(80 * 124 + 40, 40), ButtonBytes("t", 3, 23, 1));
 }
 
-#if LF_CHECKS
-// The two passes must agree on every frame: a frame pass 1 gave no slot ends
-// the writer where it shows, not in a database that lacks the frame.
-TEST_F(WriterTest, FrameUnknownToPassOneStopsTheWriter) {
+// The two passes must agree on every frame: a frame pass 1 gave no slot is
+// written nowhere and noted, so that the run ends with the source changed,
+// or on the internal check when the source is the same (a fault).
+TEST_F(WriterTest, FrameUnknownToPassOneIsNotedAndNotWritten) {
   DatabaseFile database;
   IndexFile index;
   database.Create("OUT.HYP");
   index.Create("OUT.HYX");
-  EXPECT_DEATH(WriteFrameHeader(table, table.Count + 1, database, index),
-               "internal check failed: slot >= 1 && slot <= table.Count");
+  ResetWriter();
+  WriteFrameHeader(table, table.Count + 1, database, index);
+  EXPECT_TRUE(PassesDisagreed());
+  EXPECT_EQ(database.RecordCount(), 0u);
+  EXPECT_EQ(index.RecordCount(), 0u);
+  ResetWriter();
+  EXPECT_FALSE(PassesDisagreed());
 }
-#endif
 
 TEST_F(WriterTest, SecondPassOnTheSameTableWritesTheSameFiles) {
   std::string source = Source({":A", "x \\B\\ y \\C\\", ":B", "\\A\\", ":C", "\\a\\"});
