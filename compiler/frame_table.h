@@ -40,15 +40,15 @@ inline constexpr int kTagBuckets = 2048;
 // Entries in slots 1 to Count (slot 0 unused), in order of definition (or of
 // first reference, for the pending table).  Look-ups compare tags upper-cased
 // (a to z only) and give the first slot that matches, as a linear search
-// would; `by_tag` indexes the slots by their tags so that look-ups stay fast
+// would; `ByTag` indexes the slots by their tags so that look-ups stay fast
 // at the limits: an open-addressed table (linear probing) hashed over the
 // upper-cased tag, each bucket a slot number with the tag's length and first
 // characters, 0 marking an empty bucket.  Only the parser's routines keep it.
 struct FrameTable {
   FrameEntry* Slot[kTableSlots + 1] = {};
   int Count = 0;
-  std::uint64_t by_tag[kTagBuckets] = {};
-  std::uint16_t bucket_of[kTableSlots + 1] = {};  // each slot's bucket in by_tag
+  std::uint64_t ByTag[kTagBuckets] = {};
+  std::uint16_t BucketOf[kTableSlots + 1] = {};  // each slot's bucket in ByTag
 
   // Lines after a definition line with an empty tag (not the first line of
   // the source): they belong to no named frame and no FrameTable slot, but

@@ -21,7 +21,7 @@ bool IsSeparator(char c) {
 }
 
 // One word of the tail, from its first slash on.
-void StoreSwitch(std::string_view word, CompilerOptions& Options) {
+void StoreSwitch(std::string_view word, CompilerOptions& options) {
   std::size_t slash = word.find('/');
   if (slash == std::string_view::npos) return;
   platform::PString<80> item = console::UpperCase(console::Trim(word.substr(slash + 1)));
@@ -29,25 +29,25 @@ void StoreSwitch(std::string_view word, CompilerOptions& Options) {
   std::string_view value = item.view().substr(1);
   switch (item[0]) {
     case 'S':
-      Options.SourceName = value;
+      options.SourceName = value;
       break;
     case 'D':
-      Options.DatabaseName = value;
+      options.DatabaseName = value;
       break;
     case 'I':
-      Options.IndexName = value;
+      options.IndexName = value;
       break;
     case 'P':
-      Options.PrintChoice = value;
+      options.PrintChoice = value;
       break;
     case 'E':
-      Options.ErrorChoice = value;
+      options.ErrorChoice = value;
       break;
     case 'C':
-      Options.ConfigName = value;
+      options.ConfigName = value;
       break;
     case 'B':
-      Options.BatchChoice = value;
+      options.BatchChoice = value;
       break;
     default:
       break;  // other letters are ignored without a message
@@ -93,13 +93,13 @@ void AskForOptions(CompilerOptions& Options) {
 
 }  // namespace
 
-void ParseCommandTail(std::string_view Tail, CompilerOptions& Options) {
+void ParseCommandTail(std::string_view tail, CompilerOptions& options) {
   std::size_t i = 0;
-  while (i < Tail.size()) {
-    while (i < Tail.size() && IsSeparator(Tail[i])) ++i;
+  while (i < tail.size()) {
+    while (i < tail.size() && IsSeparator(tail[i])) ++i;
     std::size_t start = i;
-    while (i < Tail.size() && !IsSeparator(Tail[i])) ++i;
-    if (i > start) StoreSwitch(Tail.substr(start, i - start), Options);
+    while (i < tail.size() && !IsSeparator(tail[i])) ++i;
+    if (i > start) StoreSwitch(tail.substr(start, i - start), options);
   }
 }
 

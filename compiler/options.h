@@ -16,7 +16,7 @@ namespace lf::compiler {
 // CR, LF, ...); each word counts from its first "/", trimmed, upper-cased and
 // cut to 80; its first character is the switch letter and the rest the value.
 // Unknown letters, words without a slash and empty words change nothing.
-void ParseCommandTail(std::string_view Tail, CompilerOptions& Options);
+void ParseCommandTail(std::string_view tail, CompilerOptions& options);
 
 // True when the options name only the source file (besides /B): the values
 // the defaults path fills in are then all empty.

@@ -168,16 +168,18 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
       if (state.buttons.Count > 0) WriteButtonRecords(database);
       frame_line = 0;
       platform::PString<35> tag = DefinitionTag(SourceLine);
-      if (tag.empty())
+      if (tag.empty()) {
         WriteUnnamedHeader(table, unnamed++, database);
-      else
+      } else {
         WriteFrameHeader(table, FindFrame(table, tag), database, index);
+      }
     } else if (++frame_line <= format::kMaxFrameLines) {
       // Lines past the 23rd leave no trace, so later record numbers hold.
-      if (SourceLine[0] == '!')
+      if (SourceLine[0] == '!') {
         WriteTextLine(database, SourceLine.view().substr(1));
-      else
+      } else {
         WriteTextLine(database, ExtractButtons(table, SourceLine, frame_line));
+      }
     }
     kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
   }

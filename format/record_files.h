@@ -24,7 +24,8 @@ class TypedRecordFile {
   // What a record of this file may be: a plain structure of exactly the
   // record size.
   template <class Record>
-  static constexpr bool Holds = sizeof(Record) == RecordSize&& std::is_trivially_copyable_v<Record>;
+  static constexpr bool Holds =
+      (sizeof(Record) == RecordSize) && std::is_trivially_copyable_v<Record>;
 
   // Creates an empty file for appending; it replaces the old one only when
   // closed (platform::RecordFile::Create).
@@ -64,10 +65,6 @@ class TypedRecordFile {
   const std::string& Name() const { return file_.Name(); }
 
  private:
-  template <class Record>
-  static constexpr bool IsRecord =
-      sizeof(Record) == RecordSize&& std::is_trivially_copyable_v<Record>;
-
   platform::RecordFile file_;
 };
 

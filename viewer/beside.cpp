@@ -80,9 +80,10 @@ void ShowFrameAt(std::uint16_t record, std::uint8_t line, std::uint8_t column,
   ShowFrame(record, database, Level, buffer);
   if (Level <= before) return;  // not shown: the low-memory dialog ran, or a window failed
   const int count = window::WindowItemCount(Level);
-  if (count > 0)
+  if (count > 0) {
     window::SetWindowChoice(Level, static_cast<std::uint8_t>(ButtonAtOrAfter(
                                        window::WindowItems(Level), count, line, column)));
+  }
 }
 
 }  // namespace lf::viewer

@@ -56,9 +56,10 @@ void ReadHeader(format::DatabaseFile& database) {
   database.Read(raw);
   std::memcpy(&HeldHeader, raw, sizeof HeldHeader);
   // The instructions window draws its border from this style.
-  if (HeldHeader.BorderStyle > 4)
+  if (HeldHeader.BorderStyle > 4) {
     DamagedFile(database.Name(), "damaged database",
                 "the header record holds a border style of " + Num(HeldHeader.BorderStyle));
+  }
   // Every run takes a Reserve of its own; the one of an earlier run in the
   // same process stays where it is.
   Reserve = platform::HeapAlloc(ReserveSize);
@@ -71,10 +72,11 @@ IndexNode* LoadIndex(format::IndexFile& index) {
   auto read_entry = [&index, &number](IndexNode* node) {
     std::uint8_t raw[format::kIndexRecordSize];
     index.Read(raw);
-    if (raw[offsetof(format::IndexRecord, Tag)] > format::kMaxTagLength)
+    if (raw[offsetof(format::IndexRecord, Tag)] > format::kMaxTagLength) {
       DamagedFile(index.Name(), "damaged index",
                   "index record " + Num(number) + " holds a tag of length " +
                       Num(raw[offsetof(format::IndexRecord, Tag)]));
+    }
     std::memcpy(&node->Entry, raw, sizeof node->Entry);
     ++number;
   };
@@ -83,11 +85,12 @@ IndexNode* LoadIndex(format::IndexFile& index) {
   // index was cut short (a copy broken off, a full disk), and the entries
   // lost with it would read as frames that are not there.
   const std::uint64_t bytes = index.ByteCount();
-  if (const std::uint64_t cut = bytes % format::kIndexRecordSize; cut != 0)
+  if (const std::uint64_t cut = bytes % format::kIndexRecordSize; cut != 0) {
     DamagedFile(index.Name(), "damaged index",
                 "index record " + Num(static_cast<long>(bytes / format::kIndexRecordSize)) +
                     " holds " + Num(static_cast<long>(cut)) + " of its " +
                     Num(format::kIndexRecordSize) + " bytes");
+  }
 
   // From record 0 even when an earlier load ran out of memory part way.
   index.Seek(0);
@@ -152,9 +155,10 @@ format::FrameHeader ReadFrameHeader(format::DatabaseFile& database, std::uint16_
     damaged(Num(header.ButtonCount) + " buttons but no text lines");
   if (header.RecordCount > kRecordBufferSize)
     damaged("a record count of " + Num(header.RecordCount));
-  if (header.RecordCount != header.LineCount + (header.ButtonCount + 1) / 2)
+  if (header.RecordCount != header.LineCount + (header.ButtonCount + 1) / 2) {
     damaged("a record count of " + Num(header.RecordCount) + " for " + Num(header.LineCount) +
             " lines and " + Num(header.ButtonCount) + " buttons");
+  }
   if (header.LineCount > 0 && std::uint32_t{record} + header.RecordCount >= database.RecordCount())
     damaged("a record count of " + Num(header.RecordCount) + " that runs past the end of the file");
   return header;
@@ -169,9 +173,10 @@ void ReadFrameRecords(format::DatabaseFile& database, std::uint16_t record,
     DamagedFile(database.Name(), "damaged database",
                 "record " + Num(long{record} + 1 + i) + " holds " + what);
   };
-  for (int i = 0; i < header.LineCount; ++i)
+  for (int i = 0; i < header.LineCount; ++i) {
     if (buffer[i][kTextLength] > format::kMaxLineWidth)
       damaged(i, "a text line of length " + Num(buffer[i][kTextLength]));
+  }
   for (int j = 0; j < header.ButtonCount; ++j) {
     const int i = header.LineCount + j / 2;
     const std::uint8_t* raw = buffer[i] + (j % 2) * sizeof(format::ButtonEntry);
@@ -179,18 +184,21 @@ void ReadFrameRecords(format::DatabaseFile& database, std::uint16_t record,
       damaged(i, "a button text of length " + Num(raw[kTargetLength]));
     format::ButtonEntry entry;
     std::memcpy(&entry, raw, sizeof entry);
-    if (entry.Line < 1 || entry.Line > header.LineCount)
+    if (entry.Line < 1 || entry.Line > header.LineCount) {
       damaged(i, "a button on line " + Num(entry.Line) + " of a frame of " + Num(header.LineCount) +
                      " lines");
+    }
     // The text region is Width + 2 columns wide and every line starts after
     // one blank, so a button must start within Width + 1.
-    if (entry.Column < 1 || entry.Column > header.Width + 1)
+    if (entry.Column < 1 || entry.Column > header.Width + 1) {
       damaged(i, "a button at column " + Num(entry.Column) + " of a frame of width " +
                      Num(header.Width));
+    }
     const std::uint16_t target = entry.TargetRecord.get();
-    if (target < 1 || target >= file_records)
+    if (target < 1 || target >= file_records) {
       damaged(i, "a button leading to record " + Num(target) + ", outside the file's " +
                      Num(file_records) + " records");
+    }
   }
 }
 
@@ -199,10 +207,11 @@ format::TextLineRecord ReadFrameLine(format::DatabaseFile& database, std::uint16
   std::uint8_t raw[format::kDatabaseRecordSize];
   database.Seek(record + static_cast<std::uint32_t>(line));
   database.Read(raw);
-  if (raw[kTextLength] > format::kMaxLineWidth)
+  if (raw[kTextLength] > format::kMaxLineWidth) {
     DamagedFile(database.Name(), "damaged database",
                 "record " + Num(long{record} + line) + " holds a text line of length " +
                     Num(raw[kTextLength]));
+  }
   format::TextLineRecord text;
   std::memcpy(&text, raw, sizeof text);
   return text;

@@ -54,12 +54,14 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
       // The frame's window is not selected here: after a back-up to such a
       // frame the output window is still the whole screen.
       ReadCommand(key, extended, command);
-      if (command == cmdEscape)
+      if (command == cmdEscape) {
         ReturnToFirst(Level);
-      else if (command == cmdBackspace)
+      } else if (command == cmdBackspace) {
         BackUp(Level);
-      else if (!ReaderKey(key, command, database, Level, buffer) && CommandSource != srcMouseWheel)
+      } else if (!ReaderKey(key, command, database, Level, buffer) &&
+                 CommandSource != srcMouseWheel) {
         ShowInstructions(Level, false);  // the wheel finds no highlighter to move here
+      }
       if (WindowResult > 0) return;
       continue;
     }
@@ -132,11 +134,12 @@ int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
       if (ViewerError == 0) {
         // An index that names a record outside the database belongs to
         // another database, or is damaged.
-        if (found < 1 || static_cast<std::uint32_t>(found) >= database.RecordCount())
+        if (found < 1 || static_cast<std::uint32_t>(found) >= database.RecordCount()) {
           DamagedFile(index_file.Name(), "damaged index",
                       "the entry for " + name.str() + " names record " + std::to_string(found) +
                           ", outside the " + std::to_string(database.RecordCount()) +
                           " records of " + database.Name());
+        }
         start = static_cast<std::uint16_t>(found);
       }
     }

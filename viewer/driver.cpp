@@ -214,14 +214,16 @@ int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled) {
   // Both names are settled before either file is tested, so the reader
   // answers every question before learning that a file is missing.
   platform::String database_name = SettleFileName(options.DatabaseName, AskDatabaseName);
-  if (database_name.empty())
+  if (database_name.empty()) {
     Terminate(
         "No database specified -- program terminating with code " + std::to_string(exitNoDatabase),
         exitNoDatabase);
+  }
   platform::String index_name = SettleFileName(options.IndexName, AskIndexName);
-  if (index_name.empty())
+  if (index_name.empty()) {
     Terminate("No index specified -- program terminating with code " + std::to_string(exitNoIndex),
               exitNoIndex);
+  }
 
   format::DatabaseFile database;
   if (!platform::ReadableFileExists(database_name))
@@ -234,10 +236,11 @@ int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled) {
   IndexNode* index_list = nullptr;
 
   platform::String first_frame;
-  if (options.FrameName.empty() && options.FirstSwitch.empty())
+  if (options.FrameName.empty() && options.FirstSwitch.empty()) {
     first_frame = AskFirstFrame();
-  else if (!options.FrameName.empty())
+  } else if (!options.FrameName.empty()) {
     first_frame = options.FrameName;
+  }
   if (prompted) PressAnyKey();
 
   int result = DisplayHypertext(index, index_list, database, first_frame);

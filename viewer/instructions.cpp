@@ -141,10 +141,11 @@ void ShowInstructions(std::uint8_t Level, bool has_buttons) {
   };
   write_rows(kHeading);
   if (has_buttons) write_rows(kButtonRows);
-  if (Level == 1)
+  if (Level == 1) {
     write_rows(kFirstFrameRows);
-  else
+  } else {
     write_rows(kDeeperFrameRows);
+  }
 
   std::uint8_t key, command;
   bool extended;

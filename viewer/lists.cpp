@@ -224,17 +224,19 @@ bool ListCommand(format::DatabaseFile& database, std::uint8_t& Level, RecordBuff
     }
     case cmdUp:
     case cmdLeft:
-      if (wheel)
+      if (wheel) {
         Scroll(database, list, -1);
-      else
+      } else {
         MoveTo(database, list, list.Choice == 0 ? last : list.Choice - 1);
+      }
       return true;
     case cmdDown:
     case cmdRight:
-      if (wheel)
+      if (wheel) {
         Scroll(database, list, 1);
-      else
+      } else {
         MoveTo(database, list, list.Choice == last ? 0 : list.Choice + 1);
+      }
       return true;
     case cmdPageUp:
       MoveTo(database, list, std::max(0, list.Choice - list.Rows));

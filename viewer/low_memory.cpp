@@ -96,16 +96,17 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
     const platform::PString<35> tag = window::WindowTag(static_cast<std::uint8_t>(k));
     const platform::String upper = console::UpperCase(tag);
     char marker;
-    if (upper == cur.view())
+    if (upper == cur.view()) {
       marker = kDuplicateMark;
-    else if (upper == req.view())
+    } else if (upper == req.view()) {
       marker = kRequestedMark;
-    else if (RefersTo(static_cast<std::uint8_t>(k), req))
+    } else if (RefersTo(static_cast<std::uint8_t>(k), req)) {
       marker = kReferenceMark;
-    else if (Level <= 15 || entries < 6)
+    } else if (Level <= 15 || entries < 6) {
       marker = ' ';
-    else
+    } else {
       continue;
+    }
     std::string text(1, marker);
     text += " Back Up To [Frame";
     text += console::RealStr(k, 4, 0);

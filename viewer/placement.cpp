@@ -20,18 +20,19 @@ void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std:
     const int max_y = platform::kScreenRows - height + 1;  // lowest top row that still fits
     const int c = cursor_row + 1;                          // the row just under the selected button
     int y;
-    if (max_y >= below)
+    if (max_y >= below) {
       y = below;
-    else if (height <= above)
+    } else if (height <= above) {
       y = above - height + 1;
-    else if (max_y > c)
+    } else if (max_y > c) {
       y = max_y;
-    else if (height < c)
+    } else if (height < c) {
       y = 1;
-    else if (c < kMiddleRow)
+    } else if (c < kMiddleRow) {
       y = max_y;
-    else
+    } else {
       y = 1;
+    }
     Y1 = static_cast<std::uint8_t>(y);
   }
 
@@ -47,18 +48,19 @@ void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std:
     const int last = cursor_col - 1;        // its last column
     const int mid = start + length / 2;
     int x;
-    if (max_x >= right)
+    if (max_x >= right) {
       x = right;
-    else if (width <= left)
+    } else if (width <= left) {
       x = left - width + 1;
-    else if (max_x > last)
+    } else if (max_x > last) {
       x = max_x;
-    else if (width < start)
+    } else if (width < start) {
       x = 1;
-    else if (mid < kMiddleCol)
+    } else if (mid < kMiddleCol) {
       x = max_x;
-    else
+    } else {
       x = 1;
+    }
     X1 = static_cast<std::uint8_t>(x);
   }
 }

@@ -33,7 +33,7 @@ void Bell() {
 }
 
 // What a key did to the prompt's line.
-enum class Edit { Changed, Take, Cancel, Other };
+enum class Edit { kChanged, kTake, kCancel, kOther };
 
 template <std::size_t N>
 Edit EditLine(platform::PString<N>& text, std::uint8_t key, std::uint8_t command) {
@@ -43,20 +43,20 @@ Edit EditLine(platform::PString<N>& text, std::uint8_t key, std::uint8_t command
     case cmdSpace:
       if (text.size() == N) {
         Bell();
-        return Edit::Other;
+        return Edit::kOther;
       }
       text += static_cast<char>(key);
-      return Edit::Changed;
+      return Edit::kChanged;
     case cmdBackspace:
-      if (text.empty()) return Edit::Cancel;
+      if (text.empty()) return Edit::kCancel;
       text = text.view().substr(0, text.size() - 1);
-      return Edit::Changed;
+      return Edit::kChanged;
     case cmdEscape:
-      return Edit::Cancel;
+      return Edit::kCancel;
     case cmdEnter:
-      return Edit::Take;
+      return Edit::kTake;
     default:
-      return Edit::Other;
+      return Edit::kOther;
   }
 }
 
@@ -216,10 +216,10 @@ std::uint16_t RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, const
     const IndexNode* chosen = nullptr;
     if (command == cmdEnter && CommandSource == srcMouseButton)
       chosen = TagAt(level, list, prompt, PointerColumn, PointerRow);
-    const Edit edit = chosen != nullptr ? Edit::Take : EditLine(prompt.text, key, command);
-    if (edit == Edit::Cancel) break;
-    if (edit == Edit::Changed) Narrow(list, prompt);
-    if (edit == Edit::Take) {
+    const Edit edit = chosen != nullptr ? Edit::kTake : EditLine(prompt.text, key, command);
+    if (edit == Edit::kCancel) break;
+    if (edit == Edit::kChanged) Narrow(list, prompt);
+    if (edit == Edit::kTake) {
       if (chosen == nullptr) chosen = Exact(list, prompt);
       if (chosen != nullptr) {
         BackUp(Level);
@@ -227,7 +227,7 @@ std::uint16_t RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, const
       }
       Bell();
     }
-    if (edit != Edit::Other) continue;
+    if (edit != Edit::kOther) continue;
     switch (command) {
       case cmdTab:
         Complete(list, prompt);
@@ -270,12 +270,12 @@ bool AskFindText(format::DatabaseFile& database, std::uint8_t& Level, FindText& 
         std::uint8_t key, command;
         ReadPromptCommand(key, command);
         const Edit edit = EditLine(*typed, key, command);
-        if (edit == Edit::Cancel) break;
-        if (edit == Edit::Take && !typed->empty()) {
+        if (edit == Edit::kCancel) break;
+        if (edit == Edit::kTake && !typed->empty()) {
           taken = true;
           break;
         }
-        if (edit == Edit::Take || (edit == Edit::Other && CommandSource == srcKeyboard)) Bell();
+        if (edit == Edit::kTake || (edit == Edit::kOther && CommandSource == srcKeyboard)) Bell();
       }
       BackUp(Level);
       text = *typed;
@@ -299,10 +299,11 @@ std::uint16_t AskFrameTag(format::DatabaseFile& database, std::uint8_t& Level,
   if (prompt != nullptr) platform::HeapDelete(prompt);
   // An index that names a record outside the database belongs to another
   // database, or is damaged.
-  if (record != 0 && record >= database.RecordCount())
+  if (record != 0 && record >= database.RecordCount()) {
     DamagedFile(index_file.Name(), "damaged index",
                 "an entry names record " + std::to_string(record) + ", outside the " +
                     std::to_string(database.RecordCount()) + " records of " + database.Name());
+  }
   return record;
 }
 

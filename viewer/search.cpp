@@ -13,7 +13,7 @@ constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
   std::array<std::uint8_t, 256> table{};
   for (int c = 0; c < 256; ++c) table[c] = static_cast<std::uint8_t>(c);
   for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<std::uint8_t>(c - 'a' + 'A');
-  constexpr std::uint8_t pairs[][2] = {
+  constexpr std::uint8_t kPairs[][2] = {
       {135, 128},  // ç Ç
       {129, 154},  // ü Ü
       {130, 144},  // é É
@@ -23,7 +23,7 @@ constexpr std::array<std::uint8_t, 256> MakeFoldTable() {
       {148, 153},  // ö Ö
       {164, 165},  // ñ Ñ
   };
-  for (const auto& pair : pairs) table[pair[0]] = pair[1];
+  for (const auto& pair : kPairs) table[pair[0]] = pair[1];
   return table;
 }
 constexpr std::array<std::uint8_t, 256> kFold = MakeFoldTable();
@@ -70,9 +70,10 @@ void FindFrames(format::DatabaseFile& database, std::uint16_t current, std::stri
     for (int i = 0; i < header.LineCount; ++i) {
       format::TextLineRecord line;
       std::memcpy(&line, lines[i], sizeof line);
-      if (const int column = FindInLine(line.Text, text); column > 0)
+      if (const int column = FindInLine(line.Text, text); column > 0) {
         return found({record, static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(column)},
                      header, lines);
+      }
     }
     return true;
   };

@@ -193,9 +193,10 @@ void CheckDatabase(const std::string& db, const std::string& index) {
   }
   for (const Frame& a : frames) {
     if (!a.indexed) continue;
-    for (const Frame& b : frames)
+    for (const Frame& b : frames) {
       Require(&a == &b || !b.indexed || Upper(a.tag) != Upper(b.tag),
               "no two frames have tags equal without regard to case");
+    }
   }
   for (const Frame& frame : frames) {
     for (const Button& b : frame.buttons) {
