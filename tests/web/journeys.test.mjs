@@ -242,6 +242,36 @@ describe('the reader\'s journey', () => {
   });
 });
 
+describe('the reader\'s keys', () => {
+  test('find with /, a typed answer, the browser\'s Back over its list, and q', async () => {
+    const server = await site('reader', [
+      ':Contents', 'The parts: \\Lamps\\ and \\Wicks\\.', 'Every part leads back here.',
+      ':Lamps', 'A lamp burns oil through a wick.', 'Back to the \\Contents\\.',
+      ':Wicks', 'A wick draws the oil up.', 'Back to the \\Contents\\.',
+    ], doubleBorder);
+    const page = await open(browser, server);
+    await waitForScreen(page, ' Contents [Frame 1] ');
+    await press(page, '/');
+    await page.keyboard.type('oil');
+    await press(page, 'Enter');
+    await waitForScreen(page, '2 frames hold "oil" [Frame 2]');
+    await press(page, 'Enter');
+    await waitForScreen(page, ' Lamps [Frame 3] ');
+    await page.waitForFunction(() => location.hash === '#Lamps');
+    await page.goBack();
+    await waitForScreen(page, ' Lamps [Frame 3] ', {gone: true});
+    assert.match(await screenText(page), /2 frames hold "oil" \[Frame 2\]/);
+    await press(page, 'ArrowDown', 'Enter');
+    await waitForScreen(page, ' Wicks [Frame 3] ');
+    await page.keyboard.press('q');
+    await waitForState(page, 'ended');
+    assert.match(await screenText(page), /DisplayHypertext ended with an error code of 0/);
+    assert.doesNotMatch(await screenText(page), /\[Frame/);
+    await screenshot(page, 'reader_keys');
+    await page.close();
+  });
+});
+
 describe('the screen in the window', () => {
   test('scales to the window in whole-pixel rows, the cursor hidden while frames show', async () => {
     const server = await site('scale', journey, doubleBorder);
@@ -289,6 +319,24 @@ describe('failures shown on the page', () => {
     assert.match(status, /LFVIEW ended with exit code 53\./);
     await screenshot(page, 'missing_database');
     await page.close();
+  });
+
+  test('an address naming no frame of the index, and a new start at the first frame', async () => {
+    const server = await site('nowhere', journey, doubleBorder);
+    const page = await browser.newPage();
+    await page.goto(`${server.url}#Nowhere`);
+    await waitForState(page, 'ended');
+    const lines = await screenLines(page);
+    assert.equal(lines[0].trimEnd(), 'DisplayHypertext ended with an error code of 200');
+    assert.match(await page.$eval('#status', (e) => e.textContent), /exit code 55\./);
+    await page.click('#again');
+    await waitForScreen(page, ' Welcome [Frame 1] ');
+    await page.close();
+
+    // What follows a "/" in the address never reaches the command line.
+    const slashed = await open(browser, server, '#Details/DOTHER.HYP');
+    await waitForScreen(slashed, ' Details [Frame 1] ');
+    await slashed.close();
   });
 
   test('a damaged database is reported, with the file and the fault', async () => {

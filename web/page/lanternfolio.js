@@ -285,13 +285,16 @@
     if (bytes) viewer.FS.writeFile(name, bytes);
   }
 
-  // The frame to start at: the address's fragment, as /F names it.
+  // The frame to start at: the address's fragment, as /F names it (a value
+  // runs to the next "/", so nothing after one can reach the command line).
   function startFrame() {
+    let frame = location.hash.slice(1);
     try {
-      return decodeURIComponent(location.hash.slice(1));
+      frame = decodeURIComponent(frame);
     } catch (error) {
-      return location.hash.slice(1);
+      // kept as written
     }
+    return frame.split('/')[0];
   }
 
   // CP437 bytes for the command tail; a character CP437 lacks becomes "?".
@@ -341,6 +344,11 @@
 
   again.addEventListener('click', () => {
     again.blur();
+    // A run that never showed a frame (the address names none the index
+    // holds, say) starts again at the first frame.
+    if (path.length === 0 && location.hash !== '') {
+      history.replaceState(null, '', location.pathname + location.search);
+    }
     run();
   });
 
