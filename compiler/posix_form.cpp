@@ -190,15 +190,23 @@ PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
 }
 
 ConfigurationChoice FindConfiguration(const std::string& source, const std::string& installed) {
-  std::string beside = console::DirectoryOf(source) + "LFX.CFG";
-  if (platform::ReadableFileExists(beside)) {
-    return {beside, console::DirectoryOf(source).empty() ? "in the source's (the current) directory"
-                                                         : "beside the source"};
+  std::string directory = console::DirectoryOf(source);
+  const ConfigurationChoice candidates[] = {
+      {directory + "LFX.CFG",
+       directory.empty() ? "in the source's (the current) directory" : "beside the source"},
+      {"LFX.CFG", "in the current directory"},
+      {installed, "the installed default"},
+  };
+  std::string too_long;
+  for (const ConfigurationChoice& candidate : candidates) {
+    if (candidate.Name.empty() || !platform::ReadableFileExists(candidate.Name)) continue;
+    // A longer name would be cut when the file is opened: another file.
+    if (candidate.Name.size() <= console::kFileNameLength) return candidate;
+    if (too_long.empty()) too_long = candidate.Name;
   }
-  if (platform::ReadableFileExists("LFX.CFG")) return {"LFX.CFG", "in the current directory"};
-  if (!installed.empty() && installed.size() <= console::kFileNameLength &&
-      platform::ReadableFileExists(installed)) {
-    return {installed, "the installed default"};
+  if (!too_long.empty()) {
+    return {"", "the built-in defaults (" + too_long + " has a name over " +
+                    std::to_string(console::kFileNameLength) + " characters)"};
   }
   return {"", "the built-in defaults (no LFX.CFG found)"};
 }

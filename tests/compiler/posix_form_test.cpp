@@ -223,6 +223,17 @@ TEST_F(LfxPosixRunTest, ConfigurationSearchSaysWhichItTook) {
   EXPECT_EQ(err_.substr(0, err_.find('\n')),
             "lfx: configuration: LFX.CFG (in the current directory)");
 
+  // A configuration whose name the host could not be handed whole is not
+  // taken: cutting the name would open another file.
+  const std::string deep = std::string(61, 'd');  // deep/a.HYP is 67 characters
+  mkdir(deep.c_str(), 0755);
+  scratch_.Write(deep + "/a", kSource);
+  scratch_.Write(deep + "/LFX.CFG", kConfig);
+  std::remove("lfx.cfg");
+  ASSERT_EQ(Run({deep + "/a"}, absent), 0) << err_;
+  EXPECT_EQ(err_.substr(0, err_.find('\n')), "lfx: configuration: the built-in defaults (" + deep +
+                                                 "/LFX.CFG has a name over 67 characters)");
+
   ASSERT_EQ(Run({"-c", "share/installed.cfg", "help.txt"}, absent), 0) << err_;
   EXPECT_EQ(err_.substr(0, err_.find('\n')),
             "lfx: configuration: share/installed.cfg (named by -c)");
