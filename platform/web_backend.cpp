@@ -14,8 +14,8 @@ namespace lf::platform {
 namespace {
 
 // The page's side: Module.lanternfolio (web/page/lanternfolio.js).
-EM_JS(void, PageDrawRow, (int row, const std::uint8_t* cells),
-      { Module.lanternfolio.drawRow(row, HEAPU8.subarray(cells, cells + 160)); });
+EM_JS(void, PageDrawRow, (int row, const std::uint8_t* cells, int length),
+      { Module.lanternfolio.drawRow(row, HEAPU8.subarray(cells, cells + length)); });
 EM_JS(void, PageCursor, (int col, int row, int start, int end),
       { Module.lanternfolio.cursor(col, row, start, end); });
 EM_JS(void, PageBell, (), { Module.lanternfolio.bell(); });
@@ -71,7 +71,7 @@ void WebBackend::Present(const std::uint8_t* video, int cursor_col, int cursor_r
     std::uint8_t* dst = shown_ + row * kRowStride;
     if (!shown_valid_ || std::memcmp(src, dst, kRowStride) != 0) {
       std::memcpy(dst, src, kRowStride);
-      PageDrawRow(row, dst);
+      PageDrawRow(row, dst, kRowStride);
     }
   }
   shown_valid_ = true;

@@ -61,23 +61,33 @@
   }
 
   // ------------------------------------------------------------ drawing
+  // A row is a span for each run of one attribute.  A glyph beyond ASCII
+  // stands in a cell of its own, one column wide: where the font lacks it and
+  // another font's is wider, the rest of the row keeps its columns.
   function drawRow(row, cells) {
     const spans = [];
     let col = 0;
     while (col < COLS) {
       const attr = cells[col * 2 + 1];
-      let text = '';
-      let end = col;
-      while (end < COLS && cells[end * 2 + 1] === attr) {
-        text += glyphs[cells[end * 2]];
-        attributes[row * COLS + end] = attr;
-        ++end;
-      }
       const span = document.createElement('span');
       span.className = `f${attr & 15} b${attr >> 4}`;
-      span.textContent = text;
+      let text = '';
+      for (; col < COLS && cells[col * 2 + 1] === attr; ++col) {
+        attributes[row * COLS + col] = attr;
+        const code = cells[col * 2];
+        if (code >= 32 && code < 127) {
+          text += glyphs[code];
+          continue;
+        }
+        if (text !== '') span.append(text);
+        text = '';
+        const glyph = document.createElement('span');
+        glyph.className = 'g';
+        glyph.textContent = glyphs[code];
+        span.append(glyph);
+      }
+      if (text !== '') span.append(text);
       spans.push(span);
-      col = end;
     }
     rows[row].replaceChildren(...spans);
   }
