@@ -13,6 +13,7 @@
 #   utf8     the largest source saved as UTF-8, every line opening with
 #            accented letters: the whole text is checked before it is read,
 #            and every character turned into its CP437 code.
+# Then the peak memory of a source of 4 million warnings (below).
 # For each: the compile time beside the time to copy the source and the
 # database it gives (cat to /dev/null), and the compiler's peak memory.
 set -euo pipefail
@@ -119,3 +120,32 @@ echo "lfx: compile time and peak memory at the limits (23 lines, 200 buttons per
 run_case full 999
 run_case largest 529
 run_case utf8 529 "Ébène à là"
+
+# Peak memory against the number of messages: one frame of 4,000,023 lines,
+# each line past the 23rd a warning ("Maximum of 23 lines allowed per
+# frame"), 216 MB of source in all.  Generated here, never kept.  No message
+# is kept once shown and printed, so the peak stays that of a small compile
+# (goal: under 16 MB).
+messages_case() {
+  awk 'BEGIN { printf ":Long\r\n"
+               for (l = 1; l <= 4000023; l++) printf "Line %08d of a frame far longer than 23 lines...\r\n", l }' \
+    >messages.txt
+  local args=(/Smessages.txt /DMESSAGES.HYP /IMESSAGES.HYX /PN /ES /CLFX.CFG /BN)
+  local t0 t1 peak small
+  clock_ns
+  t0=$REPLY
+  peak=$(peak_kb "$lfx" "${args[@]}")
+  clock_ns
+  t1=$REPLY
+  printf ':Small\r\nthree\r\nlines\r\nof text\r\n' >small.txt
+  small=$(peak_kb "$lfx" /Ssmall.txt /DSMALL.HYP /ISMALL.HYX /PN /ES /CLFX.CFG /BN)
+  printf 'messages %d warnings  source %9d bytes  database %d bytes  compile %s ms\n' 4000000 \
+    "$(wc -c <messages.txt)" "$(wc -c <MESSAGES.HYP)" \
+    "$(awk -v ns=$((t1 - t0)) 'BEGIN { printf "%.0f", ns / 1000000 }')"
+  printf '         peak %s KB (goal under 16384 KB); a source of three lines: peak %s KB\n' \
+    "$peak" "$small"
+  rm -f messages.txt MESSAGES.HYP MESSAGES.HYX
+}
+
+echo "lfx: peak memory on a source of 4 million warnings"
+messages_case

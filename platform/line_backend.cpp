@@ -12,6 +12,13 @@
 
 namespace lf::platform {
 
+namespace {
+
+// The most of an open line held back before it is written.
+constexpr std::size_t kHeldLine = 4096;
+
+}  // namespace
+
 LineBackend::LineBackend(int input_fd, int output_fd, std::string why_no_screen)
     : input_fd_(input_fd), output_fd_(output_fd), why_no_screen_(std::move(why_no_screen)) {}
 
@@ -32,6 +39,9 @@ void LineBackend::Text(std::string_view bytes) {
       open_line_.clear();
     } else {
       open_line_ += c;
+      // A line that never ends (the progress dots of a long pass) goes out
+      // in pieces, so that what is held back stays small.
+      if (open_line_.size() >= kHeldLine) FlushOpenLine();
     }
   }
 }
