@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compiler/option_screens.h"
+#include "compiler/options.h"
 #include "compiler/run_files.h"
 #include "console/console.h"
 #include "console/cursor.h"
@@ -97,6 +98,27 @@ std::string_view BatchNameFault(std::string_view Name) {
   return {};
 }
 
+std::string BatchLine(const CompilerOptions& Options) {
+  return WholeCommandLine(Options) + " /BN";
+}
+
+bool BatchLineRepeats(const CompilerOptions& Options) {
+  std::string line = BatchLine(Options);
+  std::string_view program = "LFX120 ";
+  CompilerOptions read_back;
+  ParseCommandTail(platform::String(std::string_view(line).substr(program.size())), read_back);
+  CompilerOptions expected = Options;
+  expected.BatchChoice = "N";
+  const platform::PString<80> CompilerOptions::*fields[] = {
+      &CompilerOptions::SourceName,  &CompilerOptions::DatabaseName, &CompilerOptions::IndexName,
+      &CompilerOptions::PrintChoice, &CompilerOptions::ErrorChoice,  &CompilerOptions::ConfigName,
+      &CompilerOptions::BatchChoice};
+  for (auto field : fields) {
+    if (!(read_back.*field == (expected.*field).view())) return false;
+  }
+  return true;
+}
+
 void CreateBatchFile(CompilerOptions Options) {
   DefineDialogWindow(CommandLineWindow, 1, 10, 80, 21, window::BorderString(2),
                      " CREATE COMMAND LINE ", 0,
@@ -107,7 +129,14 @@ void CreateBatchFile(CompilerOptions Options) {
   console::WriteLn(" batch file so that one simple command will repeat this compilation with the");
   console::WriteLn(" same options.  If you would like to have the batch file created, type \"Y\",");
   console::Write(" if not, type \"N\".");
-  if (WantsBatchFile()) {
+  if (!BatchLineRepeats(Options)) {
+    // Better no batch file than one that asks every question again.
+    console::GotoXY(1, 7);
+    console::WriteLn(" This command line cannot be stored: a batch file would not repeat it.");
+    console::WriteLn(" (A command passes at most 255 characters, and a value at most 79, with");
+    console::Write(" no blanks.)  No batch file is written; press any key to go on. ");
+    ReadKeyAnswer();
+  } else if (WantsBatchFile()) {
     console::ClearRegion();
     platform::String default_name = DefaultBatchFileName(Options);
     window::OpenWindow(DefaultFileWindow);
@@ -128,7 +157,7 @@ void CreateBatchFile(CompilerOptions Options) {
     console::Write(" Writing " + file_name);
     platform::TextFile batch;
     batch.Create(file_name);
-    batch.WriteLine(platform::String(CommandLine.str() + " /BN"));
+    batch.WriteLine(BatchLine(Options));
     batch.Close();
   }
   window::CloseWindow(CommandLineWindow);

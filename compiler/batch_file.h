@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "compiler/options.h"
 
@@ -27,11 +28,23 @@ platform::String DefaultBatchFileName(const CompilerOptions& Options);
 // period, blank, longer than eight characters.
 std::string_view BatchNameFault(std::string_view Name);
 
+// The one line of the batch file: the whole command line and " /BN".
+std::string BatchLine(const CompilerOptions& Options);
+
+// True when the batch line repeats the compilation exactly: read back as
+// the compiler reads its command tail (the words after the program name, of
+// which a command passes at most 255 characters), it gives the same options
+// and no dialog.  A line too long, a value of 80 characters (a switch holds
+// 79) or a value with blanks does not.
+bool BatchLineRepeats(const CompilerOptions& Options);
+
 // The dialog.  Writes NAME.BAT (replacing an old file) holding CommandLine +
 // " /BN" and CR LF when the user answers Y, and leaves the screen as it was.
 // A name (the default included) whose file is one the run reads or writes
 // is refused like a name that breaks a rule: "Would overwrite the source
-// text file." and the like.
+// text file." and the like.  When the batch line would not repeat the
+// compilation the dialog says so instead of asking, waits for a key and
+// writes nothing.
 void CreateBatchFile(CompilerOptions Options);
 
 }  // namespace lf::compiler

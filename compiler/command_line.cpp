@@ -9,7 +9,7 @@ namespace lf::compiler {
 
 platform::String CommandLine;
 
-void BuildCommandLine(const CompilerOptions& Options) {
+std::string WholeCommandLine(const CompilerOptions& Options) {
   const struct {
     char letter;
     const platform::PString<80>& value;
@@ -24,7 +24,11 @@ void BuildCommandLine(const CompilerOptions& Options) {
     line += entry.letter;
     line += entry.value.view();
   }
-  CommandLine = line;  // cut at 255 characters
+  return line;
+}
+
+void BuildCommandLine(const CompilerOptions& Options) {
+  CommandLine = WholeCommandLine(Options);  // cut at 255 characters
 }
 
 platform::PString<80> DefaultDatabaseName(std::string_view SourceName) {

@@ -7,6 +7,7 @@
 // (options.h) and the option screens (option_screens.h) build on this.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/pstring.h"
@@ -31,6 +32,9 @@ extern platform::String CommandLine;
 
 // Rebuilds CommandLine from the options.
 void BuildCommandLine(const CompilerOptions& Options);
+
+// The same command line whole, however long: what a batch file holds.
+std::string WholeCommandLine(const CompilerOptions& Options);
 
 // The defaults offered for the output files: everything before the first
 // period of the name (the whole name without one), then ".HYP" or ".HYX".

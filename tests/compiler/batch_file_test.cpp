@@ -224,3 +224,64 @@ TEST(BatchDialogLongDefaultTest, DefaultCutToEight) {
 }
 
 }  // namespace
+
+namespace {
+
+CompilerOptions LongNames(std::size_t length, std::string_view config = "LFX.CFG") {
+  CompilerOptions options;
+  std::string stem(length - 4, 'N');
+  options.SourceName = stem + ".TXT";
+  options.DatabaseName = stem + ".HYP";
+  options.IndexName = stem + ".HYX";
+  options.PrintChoice = "N";
+  options.ErrorChoice = "S";
+  options.ConfigName = config;
+  return options;
+}
+
+// The batch line repeats the compilation when the compiler, reading it back
+// as its command tail, gets the same options; else it is not written.
+TEST(BatchLineTest, RepeatsTheCompilationOrIsRefused) {
+  const struct {
+    const char* what;
+    CompilerOptions options;
+    bool repeats;
+  } cases[] = {
+      {"short names", LongNames(12), true},
+      // 259 characters: past the 255 of CommandLine, within what a command passes.
+      {"three names of 74 characters", LongNames(74), true},
+      {"three names of 79 characters", LongNames(79), false},
+      {"an 80-character answer", LongNames(12, std::string(76, 'C') + ".CFG"), false},
+      {"a blank in an answer", LongNames(12, "MY FILE.CFG"), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BatchLineRepeats(c.options), c.repeats) << c.what;
+  }
+  std::string line = BatchLine(LongNames(74));
+  EXPECT_EQ(line.size(), 259u);
+  EXPECT_EQ(line.substr(line.size() - 18), " /ES /CLFX.CFG /BN");
+}
+
+TEST(BatchLineTest, LongLineWrittenWhole) {
+  ScratchDirectory scratch;
+  LfxSession session;
+  CompilerOptions options = LongNames(74);
+  BuildCommandLine(options);
+  session.backend.TypeKeys("yrun\r");
+  ASSERT_EQ(session.Run([&] { CreateBatchFile(options); }), 0);
+  EXPECT_EQ(scratch.Read("RUN.BAT"), BatchLine(options) + "\r\n");
+}
+
+TEST(BatchLineTest, LineThatWouldNotRepeatIsNotWritten) {
+  ScratchDirectory scratch;
+  LfxSession session;
+  CompilerOptions options = LongNames(79);
+  BuildCommandLine(options);
+  session.backend.TypeKeys("y");  // any key goes on
+  ASSERT_EQ(session.Run([&] { CreateBatchFile(options); }), 0);
+  EXPECT_NE(session.Written().find("This command line cannot be stored"), std::string::npos)
+      << session.Written();
+  EXPECT_TRUE(scratch.Entries().empty());
+}
+
+}  // namespace
