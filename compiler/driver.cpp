@@ -58,6 +58,24 @@ void RefuseSameFiles(const CompilerOptions& options) {
   if (!clash.empty()) EndEarly(clash, kExitSameFile);
 }
 
+// Closes the printer file when a halt ends the run, so that what was
+// printed before it stays complete on disk; a run that returns has closed
+// it already (PrinterClose) and leaves nothing open here.  Never throws: a
+// failure to close now does not replace the halt that is ending the run.
+class PrinterGuard {
+ public:
+  PrinterGuard() = default;
+  PrinterGuard(const PrinterGuard&) = delete;
+  PrinterGuard& operator=(const PrinterGuard&) = delete;
+  ~PrinterGuard() {
+    try {
+      platform::PrinterClose();
+    } catch (const platform::ProgramHalt&) {
+      // The halt under way stands.
+    }
+  }
+};
+
 // Without a terminal the answers are read from standard input; when it
 // ends while an option or the batch file is being asked for, the report
 // says what happened and how to run without questions.
@@ -91,10 +109,12 @@ int Compile(const CompilerOptions* settled) {
   if (!FileExists(options.SourceName)) {
     EndEarly("Source text file (" + options.SourceName.str() + ") not found.", kExitSourceMissing);
   }
+  // The source closes with its destructor, however the run ends.
   platform::TextFile source;
   source.Open(OpenName(options.SourceName));
   // Written beside the old files and put in their places only at the end;
-  // a run that fails or halts leaves the old ones byte for byte.
+  // dropped unclosed, as a halt drops them, they leave the old ones byte for
+  // byte.
   format::DatabaseFile database;
   format::IndexFile index;
   database.Create(OpenName(options.DatabaseName));
@@ -103,7 +123,6 @@ int Compile(const CompilerOptions* settled) {
   // where there was none, the empty files (or the header record alone) a
   // failed run has always left.
   auto leave_failed = [&] {
-    source.Close();
     database.CloseAfterFailure();
     index.CloseAfterFailure();
   };
@@ -159,7 +178,6 @@ int Compile(const CompilerOptions* settled) {
     return kExitFatalErrors;
   }
   if (passes == kExitSourceChanged) {
-    source.Close();
     database.Abandon();
     index.Abandon();
     std::string text =
@@ -172,7 +190,6 @@ int Compile(const CompilerOptions* settled) {
     LeaveScreen();
     return kExitSourceChanged;
   }
-  source.Close();
   // Everything printed is complete on disk before the outputs take their
   // places: a printer that fails fails the run, and leaves the old files.
   platform::PrinterClose();
@@ -222,14 +239,11 @@ int LfxMain(platform::ConsoleBackend* backend) {
 int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled) {
   StartCompilerUnits(backend);
   console::ClearRegion();
-  try {
-    int code = Compile(settled);
-    platform::PrinterClose();
-    return code;
-  } catch (platform::ProgramHalt&) {
-    platform::PrinterClose();  // what was printed before the end stays complete on disk
-    throw;
-  }
+  const PrinterGuard printer;
+  const int code = Compile(settled);
+  // A failure to complete the printer file is the run's own I/O error.
+  platform::PrinterClose();
+  return code;
 }
 
 }  // namespace lf::compiler
