@@ -3,6 +3,8 @@
 #   lfx:    compile time of a source at the limits against copying its bytes, and peak memory
 #   lfview: bytes sent to the terminal per highlighter move and per frame, key-to-screen
 #           time, and CPU used while idle; find and what links here on the largest database
+#   lfweb:  in headless Chromium, the size of the viewer's files, the first frame after the
+#           page's load, a key to its screen, and the page's CPU while idle
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${BUILD:-build}" && pwd)"

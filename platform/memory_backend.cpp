@@ -1,6 +1,7 @@
 #include "platform/memory_backend.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/halt.h"
 
@@ -100,6 +101,10 @@ MouseReport MemoryBackend::Mouse() {
 void MemoryBackend::SetMouseRatio(std::uint16_t horizontal, std::uint16_t vertical) {
   ratio_h_ = horizontal;
   ratio_v_ = vertical;
+}
+
+void MemoryBackend::ShowTopFrame(std::string_view tag, int level) {
+  top_frames_.push_back(std::string(tag) + "@" + std::to_string(level));
 }
 
 }  // namespace lf::platform

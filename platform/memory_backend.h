@@ -39,6 +39,8 @@ class MemoryBackend : public ConsoleBackend {
   // Everything written through the console, as CP437 bytes with '\n'.
   const std::string& Written() const { return written_; }
   int Presents() const { return presents_; }
+  // Every top frame the program reported, in order: "Tag@level".
+  const std::vector<std::string>& TopFrames() const { return top_frames_; }
   std::uint16_t HorizontalRatio() const { return ratio_h_; }
   std::uint16_t VerticalRatio() const { return ratio_v_; }
 
@@ -53,6 +55,7 @@ class MemoryBackend : public ConsoleBackend {
   MouseReport Mouse() override;
   void SetMouseRatio(std::uint16_t horizontal, std::uint16_t vertical) override;
   bool HasColors() override { return colors_; }
+  void ShowTopFrame(std::string_view tag, int level) override;
   void Shutdown() override {}
 
  private:
@@ -74,6 +77,7 @@ class MemoryBackend : public ConsoleBackend {
   std::vector<int> sleeps_;
   int bells_ = 0;
   int presents_ = 0;
+  std::vector<std::string> top_frames_;
   std::string written_;
   std::uint16_t ratio_h_ = 8, ratio_v_ = 16;
 };

@@ -193,5 +193,15 @@ TEST_F(NavigateTest, PathDeeperThanTheFrameWindowsGetsTheDialog) {
   EXPECT_NE(Reserve, nullptr);
 }
 
+TEST_F(NavigateTest, TellsTheBackendWhichFrameIsOnTop) {
+  // A host that keeps an address on the top frame (the web page) hears of
+  // every frame the reader reaches, backing up and Escape included.
+  WriteThreeButtons();
+  Keys("\r\r\b\x1b");  // Alpha, Deeper, back to Alpha, back to Start
+  EXPECT_EQ(Run(), kInputExhaustedCode);
+  EXPECT_EQ(backend.TopFrames(),
+            (std::vector<std::string>{"Start@1", "Alpha@2", "Deeper@3", "Alpha@2", "Start@1"}));
+}
+
 }  // namespace
 }  // namespace viewer_test
