@@ -379,10 +379,10 @@ void TerminalBackend::DrawTooSmallMessage() {
 
 void TerminalBackend::DrawRow(int row) {
   cchar_t cells[kScreenCols];
-  const std::uint8_t* src = shown_ + row * kRowStride;
   for (int col = 0; col < kScreenCols; ++col) {
-    CellStyle style = StyleForCell(src[col * 2], src[col * 2 + 1], depth_);
-    wchar_t text[2] = {glyph_[src[col * 2]], 0};
+    const std::uint8_t* cell = shown_ + CellOffset(col + 1, row + 1);  // curses counts from 0
+    CellStyle style = StyleForCell(cell[0], cell[1], depth_);
+    wchar_t text[2] = {glyph_[cell[0]], 0};
     auto attrs = static_cast<attr_t>(CellAttributes(style));
     setcchar(&cells[col], text, attrs, static_cast<short>(style.pair), nullptr);
   }
