@@ -36,6 +36,11 @@ extra_flags() {
   esac
 }
 
+# The targets' scratch directories go to memory where there is one: the
+# compiler flushes its outputs to the disk before it puts them in place, a
+# wait that a fuzzing run need not make for every input.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 pids=()
 for target in $targets; do
   out="$build/fuzz/$target"

@@ -14,6 +14,7 @@
 // index naming, in order, every frame that has a tag or is the first.
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,10 +192,11 @@ void CheckDatabase(const std::string& db, const std::string& index) {
     Require(frame.indexed != unnamed_section,
             "every frame with a tag, and the first, has an index record");
   }
-  for (const Frame& a : frames) {
-    if (!a.indexed) continue;
-    for (const Frame& b : frames) {
-      Require(&a == &b || !b.indexed || Upper(a.tag) != Upper(b.tag),
+  // Once per frame, not per pair: sources of 999 frames are common here.
+  std::set<std::string> tags;
+  for (const Frame& frame : frames) {
+    if (frame.indexed) {
+      Require(tags.insert(Upper(frame.tag)).second,
               "no two frames have tags equal without regard to case");
     }
   }
