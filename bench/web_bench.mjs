@@ -16,19 +16,23 @@ const ms = (x) => x.toFixed(1);
 
 // A menu of six buttons, each leading to a frame of 40 x 10, as the terminal's
 // benchmark reads.
-const source = [':Menu', 'Choose one of the \\Part 1\\, \\Part 2\\ or \\Part 3\\ frames,',
-  'or one of \\Part 4\\, \\Part 5\\ and \\Part 6\\.'];
+const source = [
+  ':Menu', 'Choose one of the \\Part 1\\, \\Part 2\\ or \\Part 3\\ frames,',
+  'or one of \\Part 4\\, \\Part 5\\ and \\Part 6\\.'
+];
 for (let n = 1; n <= 6; ++n) {
   source.push(`:Part ${n}`);
   for (let line = 1; line <= 10; ++line) {
     source.push(`Line ${String(line).padStart(2)} of part ${n}, forty characters wide`);
   }
 }
-const site = publish('bench', source,
-                     ['BLUE', 'YELLOW', 'BLUE', 'WHITE', 'RED', 'WHITE', 'LIGHTGRAY', 'BLACK', '2']);
+const site = publish(
+    'bench', source,
+    ['BLUE', 'YELLOW', 'BLUE', 'WHITE', 'RED', 'WHITE', 'LIGHTGRAY', 'BLACK', '2']);
 
 const files = path.join(webBuild, 'web', 'files');
-const viewerFiles = ['index.html', 'lanternfolio.css', 'lanternfolio.js', 'lfview.js', 'lfview.wasm'];
+const viewerFiles =
+    ['index.html', 'lanternfolio.css', 'lanternfolio.js', 'lfview.js', 'lfview.wasm'];
 let total = 0;
 let compressed = 0;
 const sizes = viewerFiles.map((name) => {
@@ -38,8 +42,9 @@ const sizes = viewerFiles.map((name) => {
   return `${name} ${bytes.length}`;
 });
 console.log(`lfweb: the viewer's files: ${sizes.join(', ')} bytes`);
-console.log(`lfweb: in all ${total} bytes, ${(total / 1048576).toFixed(2)} MB (goal: under 1 MB); ` +
-            `${compressed} bytes compressed with gzip`);
+console.log(
+    `lfweb: in all ${total} bytes, ${(total / 1048576).toFixed(2)} MB (goal: under 1 MB); ` +
+    `${compressed} bytes compressed with gzip`);
 
 const server = await serve(site);
 const browser = await launch();
@@ -50,15 +55,17 @@ try {
   for (let n = 0; n < 10; ++n) {
     const page = await browser.newPage();
     await page.goto(server.url);
-    await page.waitForFunction(() => performance.getEntriesByName('lanternfolio-first-frame').length > 0,
-                               {timeout: 10000});
-    loads.push(await page.evaluate(() =>
-      performance.getEntriesByName('lanternfolio-first-frame')[0].startTime));
+    await page.waitForFunction(
+        () => performance.getEntriesByName('lanternfolio-first-frame').length > 0,
+        {timeout: 10000});
+    loads.push(await page.evaluate(
+        () => performance.getEntriesByName('lanternfolio-first-frame')[0].startTime));
     await page.close();
   }
-  console.log(`lfweb: first frame on screen after the page's load: cold ${ms(loads[0])} ms, ` +
-              `median ${ms(median(loads))} ms, worst ${ms(worst(loads))} ms ` +
-              `(over ${loads.length} loads; goal: within 300 ms)`);
+  console.log(
+      `lfweb: first frame on screen after the page's load: cold ${ms(loads[0])} ms, ` +
+      `median ${ms(median(loads))} ms, worst ${ms(worst(loads))} ms ` +
+      `(over ${loads.length} loads; goal: within 300 ms)`);
 
   // A key to its screen: from the key's event to the screen brought up to
   // date, and to the next frame the browser paints after that.
@@ -94,12 +101,13 @@ try {
   const moved = keys.slice(0, 40);
   const opened = keys.slice(40).filter((_, n) => n % 2 === 0);
   const closed = keys.slice(40).filter((_, n) => n % 2 === 1);
-  const line = (what, entries) =>
-    `lfweb: ${what}: screen up to date median ${ms(median(entries.map((e) => e.presented)))} ms, ` +
-    `worst ${ms(worst(entries.map((e) => e.presented)))} ms; painted median ` +
-    `${ms(median(entries.map((e) => e.painted)))} ms, worst ` +
-    `${ms(worst(entries.map((e) => e.painted)))} ms (the frame it is painted in)`;
-  console.log(`${line('a highlighter move', moved)} (over ${moved.length} keys; goal: within 16 ms)`);
+  const line = (what, entries) => `lfweb: ${what}: screen up to date median ${
+                                      ms(median(entries.map((e) => e.presented)))} ms, ` +
+      `worst ${ms(worst(entries.map((e) => e.presented)))} ms; painted median ` +
+      `${ms(median(entries.map((e) => e.painted)))} ms, worst ` +
+      `${ms(worst(entries.map((e) => e.painted)))} ms (the frame it is painted in)`;
+  console.log(
+      `${line('a highlighter move', moved)} (over ${moved.length} keys; goal: within 16 ms)`);
   console.log(`${line('opening a 44 x 12 frame window', opened)}`);
   console.log(`${line('backing up', closed)}`);
 
@@ -115,8 +123,9 @@ try {
   const before = await busy();
   await new Promise((resolve) => setTimeout(resolve, 5000));
   const idle = (await busy()) - before;
-  console.log(`lfweb: the page's CPU while idle for 5 s: ${(idle * 1000).toFixed(1)} ms of work, ` +
-              `${(idle / 5 * 100).toFixed(3)}% of a core (goal: none)`);
+  console.log(
+      `lfweb: the page's CPU while idle for 5 s: ${(idle * 1000).toFixed(1)} ms of work, ` +
+      `${(idle / 5 * 100).toFixed(3)}% of a core (goal: none)`);
   await page.close();
 } finally {
   await browser.close();

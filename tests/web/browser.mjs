@@ -22,26 +22,29 @@ export const output = path.join(build, 'tests', 'web-output');
 export const lfx = path.join(build, 'compiler', 'lfx');
 export const lfweb = path.join(webBuild, 'web', 'lfweb');
 
-export function scratch(name) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `lfweb-${name}-`));
-}
+export function scratch(name) { return fs.mkdtempSync(path.join(os.tmpdir(), `lfweb-${name}-`)); }
 
 // Compiles a source (its lines given) with a configuration of colours and
 // a border style, and publishes it; answers the published directory.
+// Either may be the bytes of a file instead.
 export function publish(name, lines, config) {
   const dir = scratch(name);
   const upper = name.toUpperCase();
-  fs.writeFileSync(path.join(dir, `${upper}.TXT`), lines.join('\r\n') + '\r\n', 'latin1');
-  fs.writeFileSync(path.join(dir, 'LFX.CFG'), config.join('\r\n') + '\r\n');
-  execFileSync(lfx, [`/S${upper}.TXT`, `/D${upper}.HYP`, `/I${upper}.HYX`, '/PN', '/ES',
-    '/CLFX.CFG', '/BN'], {cwd: dir, stdio: 'pipe'});
+  const text = (content) => Array.isArray(content) ? content.join('\r\n') + '\r\n' : content;
+  fs.writeFileSync(path.join(dir, `${upper}.TXT`), text(lines), 'latin1');
+  fs.writeFileSync(path.join(dir, 'LFX.CFG'), text(config), 'latin1');
+  execFileSync(
+      lfx, [`/S${upper}.TXT`, `/D${upper}.HYP`, `/I${upper}.HYX`, '/PN', '/ES', '/CLFX.CFG', '/BN'],
+      {cwd: dir, stdio: 'pipe'});
   const site = path.join(dir, 'site');
   execFileSync(lfweb, [path.join(dir, `${upper}.HYP`), site], {stdio: 'pipe'});
   return site;
 }
 
 const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
   '.wasm': 'application/wasm',
 };
 
@@ -56,7 +59,8 @@ export async function serve(root) {
       response.end();
       return;
     }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    response.writeHead(
+        200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -80,12 +84,18 @@ function findChromium() {
 }
 
 export async function launch() {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${scratch('profile')}`];
+    `--user-data-dir=${scratch('profile')}`
+  ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: findChromium(), args, headless: true,
-    defaultViewport: {width: 1000, height: 600}});
+  return puppeteer.launch({
+    executablePath: findChromium(),
+    args,
+    headless: true,
+    defaultViewport: {width: 1000, height: 600}
+  });
 }
 
 // Opens the published page at an address relative to the server's root.
@@ -100,8 +110,8 @@ export async function open(browser, server, address = '') {
 }
 
 export async function waitForState(page, state) {
-  await page.waitForFunction((s) => document.getElementById('lanternfolio').dataset.state === s,
-                             {timeout: 10000}, state);
+  await page.waitForFunction(
+      (s) => document.getElementById('lanternfolio').dataset.state === s, {timeout: 10000}, state);
 }
 
 // The screen as the page shows it: 25 lines of 80 characters, from its rows'
@@ -110,14 +120,13 @@ export async function screenLines(page) {
   return page.$$eval('#screen .row', (rows) => rows.map((row) => row.textContent));
 }
 
-export async function screenText(page) {
-  return (await screenLines(page)).join('\n') + '\n';
-}
+export async function screenText(page) { return (await screenLines(page)).join('\n') + '\n'; }
 
 // The screen exactly: every row's runs of one attribute with their colours.
 export async function screenMarkup(page) {
-  return page.$eval('#screen', (screen) =>
-    [...screen.querySelectorAll('.row')].map((row) => row.innerHTML).join('\n'));
+  return page.$eval(
+      '#screen',
+      (screen) => [...screen.querySelectorAll('.row')].map((row) => row.innerHTML).join('\n'));
 }
 
 // Waits until the viewer has presented a screen and waits for the reader
@@ -132,8 +141,8 @@ export async function waitForScreen(page, text, {gone = false} = {}) {
 
 // The viewer has taken everything sent and waits for the reader again.
 export async function settle(page) {
-  await page.waitForFunction(() =>
-    document.getElementById('lanternfolio').dataset.waiting === 'yes', {timeout: 10000});
+  await page.waitForFunction(
+      () => document.getElementById('lanternfolio').dataset.waiting === 'yes', {timeout: 10000});
 }
 
 export async function press(page, ...keys) {
@@ -169,6 +178,4 @@ export async function screenshot(page, name) {
 }
 
 // The character at a 1-based column and row.
-export function cell(lines, col, row) {
-  return [...lines[row - 1]][col - 1];
-}
+export function cell(lines, col, row) { return [...lines[row - 1]][col - 1]; }

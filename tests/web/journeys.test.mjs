@@ -7,13 +7,16 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
+// clang-format off
 import {
-  cell, cellPoint, click, golden, launch, open, press, publish, screenLines, screenMarkup, screenshot,
-  screenText, serve, settle, waitForScreen, waitForState,
+  cell, cellPoint, click, golden, launch, open, press, publish, repo, screenLines, screenMarkup,
+  screenshot, screenText, serve, settle, waitForScreen, waitForState,
 } from './browser.mjs';
+// clang-format on
 
 // Colours of the test screens' frames; the last line is the border style.
-const singleBorder = ['BLUE', 'WHITE', 'BLUE', 'LIGHTCYAN', 'BLUE', 'LIGHTCYAN', 'LIGHTGRAY', 'BLACK', '1'];
+const singleBorder =
+    ['BLUE', 'WHITE', 'BLUE', 'LIGHTCYAN', 'BLUE', 'LIGHTCYAN', 'LIGHTGRAY', 'BLACK', '1'];
 const doubleBorder = ['BLUE', 'YELLOW', 'BLUE', 'WHITE', 'RED', 'WHITE', 'LIGHTGRAY', 'BLACK', '2'];
 
 // The hypertext of the terminal's journey (tests/e2e/lfview_journey.sh).
@@ -52,10 +55,18 @@ after(async () => {
 
 describe('the golden screens of the terminal', () => {
   test('the first frame, centred', async () => {
-    const server = await site('demo', [
-      ':Welcome', 'Welcome to the demo.', 'See \\Topics\\ or \\Index\\.',
-      ':Topics', 'Topics.', ':Index', 'Index.',
-    ], singleBorder);
+    const server = await site(
+        'demo',
+        [
+          ':Welcome',
+          'Welcome to the demo.',
+          'See \\Topics\\ or \\Index\\.',
+          ':Topics',
+          'Topics.',
+          ':Index',
+          'Index.',
+        ],
+        singleBorder);
     const page = await open(browser, server);
     await waitForScreen(page, 'Welcome [Frame 1]');
     assert.equal(await screenText(page), golden('viewer/first_frame.txt'));
@@ -65,10 +76,22 @@ describe('the golden screens of the terminal', () => {
   });
 
   test('Enter opens each next window by the placement rules', async () => {
-    const server = await site('chain', [
-      ':Start', 'Begin the tour here' + ' '.repeat(41) + '\\B\\',
-      ':B', 'Go \\C\\', ':C', 'Go \\D\\', ':D', 'Go \\E\\', ':E', 'The end.',
-    ], singleBorder);
+    const server = await site(
+        'chain',
+        [
+          ':Start',
+          'Begin the tour here' +
+              ' '.repeat(41) + '\\B\\',
+          ':B',
+          'Go \\C\\',
+          ':C',
+          'Go \\D\\',
+          ':D',
+          'Go \\E\\',
+          ':E',
+          'The end.',
+        ],
+        singleBorder);
     const page = await open(browser, server);
     await waitForScreen(page, 'Start [Frame 1]');
     await press(page, 'Enter', 'Enter', 'Enter', 'Enter');
@@ -81,10 +104,19 @@ describe('the golden screens of the terminal', () => {
     // The instructions take the database's border (double), the frames their
     // own (single).
     const single = ':1,15,1,11,1,11,7,0,1';
-    const server = await site('help', [
-      `:Start${single}`, '\\Plain\\ or \\Deep\\', `:Plain${single}`, 'No buttons here.',
-      `:Deep${single}`, 'Back to \\Start\\', `:Lonely${single}`, 'A first frame without any buttons',
-    ], [...singleBorder.slice(0, 8), '2']);
+    const server = await site(
+        'help',
+        [
+          `:Start${single}`,
+          '\\Plain\\ or \\Deep\\',
+          `:Plain${single}`,
+          'No buttons here.',
+          `:Deep${single}`,
+          'Back to \\Start\\',
+          `:Lonely${single}`,
+          'A first frame without any buttons',
+        ],
+        [...singleBorder.slice(0, 8), '2']);
     const page = await open(browser, server);
     await waitForScreen(page, 'Start [Frame 1]');
     const first = await screenMarkup(page);
@@ -100,6 +132,16 @@ describe('the golden screens of the terminal', () => {
 });
 
 describe('the reader\'s journey', () => {
+  test('the bundled tour, published and opened', async () => {
+    const example = (name) => fs.readFileSync(path.join(repo, 'examples', name), 'latin1');
+    const server = await site('tour', example('TOUR.TXT'), example('LFX.CFG'));
+    const page = await open(browser, server);
+    await waitForScreen(page, ' Lanternfolio [Frame 1] ');
+    assert.equal(new URL(page.url()).hash, '#Lanternfolio');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('open, instructions, back up, Esc, the mouse, the end and a new start', async () => {
     const server = await site('journey', journey, doubleBorder);
     const page = await open(browser, server);
@@ -140,13 +182,14 @@ describe('the reader\'s journey', () => {
     await page.waitForFunction(() => location.hash === '#Details');
 
     await press(page, 'Escape');
-    assert.equal(await screenMarkup(page), welcomeOnDetails,
-                 'Esc returns to the first frame as it was left');
+    assert.equal(
+        await screenMarkup(page), welcomeOnDetails,
+        'Esc returns to the first frame as it was left');
     await page.waitForFunction(() => location.hash === '#Welcome');
 
     // The wheel moves the highlighter, a notch a button: down on, up back.
-    const highlighted = () => page.$$eval('#screen span.f0.b7', (spans) =>
-      spans.map((span) => span.textContent).join('|'));
+    const highlighted = () => page.$$eval(
+        '#screen span.f0.b7', (spans) => spans.map((span) => span.textContent).join('|'));
     const pointer = await cellPoint(page, 40, 12);
     await page.mouse.move(pointer.x, pointer.y);
     await settle(page);
@@ -164,9 +207,10 @@ describe('the reader\'s journey', () => {
     await click(page, 36, 13);  // "Topics"
     await waitForScreen(page, ' Topics [Frame 2] ');
     const menus = page.evaluate(() => new Promise((resolve) => {
-      window.addEventListener('contextmenu', (event) => resolve(event.defaultPrevented),
-                              {once: true});
-    }));
+                                  window.addEventListener(
+                                      'contextmenu', (event) => resolve(event.defaultPrevented),
+                                      {once: true});
+                                }));
     await click(page, 36, 13, 'right');
     await waitForScreen(page, ' Topics [Frame 2] ', {gone: true});
     assert.equal(await menus, true, 'the context menu is kept closed');
@@ -185,15 +229,20 @@ describe('the reader\'s journey', () => {
     lines = await screenLines(page);
     assert.equal(lines[0].trimEnd(), 'DisplayHypertext ended with an error code of 0');
     assert.doesNotMatch(lines.join('\n'), /\[Frame/);
-    assert.match(await page.$eval('#status', (e) => e.textContent), /LFVIEW ended with exit code 0\./);
+    assert.match(
+        await page.$eval('#status', (e) => e.textContent), /LFVIEW ended with exit code 0\./);
     // The cursor, hidden while frames are shown, is the normal one again:
     // the last two of a cell's eight scan lines, under the final line.
     const caret = await page.$eval('#screen .cursor', (c) => {
       const box = c.getBoundingClientRect();
       const screen = document.getElementById('screen').getBoundingClientRect();
       const row = document.querySelector('#screen .row').getBoundingClientRect().height;
-      return {hidden: c.hidden, row: (box.top - screen.top) / row, height: box.height / row,
-              col: (box.left - screen.left) / (screen.width / 80)};
+      return {
+        hidden: c.hidden,
+        row: (box.top - screen.top) / row,
+        height: box.height / row,
+        col: (box.left - screen.left) / (screen.width / 80)
+      };
     });
     assert.equal(caret.hidden, false);
     assert.equal(Math.round(caret.col), 0);
@@ -244,11 +293,20 @@ describe('the reader\'s journey', () => {
 
 describe('the reader\'s keys', () => {
   test('find with /, a typed answer, the browser\'s Back over its list, and q', async () => {
-    const server = await site('reader', [
-      ':Contents', 'The parts: \\Lamps\\ and \\Wicks\\.', 'Every part leads back here.',
-      ':Lamps', 'A lamp burns oil through a wick.', 'Back to the \\Contents\\.',
-      ':Wicks', 'A wick draws the oil up.', 'Back to the \\Contents\\.',
-    ], doubleBorder);
+    const server = await site(
+        'reader',
+        [
+          ':Contents',
+          'The parts: \\Lamps\\ and \\Wicks\\.',
+          'Every part leads back here.',
+          ':Lamps',
+          'A lamp burns oil through a wick.',
+          'Back to the \\Contents\\.',
+          ':Wicks',
+          'A wick draws the oil up.',
+          'Back to the \\Contents\\.',
+        ],
+        doubleBorder);
     const page = await open(browser, server);
     await waitForScreen(page, ' Contents [Frame 1] ');
     await press(page, '/');
@@ -273,33 +331,44 @@ describe('the reader\'s keys', () => {
 });
 
 describe('the screen in the window', () => {
-  test('scales to the window in whole-pixel rows, the cursor hidden while frames show', async () => {
-    const server = await site('scale', journey, doubleBorder);
-    const page = await open(browser, server);
-    await waitForScreen(page, ' Welcome [Frame 1] ');
-    const measure = () => page.evaluate(() => {
-      const screen = document.getElementById('screen').getBoundingClientRect();
-      const rows = [...document.querySelectorAll('#screen .row')].map((r) => r.getBoundingClientRect());
-      return {width: screen.width, height: rows[24].bottom - rows[0].top, right: screen.right,
-              bottom: rows[24].bottom, row: rows[0].height, window: [innerWidth, innerHeight],
-              cursor: document.querySelector('#screen .cursor').hidden};
-    });
-    const sizes = [];
-    for (const [width, height] of [[640, 400], [1000, 600], [1600, 1000]]) {
-      await page.setViewport({width, height});
-      await page.waitForFunction((size) =>
-        document.getElementById('lanternfolio').dataset.fittedTo === size, {}, `${width}x${height}`);
-      const m = await measure();
-      assert.ok(m.right <= width && m.bottom <= height, `${width} x ${height}: ${JSON.stringify(m)}`);
-      assert.equal(m.row, Math.round(m.row), 'a row is whole pixels high');
-      assert.ok(m.width > width * 0.8 || m.height > height * 0.75, `${width} x ${height} is filled`);
-      assert.equal(m.cursor, true);
-      sizes.push(m.row);
-    }
-    assert.ok(sizes[0] < sizes[1] && sizes[1] < sizes[2], `rows ${sizes}`);
-    await screenshot(page, 'scaled');
-    await page.close();
-  });
+  test(
+      'scales to the window in whole-pixel rows, the cursor hidden while frames show', async () => {
+        const server = await site('scale', journey, doubleBorder);
+        const page = await open(browser, server);
+        await waitForScreen(page, ' Welcome [Frame 1] ');
+        const measure = () => page.evaluate(() => {
+          const screen = document.getElementById('screen').getBoundingClientRect();
+          const rows =
+              [...document.querySelectorAll('#screen .row')].map((r) => r.getBoundingClientRect());
+          return {
+            width: screen.width,
+            height: rows[24].bottom - rows[0].top,
+            right: screen.right,
+            bottom: rows[24].bottom,
+            row: rows[0].height,
+            window: [innerWidth, innerHeight],
+            cursor: document.querySelector('#screen .cursor').hidden
+          };
+        });
+        const sizes = [];
+        for (const [width, height] of [[640, 400], [1000, 600], [1600, 1000]]) {
+          await page.setViewport({width, height});
+          await page.waitForFunction(
+              (size) => document.getElementById('lanternfolio').dataset.fittedTo === size, {},
+              `${width}x${height}`);
+          const m = await measure();
+          assert.ok(
+              m.right <= width && m.bottom <= height, `${width} x ${height}: ${JSON.stringify(m)}`);
+          assert.equal(m.row, Math.round(m.row), 'a row is whole pixels high');
+          assert.ok(
+              m.width > width * 0.8 || m.height > height * 0.75, `${width} x ${height} is filled`);
+          assert.equal(m.cursor, true);
+          sizes.push(m.row);
+        }
+        assert.ok(sizes[0] < sizes[1] && sizes[1] < sizes[2], `rows ${sizes}`);
+        await screenshot(page, 'scaled');
+        await page.close();
+      });
 });
 
 describe('failures shown on the page', () => {
@@ -312,8 +381,9 @@ describe('failures shown on the page', () => {
     await page.goto(server.url);
     await waitForState(page, 'ended');
     const lines = await screenLines(page);
-    assert.equal(lines[0].trimEnd(),
-                 'HyperText database (LOST.HYP) not found -- program terminating with code 53');
+    assert.equal(
+        lines[0].trimEnd(),
+        'HyperText database (LOST.HYP) not found -- program terminating with code 53');
     const status = await page.$eval('#status', (e) => e.textContent);
     assert.match(status, /LOST\.HYP: the server answered 404/);
     assert.match(status, /LFVIEW ended with exit code 53\./);

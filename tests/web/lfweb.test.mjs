@@ -9,16 +9,13 @@ import {lfweb, publish, scratch} from './browser.mjs';
 
 const source = [':Start', 'Go to \\Next\\.', ':Next', 'The next frame.'];
 const config = ['BLUE', 'WHITE', 'BLUE', 'WHITE', 'BLUE', 'YELLOW', 'LIGHTGRAY', 'BLACK', '2'];
-const viewerFiles = ['index.html', 'lanternfolio.css', 'lanternfolio.js', 'lfview.js', 'lfview.wasm'];
+const viewerFiles =
+    ['index.html', 'lanternfolio.css', 'lanternfolio.js', 'lfview.js', 'lfview.wasm'];
 
-function run(...args) {
-  return spawnSync(lfweb, args, {encoding: 'utf8'});
-}
+function run(...args) { return spawnSync(lfweb, args, {encoding: 'utf8'}); }
 
 // A compiled hypertext: its directory (the published site is under site/).
-function compiled() {
-  return path.dirname(publish('pub', source, config));
-}
+function compiled() { return path.dirname(publish('pub', source, config)); }
 
 test('publishes the page, the viewer and the hypertext, and keeps what else is there', () => {
   const dir = compiled();
@@ -27,11 +24,11 @@ test('publishes the page, the viewer and the hypertext, and keeps what else is t
   fs.writeFileSync(path.join(site, 'notes.txt'), 'mine');
   const result = run(path.join(dir, 'PUB.HYP'), site);
   assert.equal(result.status, 0, result.stderr);
-  assert.deepEqual(fs.readdirSync(site).sort(),
-                   ['PUB.HYP', 'PUB.HYX', ...viewerFiles, 'notes.txt'].sort());
+  assert.deepEqual(
+      fs.readdirSync(site).sort(), ['PUB.HYP', 'PUB.HYX', ...viewerFiles, 'notes.txt'].sort());
   assert.equal(fs.readFileSync(path.join(site, 'notes.txt'), 'utf8'), 'mine');
-  assert.deepEqual(fs.readFileSync(path.join(site, 'PUB.HYP')),
-                   fs.readFileSync(path.join(dir, 'PUB.HYP')));
+  assert.deepEqual(
+      fs.readFileSync(path.join(site, 'PUB.HYP')), fs.readFileSync(path.join(dir, 'PUB.HYP')));
   const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
   assert.match(page, /data-database="PUB\.HYP" data-index="PUB\.HYX"/);
   assert.doesNotMatch(page, /\{\{/);
@@ -62,9 +59,21 @@ test('refuses what it cannot publish, and writes nothing then', () => {
     {args: ['PUB.HYP'], status: 64, message: /^Usage:/m},
     {args: ['PUB.HYP', 'a', 'b', 'c'], status: 64, message: /^Usage:/m},
     {args: ['-x', 'x'], status: 64, message: /^lfweb: unknown option '-x'\nUsage:/},
-    {args: ['NONE.HYP', 'x'], status: 1, message: /^lfweb: HyperText database \(NONE\.HYP\) not found$/m},
-    {args: ['ALONE.HYP', 'x'], status: 1, message: /^lfweb: HyperText index \(.*ALONE\.HYX\) not found$/m},
-    {args: ['MY PUB.HYP', 'x'], status: 1, message: /MY PUB\.HYP: a published file's name may hold only/},
+    {
+      args: ['NONE.HYP', 'x'],
+      status: 1,
+      message: /^lfweb: HyperText database \(NONE\.HYP\) not found$/m
+    },
+    {
+      args: ['ALONE.HYP', 'x'],
+      status: 1,
+      message: /^lfweb: HyperText index \(.*ALONE\.HYX\) not found$/m
+    },
+    {
+      args: ['MY PUB.HYP', 'x'],
+      status: 1,
+      message: /MY PUB\.HYP: a published file's name may hold only/
+    },
     {args: ['PUB.HYP', 'PUB.HYP', 'x'], status: 1, message: /have the same name \(PUB\.HYP\)/},
   ];
   for (const c of cases) {

@@ -92,9 +92,7 @@
     rows[row].replaceChildren(...spans);
   }
 
-  function screenShowsSomething() {
-    return rows.some((row) => row.textContent.trim() !== '');
-  }
+  function screenShowsSomething() { return rows.some((row) => row.textContent.trim() !== ''); }
 
   // The cursor covers its scan lines of the cell: 8 lines a cell on a colour
   // display; start line bit 5 (or a start below the end) hides it.
@@ -128,9 +126,11 @@
     const cellWidth = probe.getBoundingClientRect().width / COLS / 100;  // per px of font size
     const rowFactor = 1.125;
     const room = main.querySelector('#status').getBoundingClientRect().height + 8;
-    const size = Math.max(6, Math.min(
-        (window.innerWidth - 8) / (COLS * cellWidth),
-        (window.innerHeight - room) / (ROWS * rowFactor)));
+    const size = Math.max(
+        6,
+        Math.min(
+            (window.innerWidth - 8) / (COLS * cellWidth),
+            (window.innerHeight - room) / (ROWS * rowFactor)));
     const row = Math.max(7, Math.floor(size * rowFactor));
     // The glyphs fill the row: box drawing then meets across rows.
     screen.style.fontSize = `${(row / rowFactor).toFixed(2)}px`;
@@ -145,8 +145,8 @@
   // fragment the frame's tag (none for an unnamed first frame).  The browser's
   // Back is Backspace; when the viewer backs up by itself, the history goes
   // back with it.
-  const path = [];   // the tags of the viewer's path, first frame first
-  const shown = [];  // the tags the history entries hold, first entry first
+  const path = [];         // the tags of the viewer's path, first frame first
+  const shown = [];        // the tags the history entries hold, first entry first
   let traversing = false;  // a history.go of ours is under way
   let backsOwed = 0;       // Backspaces handed to the viewer for the browser's Back
 
@@ -170,7 +170,8 @@
   function followPath() {
     if (traversing || backsOwed > 0 || path.length === 0) return;
     let common = 0;
-    while (common < shown.length && common < path.length && shown[common] === path[common]) ++common;
+    while (common < shown.length && common < path.length && shown[common] === path[common])
+      ++common;
     if (common === 0) {
       history.replaceState({lanternfolio: 1}, '', addressOf(path[0]));
       shown.length = 0;
@@ -270,9 +271,7 @@
 
   // ------------------------------------------------------------ running
   const report = [];
-  function say(text) {
-    message.textContent = text;
-  }
+  function say(text) { message.textContent = text; }
 
   // The file's bytes, or null (with why in `problems`) when it cannot be had.
   async function fetchFile(name, problems) {
@@ -340,8 +339,8 @@
     main.dataset.state = 'running';
     say('');
     again.hidden = true;
-    const code = await viewer.ccall('LfwebRun', 'number', ['array', 'number'],
-                                    [bytes, bytes.length], {async: true});
+    const code = await viewer.ccall(
+        'LfwebRun', 'number', ['array', 'number'], [bytes, bytes.length], {async: true});
     running = false;
     // The last screen and the final line stay; beneath them, how it ended.
     const lines = [...problems, ...report, `LFVIEW ended with exit code ${code}.`];
@@ -367,15 +366,18 @@
     lanternfolio: api,
     print: (line) => report.push(line),
     printErr: (line) => report.push(line),
-  }).then((module) => {
-    viewer = module;
-    glyphs = [];
-    for (let code = 0; code < 256; ++code) {
-      glyphs.push(String.fromCodePoint(viewer._LfwebGlyph(code)));
-    }
-    run();
-  }, (error) => {
-    main.dataset.state = 'failed';
-    say(`The viewer could not be loaded: ${error.message || error}`);
-  });
+  })
+      .then(
+          (module) => {
+            viewer = module;
+            glyphs = [];
+            for (let code = 0; code < 256; ++code) {
+              glyphs.push(String.fromCodePoint(viewer._LfwebGlyph(code)));
+            }
+            run();
+          },
+          (error) => {
+            main.dataset.state = 'failed';
+            say(`The viewer could not be loaded: ${error.message || error}`);
+          });
 })();
