@@ -120,7 +120,7 @@ bool BatchLineRepeats(const CompilerOptions& Options) {
 }
 
 void CreateBatchFile(CompilerOptions Options) {
-  DefineDialogWindow(CommandLineWindow, 1, 10, 80, 21, window::BorderString(2),
+  DefineDialogWindow(CommandLineWindow, 1, 10, 80, 21, window::BorderString(window::bsDouble),
                      " CREATE COMMAND LINE ", 0,
                      window::woClear | window::woSave | window::woBorder);
   window::OpenWindow(CommandLineWindow);

@@ -43,7 +43,7 @@ void Complain(const std::string& name, int line, const std::string& text, bool f
 }
 
 void DefineCompilerWindow() {
-  DefineDialogWindow(CompilerWindow, 1, 5, 80, 24, window::BorderString(1),
+  DefineDialogWindow(CompilerWindow, 1, 5, 80, 24, window::BorderString(window::bsSingle),
                      " LANTERNFOLIO COMPILER  ", 0,
                      window::woClear | window::woSave | window::woBorder);
 }

@@ -96,8 +96,8 @@ void DefineDialogWindow(std::uint8_t Num, std::uint8_t X1, std::uint8_t Y1, std:
 }
 
 void SetUpOptionScreen() {
-  DefineDialogWindow(DefaultFileWindow, 15, 20, 75, 25, window::BorderString(1), " DEFAULT FILE ",
-                     2, window::woClear | window::woSave | window::woBorder);
+  DefineDialogWindow(DefaultFileWindow, 15, 20, 75, 25, window::BorderString(window::bsSingle),
+                     " DEFAULT FILE ", 2, window::woClear | window::woSave | window::woBorder);
   DefineDialogWindow(OptionsWindow, 1, 1, 80, 8, console::Spaces(8),
                      " LANTERNFOLIO COMPILER OPTIONS ", 0,
                      window::woClear | window::woSave | window::woBorder | window::woBorderText);
@@ -110,11 +110,11 @@ void SetUpOptionScreen() {
 
 void DefinePromptWindows() {
   const std::uint8_t options = window::woClear | window::woSave | window::woBorder;
-  DefineDialogWindow(FileNamesWindow, 1, 11, 80, 21, window::BorderString(2),
+  DefineDialogWindow(FileNamesWindow, 1, 11, 80, 21, window::BorderString(window::bsDouble),
                      " SOURCE AND DATABASE FILE NAMES ", 0, options);
-  DefineDialogWindow(PrintOptionsWindow, 1, 11, 80, 21, window::BorderString(2),
+  DefineDialogWindow(PrintOptionsWindow, 1, 11, 80, 21, window::BorderString(window::bsDouble),
                      " SOURCE PRINT AND ERROR MESSAGE OPTIONS ", 0, options);
-  DefineDialogWindow(ConfigNameWindow, 1, 11, 80, 21, window::BorderString(2),
+  DefineDialogWindow(ConfigNameWindow, 1, 11, 80, 21, window::BorderString(window::bsDouble),
                      " CONFIGURATION FILE NAME ", 0, options);
 }
 
