@@ -22,7 +22,16 @@ export const output = path.join(build, 'tests', 'web-output');
 export const lfx = path.join(build, 'compiler', 'lfx');
 export const lfweb = path.join(webBuild, 'web', 'lfweb');
 
-export function scratch(name) { return fs.mkdtempSync(path.join(os.tmpdir(), `lfweb-${name}-`)); }
+// Scratch directories, removed when the tests' process ends.
+const scratches = [];
+process.on('exit', () => {
+  for (const dir of scratches) fs.rmSync(dir, {recursive: true, force: true});
+});
+export function scratch(name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `lfweb-${name}-`));
+  scratches.push(dir);
+  return dir;
+}
 
 // Compiles a source (its lines given) with a configuration of colours and
 // a border style, and publishes it; answers the published directory.
