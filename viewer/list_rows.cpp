@@ -22,26 +22,25 @@ ListRow RowOf(format::DatabaseFile& database, const ListWindow& list, const List
 
 ListRow ComposeRow(std::string_view tag, std::string_view line, const ListEntry& entry,
                    int tag_width, int width) {
-  ListRow row;
-  std::string text(tag.substr(0, std::min<std::size_t>(tag.size(), width)));
-  text.resize(std::min(tag_width, width), ' ');
+  std::string text(tag.substr(0, std::min<std::size_t>(tag.size(), tag_width)));
+  text.resize(tag_width, ' ');
   text += "  ";
-  const int room = width - static_cast<int>(text.size());
+  const int column = static_cast<int>(text.size());  // where the line starts in the row
+  const int room = std::max(0, width - column);
   const int length = static_cast<int>(line.size());
-  int start = 0;
+  const int mark = entry.Column - 1;  // in the line, 0-based
   // A mark that would stand past the row's end: the line is shown from
   // further right, the mark in the middle of what fits.
-  const int mark = entry.Column - 1;
-  if (room > 0 && mark + entry.Length > room) {
+  int start = 0;
+  if (mark + entry.Length > room)
     start =
         std::clamp(mark - std::max(0, (room - entry.Length) / 2), 0, std::max(0, length - room));
-  }
-  if (room > 0 && start < length) text += line.substr(start, room);
+  if (start < length) text += line.substr(start, room);
   text.resize(width, ' ');
+  ListRow row;
   row.text = text;
-  row.mark_start = static_cast<int>(std::min<std::size_t>(tag_width, width)) + 2 + mark - start;
-  row.mark_length = std::clamp(entry.Length + 0, 0, std::max(0, width - row.mark_start));
-  if (row.mark_start >= width || mark < start) row.mark_length = 0;
+  row.mark_start = std::clamp(column + mark - start, 0, width);
+  row.mark_length = std::clamp<int>(entry.Length, 0, width - row.mark_start);
   return row;
 }
 

@@ -2,6 +2,7 @@
 // find again, the go-to prompt with Tab and its narrowing list, what links
 // here, and the lists' scrolling, pointing and memory.
 #include "tests/viewer/display_fixture.h"
+#include "viewer/list_rows.h"
 #include "viewer/path.h"
 
 using namespace lf::platform;
@@ -371,6 +372,33 @@ TEST_F(ReaderWindowsTest, APromptOrAListThatCannotBeHeldGetsTheDialog) {
     EXPECT_EQ(OpenLevel(), 1);
     EXPECT_EQ(WindowDescriptor(254), nullptr);
     EXPECT_EQ(ViewerError, 0);
+  }
+}
+
+TEST(ComposeRowTest, TheMarkStaysInSight) {
+  // A row 30 wide: a tag column of 6, two blanks, 22 characters of the line.
+  const std::string line = "Every lamp of the house burns a thin oil, the wick trimmed.";
+  const struct {
+    const char* what;
+    int column, length;
+    const char* text;
+    int mark_start;
+  } cases[] = {
+      {"a mark that fits", 7, 4, "Lamps   Every lamp of the hous", 14},
+      {"a mark past the row's end: the line from further right, the mark in the middle", 37, 3,
+       "Lamps   ns a thin oil, the wic", 17},
+      {"a mark near the line's end: the line's last characters", 51, 8,
+       "Lamps   oil, the wick trimmed.", 21},
+  };
+  for (const auto& c : cases) {
+    const ListEntry entry = {1, 1, static_cast<std::uint8_t>(c.column),
+                             static_cast<std::uint8_t>(c.length)};
+    const ListRow row = ComposeRow("Lamps", line, entry, 6, 30);
+    EXPECT_EQ(row.text.str(), c.text) << c.what;
+    EXPECT_EQ(row.mark_start, c.mark_start) << c.what;
+    EXPECT_EQ(row.text.view().substr(row.mark_start, row.mark_length),
+              std::string_view(line).substr(c.column - 1, c.length))
+        << c.what;
   }
 }
 
