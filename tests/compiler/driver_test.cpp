@@ -24,8 +24,7 @@ using namespace lf::compiler;
 
 namespace {
 
-const std::string kConfig =
-    "BLACK\r\nLIGHTGRAY\r\nBLACK\r\nWHITE\r\nBLUE\r\nYELLOW\r\nWHITE\r\nBLUE\r\n2\r\n";
+const std::string& kConfig = kConfigLines;
 const std::string kSource =
     ":Welcome\r\nRead the \\Topics\\ first\r\n:Topics\r\nBack to \\Welcome\\ now\r\n";
 const std::string kComplete = "/Shelp.txt /Dhelp.hyp /Ihelp.hyx /PN /ES /Clfx.cfg /BN";

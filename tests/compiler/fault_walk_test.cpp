@@ -19,8 +19,7 @@ using namespace lf::compiler;
 
 namespace {
 
-const std::string kConfig =
-    "BLACK\r\nLIGHTGRAY\r\nBLACK\r\nWHITE\r\nBLUE\r\nYELLOW\r\nWHITE\r\nBLUE\r\n2\r\n";
+const std::string& kConfig = kConfigLines;
 // Two frames, a warning (Welcome is never referenced) and enough lines for
 // several printer lines.
 const std::string kSource =

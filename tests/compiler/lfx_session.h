@@ -40,6 +40,11 @@ inline std::string ScreenChars(int row, int col, int count) {
   return text;
 }
 
+// A configuration file of nine valid lines: colours 0, 7, 0, 15, 1, 14, 15,
+// 1 and a double-line border.
+inline const std::string kConfigLines =
+    "BLACK\r\nLIGHTGRAY\r\nBLACK\r\nWHITE\r\nBLUE\r\nYELLOW\r\nWHITE\r\nBLUE\r\n2\r\n";
+
 struct LfxSession {
   MemoryBackend backend;
 

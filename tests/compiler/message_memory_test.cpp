@@ -11,6 +11,7 @@
 #include "compiler/diagnostics.h"
 #include "compiler/driver.h"
 #include "platform/halt.h"
+#include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 
 using namespace lf::compiler;
@@ -53,8 +54,7 @@ std::size_t GrowthWith(int warnings) {
   std::string source = ":Long\r\n";
   for (int l = 1; l <= 23 + warnings; ++l) source += "line\r\n";
   scratch.Write("long.txt", source);
-  scratch.Write("lfx.cfg",
-                "BLACK\r\nLIGHTGRAY\r\nBLACK\r\nWHITE\r\nBLUE\r\nYELLOW\r\nWHITE\r\nBLUE\r\n2\r\n");
+  scratch.Write("lfx.cfg", kConfigLines);
   CompilerOptions options;
   options.SourceName = "LONG.TXT";
   options.DatabaseName = "LONG.HYP";

@@ -19,8 +19,7 @@
 
 namespace {
 
-const std::string kConfig =
-    "BLACK\r\nLIGHTGRAY\r\nBLACK\r\nWHITE\r\nBLUE\r\nYELLOW\r\nWHITE\r\nBLUE\r\n2\r\n";
+const std::string& kConfig = kConfigLines;
 const std::string kSource =
     ":Welcome\r\nRead the \\Topics\\ first\r\n:Topics\r\nBack to \\Welcome\\ now\r\n";
 const std::string kCode7 = "\nHyperText Compiler terminating with code 7\n";

@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 
 namespace {
 
-const std::string kConfig =
-    "BLACK\r\nLIGHTGRAY\r\nBLACK\r\nWHITE\r\nBLUE\r\nYELLOW\r\nWHITE\r\nBLUE\r\n2\r\n";
+const std::string& kConfig = kConfigLines;
 const std::string kOld = "the previous file";
 
 // Starts lfx with the arguments in the current directory, its output gone;
