@@ -190,13 +190,19 @@ std::FILE* BeginReplacement(std::string_view dos_name, const char* mode, Replace
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   GuardTemporaries();
-  int fd = ::mkstemp(name.data());
+  int fd = -1;
+  {
+    // A signal between the creation and the registration would leave the
+    // temporary behind.
+    HeldSignals held;
+    fd = ::mkstemp(name.data());
+    if (fd >= 0) output.slot = RegisterTemporary(name.data());
+  }
   if (fd < 0) {
     dos_error = DosOpenError(errno, output.target);
     return nullptr;
   }
   output.temp = name.data();
-  output.slot = RegisterTemporary(output.temp);
   ::fchmod(fd, output.existed ? (st.st_mode & 07777) : NewFileMode());
   std::FILE* file = ::fdopen(fd, mode);
   if (file == nullptr) {

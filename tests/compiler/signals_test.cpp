@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,12 @@ pid_t StartLfx(const std::vector<std::string>& args, rlim_t file_limit = 0) {
   ::dup2(null, 0);
   ::dup2(null, 1);
   ::dup2(null, 2);
+  // As a shell starts a command in the foreground: a test run from a
+  // background job would otherwise hand on SIGINT and SIGQUIT ignored.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) std::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   rlimit no_core = {0, 0};
   ::setrlimit(RLIMIT_CORE, &no_core);
   if (file_limit > 0) {
@@ -45,11 +52,14 @@ pid_t StartLfx(const std::vector<std::string>& args, rlim_t file_limit = 0) {
   ::_exit(127);
 }
 
+int Temporaries(const ScratchDirectory& scratch) {
+  int count = 0;
+  for (const std::string& name : scratch.Entries()) count += name[0] == '.';
+  return count;
+}
+
 bool TemporaryPresent(const ScratchDirectory& scratch) {
-  for (const std::string& name : scratch.Entries()) {
-    if (name[0] == '.') return true;
-  }
-  return false;
+  return Temporaries(scratch) > 0;
 }
 
 class OutputsTest : public ::testing::Test {
@@ -80,10 +90,11 @@ TEST_F(OutputsTest, ASignalMidCompileRemovesTheTemporaries) {
     pid_t pid =
         StartLfx({"/Shelp.txt", "/Dhelp.hyp", "/Ihelp.hyx", "/PY", "/ES", "/Clfx.cfg", "/BN"});
     ASSERT_GT(pid, 0);
-    for (int i = 0; i < 500 && !TemporaryPresent(scratch_); ++i) {
+    // Both temporaries there: the compile waits at the printer.
+    for (int i = 0; i < 500 && Temporaries(scratch_) < 2; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(TemporaryPresent(scratch_)) << "the compile never began its outputs";
+    ASSERT_EQ(Temporaries(scratch_), 2) << "the compile never began its outputs";
     ::kill(pid, sig);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
