@@ -233,22 +233,29 @@
     }
   });
 
-  let lastPointer = '';
-  function pointer(event) {
+  let lastPointer = {col: 0, row: 0, buttons: 0};
+  function reportPointer(col, row, buttons) {
     if (!running) return;
+    const last = lastPointer;
+    if (col === last.col && row === last.row && buttons === last.buttons) return;
+    lastPointer = {col, row, buttons};
+    viewer._LfwebPointer(col, row, buttons);
+    wakeViewer();
+  }
+  function pointer(event) {
     const box = screen.getBoundingClientRect();
     const col = Math.floor((event.clientX - box.left) / (box.width / COLS));
     const row = Math.floor((event.clientY - box.top) / (rows[0].getBoundingClientRect().height));
-    const buttons = event.buttons & 7;
-    const now = `${col},${row},${buttons}`;
-    if (now === lastPointer) return;
-    lastPointer = now;
-    viewer._LfwebPointer(col, row, buttons);
-    wakeViewer();
+    reportPointer(col, row, event.buttons & 7);
   }
   document.addEventListener('pointermove', pointer);
   document.addEventListener('pointerdown', pointer);
   document.addEventListener('pointerup', pointer);
+  // A button let go where the page cannot see it is let go all the same: a
+  // held button would go on repeating its command.
+  const letGo = () => reportPointer(lastPointer.col, lastPointer.row, 0);
+  document.addEventListener('pointercancel', letGo);
+  window.addEventListener('blur', letGo);
   // The right button backs up; the middle button does not scroll.
   screen.addEventListener('contextmenu', (event) => event.preventDefault());
   screen.addEventListener('mousedown', (event) => {
