@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "compiler/command_line.h"
+#include "compiler/diagnostics.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 
@@ -38,8 +40,7 @@ std::string Named(const RunFile& file) {
 }  // namespace
 
 bool RunPrints(const CompilerOptions& Options) {
-  return Options.PrintChoice == "Y" || Options.ErrorChoice.view().starts_with('P') ||
-         Options.ErrorChoice.view().starts_with('B');
+  return ListingChosen(Options.PrintChoice) || ErrorRouteChosen(Options.ErrorChoice) != erScreen;
 }
 
 std::string OutputClash(const CompilerOptions& Options) {

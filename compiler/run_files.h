@@ -10,8 +10,8 @@
 
 namespace lf::compiler {
 
-// True when the run may print: the listing (PrintChoice exactly "Y") or
-// messages on the printer (ErrorChoice beginning with P or B).
+// True when the run may print: the listing (ListingChosen) or messages on
+// the printer (ErrorRouteChosen not the screen alone).
 bool RunPrints(const CompilerOptions& Options);
 
 // The first clash among the files of the run: the database, the index and,
