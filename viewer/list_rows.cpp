@@ -32,9 +32,10 @@ ListRow ComposeRow(std::string_view tag, std::string_view line, const ListEntry&
   // A mark that would stand past the row's end: the line is shown from
   // further right, the mark in the middle of what fits.
   int start = 0;
-  if (mark + entry.Length > room)
+  if (mark + entry.Length > room) {
     start =
         std::clamp(mark - std::max(0, (room - entry.Length) / 2), 0, std::max(0, length - room));
+  }
   if (start < length) text += line.substr(start, room);
   text.resize(width, ' ');
   ListRow row;
