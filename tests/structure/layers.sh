@@ -2,7 +2,8 @@
 # The libraries' order, checked on the includes of every unit: a library
 # includes only the libraries beneath it (platform <- console <- window <-
 # compiler, viewer; format under both programs, on platform alone), and no
-# unit includes a unit that includes it back.
+# unit includes a unit that includes it back; neither program's library links
+# the other's.
 #   tests/structure/layers.sh <source dir>
 set -euo pipefail
 cd "${1:-.}"
@@ -38,5 +39,13 @@ for lib in "${!below[@]}"; do
     done
   done
 done
+# Neither program's library links the other's.
+for pair in "viewer lf_compiler" "compiler lf_viewer"; do
+  set -- $pair
+  if grep -q "\b$2\b" "$1/CMakeLists.txt"; then
+    echo "$1/CMakeLists.txt links $2"
+    faults=$((faults + 1))
+  fi
+done
 [ "$faults" -eq 0 ] || exit 1
-echo "layers: every include goes down, no two units include each other"
+echo "layers: every include goes down, no two units include each other, no program links the other"
