@@ -5,7 +5,8 @@
 #   make web   builds the viewer for a browser (Emscripten) and the publish
 #              command lfweb, in build-web/web
 #   make install  installs under PREFIX (default /usr/local), staged under
-#              DESTDIR when it is given (lfweb and its files from make web)
+#              DESTDIR when it is given (lfweb and its files too where
+#              Emscripten is installed to build them)
 #   make package  builds the Debian package (lanternfolio_<version>_<arch>.deb
 #              in the build directory)
 # SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -47,10 +48,15 @@ web-test-deps:
 test: build web web-test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-install: build web
+# An install or a package takes the browser's viewer and lfweb where
+# Emscripten is here to build them, and leaves them out elsewhere, so that the
+# terminal programs install on any machine that builds them.
+WEB_IF_BUILDABLE := $(if $(shell command -v emcmake 2>/dev/null),web)
+
+install: build $(WEB_IF_BUILDABLE)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-package: build web
+package: build $(WEB_IF_BUILDABLE)
 	cd $(BUILD) && cpack -G DEB
 
 bench: build web web-test-deps
