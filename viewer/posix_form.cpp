@@ -1,6 +1,7 @@
 #include "viewer/posix_form.h"
 
 #include "console/posix_form.h"
+#include "platform/cp437.h"
 
 namespace lf::viewer {
 
@@ -32,6 +33,15 @@ const std::vector<console::PosixOption> kLfviewOptions = {
     {0, "version", console::PosixOption::kFlag},
 };
 
+// A tag as the shell gives it, in the CP437 the database holds: typed on a
+// UTF-8 terminal it is read by the rule the compiler read its source by, so
+// "Entrée" names the frame a UTF-8 source defined as "Entrée".
+std::string DatabaseTag(const std::string& typed) {
+  platform::Utf8Check check;
+  check.Feed(typed);
+  return std::string(platform::DecodeTextLine(typed, check.ReadsAsUtf8(), false).view());
+}
+
 }  // namespace
 
 PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words) {
@@ -55,7 +65,7 @@ PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words) {
     return viewing;
   }
   viewing.Database = line.Operands[0];
-  if (line.Operands.size() == 2) viewing.Frame = line.Operands[1];
+  if (line.Operands.size() == 2) viewing.Frame = DatabaseTag(line.Operands[1]);
   if (viewing.Index.empty()) viewing.Index = console::WithExtension(viewing.Database, ".HYX");
   viewing.Error = console::LongNameError({&viewing.Database, &viewing.Index});
   return viewing;

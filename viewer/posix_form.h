@@ -20,7 +20,7 @@ namespace lf::viewer {
 struct PosixViewing {
   std::string Database;
   std::string Index;  // -i, else Database with .HYX
-  std::string Frame;  // empty: the first frame of the database
+  std::string Frame;  // in CP437; empty: the first frame of the database
   bool Help = false;
   bool Version = false;
   std::string Error;  // what is wrong with the command line, or empty

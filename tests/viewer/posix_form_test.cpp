@@ -46,6 +46,10 @@ const std::vector<CommandCase> kCommandCases = {
     {"Frame", {"help.HYP", "Topics"}, "help.HYP help.HYX [Topics]"},
     {"FrameWithASlash", {"help.HYP", "Input/Output"}, "help.HYP help.HYX [Input/Output]"},
     {"FrameWithBlanks", {"help.HYP", "Getting started"}, "help.HYP help.HYX [Getting started]"},
+    // A tag typed on a UTF-8 terminal is read as the compiler reads a UTF-8
+    // source ("Thèmes/€"); other bytes are taken as CP437, as always.
+    {"FrameInUtf8", {"help.HYP", "Th\xC3\xA8mes/\xE2\x82\xAC"}, "help.HYP help.HYX [Th\x8Ames/?]"},
+    {"FrameInCp437", {"help.HYP", "Th\x8Ames"}, "help.HYP help.HYX [Th\x8Ames]"},
     {"FrameLikeAnOptionAfterDoubleDash", {"help.HYP", "--", "-x-"}, "help.HYP help.HYX [-x-]"},
     {"IndexGiven", {"-i", "idx/other.x", "help.HYP"}, "help.HYP idx/other.x"},
     {"IndexAttached", {"-iother.x", "help.HYP"}, "help.HYP other.x"},
@@ -138,6 +142,13 @@ TEST_F(LfviewPosixRun, OpensAFrameWhoseTagHoldsASlash) {
   EXPECT_EQ(Run({dir.Path() + "/sub/guide.HYP", "input/output"}), 0);
   EXPECT_EQ(backend.Written(),
             " Reading and writing.\nDisplayHypertext ended with an error code of 0\n");
+}
+
+TEST_F(LfviewPosixRun, OpensAFrameWhoseTagWasTypedInUtf8) {
+  WriteHypertext("sub/accents",
+                 {Frame{"Welcome", {"The first frame."}}, Frame{"Th\x8Ames", {"Colours."}}});
+  EXPECT_EQ(Run({"sub/accents.HYP", "th\xC3\xA8mes"}), 0);
+  EXPECT_EQ(backend.Written(), " Colours.\nDisplayHypertext ended with an error code of 0\n");
 }
 
 TEST_F(LfviewPosixRun, AFrameNotInTheIndexEndsTheDisplayWithItsCode) {
