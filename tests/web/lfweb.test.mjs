@@ -84,10 +84,12 @@ test('refuses what it cannot publish, and writes nothing then', () => {
   }
 });
 
-test('--help and --version', () => {
-  const help = run('--help');
-  assert.equal(help.status, 0);
-  assert.match(help.stdout, /^Usage: lfweb DATABASE \[INDEX\] DIRECTORY\n/);
+test('-h, --help and --version', () => {
+  for (const option of ['-h', '--help']) {
+    const help = run(option);
+    assert.equal(help.status, 0, option);
+    assert.match(help.stdout, /^Usage: lfweb DATABASE \[INDEX\] DIRECTORY\n/, option);
+  }
   const version = run('--version');
   assert.equal(version.status, 0);
   assert.match(version.stdout, /^lfweb \(Lanternfolio\) \d+\.\d+\n$/);
