@@ -67,4 +67,10 @@ MouseReport MouseReports::Read() {
   return seen;
 }
 
+void MouseReports::Settle() {
+  if (!arrived_.empty()) shown_ = arrived_.back();
+  shown_.wheel = 0;
+  arrived_.clear();
+}
+
 }  // namespace lf::platform

@@ -27,6 +27,9 @@ class MouseReports {
   void Arrive(const MouseReport& report);
   // The state the next read sees, with the steps turned since the last.
   MouseReport Read();
+  // Takes what has arrived as already read: the buttons and the pointer as
+  // they are now, no press or wheel step of them left for a read to see.
+  void Settle();
 
  private:
   // What has arrived and not been read: one entry per change of the buttons

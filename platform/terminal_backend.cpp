@@ -101,10 +101,10 @@ class TerminalBackend : public ConsoleBackend {
   void Pump(int timeout_ms, bool stop_at_mouse);
   void CheckInterrupt();
   // Shows the too-small message until the terminal is large enough; false
-  // when the user gave up with Ctrl-C meanwhile.  Every key typed at the
-  // message is dropped, Esc included.
+  // when the user gave up with Ctrl-C meanwhile.  Every key typed and every
+  // click made at the message is dropped, Esc included.
   bool WaitForSize();
-  // Takes what the decoder holds, keeping none of its keys.
+  // Takes what the decoder holds, keeping none of its keys or clicks.
   void DropKeys();
   void DrawTooSmallMessage();
   void Redraw();
@@ -351,10 +351,13 @@ bool TerminalBackend::WaitForSize() {
 
 void TerminalBackend::DropKeys() {
   // Keys typed at the message are dropped (nothing of the program is on
-  // the screen to act on); the mouse reports and Ctrl-C are kept.
+  // the screen to act on), and so are clicks and wheel turns there: the
+  // mouse keeps only where it is and which buttons are down.  Ctrl-C is
+  // kept.
   std::deque<std::uint8_t> kept;
   kept.swap(keys_);
   TakeDecoded();
+  mouse_.Settle();
   keys_.swap(kept);
 }
 

@@ -2,8 +2,9 @@
 # A reader's journey through a small hypertext in a real 80 x 25 terminal:
 # compile it with LFX, open it in LFVIEW, follow two buttons, check where the
 # windows stand, call up the instructions and close them, back up, return to
-# the first frame, click (also a whole click in one read, as over ssh), quit,
-# and read the final line and the exit code.
+# the first frame, click (also a whole click in one read, as over ssh, and one
+# at the too-small message, which is dropped), quit, and read the final line
+# and the exit code.
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
 session=journey
@@ -136,6 +137,21 @@ wait_gone ' Details [Frame 2] '
 screen | grep -qF ' More [Frame 3] ' && fail "both buttons at once left More open"
 screen | grep -qF ' Welcome [Frame 1] ' || fail "both buttons at once return to Welcome"
 expect_cell 54 14 '╝' "both buttons at once uncover Welcome's corner"
+
+# A click made at the too-small message, as a key typed there, is dropped:
+# the highlighted Details does not open once the terminal is large again.
+tmux -L "$sock" resize-window -t "$session" -x 60 -y 20
+wait_for "this one is 60 x 20. Please enlarge it."
+at_once 0
+sleep 0.3
+keys -l $'\e'"[<0;40;12M"
+sleep 0.3
+keys -l $'\e'"[<0;40;12m"
+sleep 0.3
+tmux -L "$sock" resize-window -t "$session" -x 80 -y 25
+wait_for ' Welcome [Frame 1] '
+sleep 0.5
+screen | grep -qF ' Details [Frame 2] ' && fail "a click at the too-small message opened Details"
 
 keys BSpace
 wait_file "$work/exit.txt" "lfview did not end after Backspace from the first frame"

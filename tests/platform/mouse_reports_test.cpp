@@ -30,6 +30,20 @@ struct ReportsCase {
   std::vector<std::string> reads;    // what the reads after that see
 };
 
+// The case's reads; with settle, what arrived at once is settled first.
+std::vector<std::string> Reads(const ReportsCase& c, bool settle) {
+  MouseReports reports;
+  for (const MouseReport& r : c.before) {
+    reports.Arrive(r);
+    reports.Read();
+  }
+  for (const MouseReport& r : c.arrived) reports.Arrive(r);
+  if (settle) reports.Settle();
+  std::vector<std::string> reads;
+  for (std::size_t i = 0; i < c.reads.size(); ++i) reads.push_back(Show(reports.Read()));
+  return reads;
+}
+
 TEST(MouseReportsTest, EveryPressIsReadOnceInOrder) {
   const ReportsCase cases[] = {
       {"a click at once", {}, {At(1, 3), At(0, 3)}, {"1@3", "0@3", "0@3"}},
@@ -77,15 +91,24 @@ TEST(MouseReportsTest, EveryPressIsReadOnceInOrder) {
   };
   for (const ReportsCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MouseReports reports;
-    for (const MouseReport& r : c.before) {
-      reports.Arrive(r);
-      reports.Read();
-    }
-    for (const MouseReport& r : c.arrived) reports.Arrive(r);
-    std::vector<std::string> reads;
-    for (std::size_t i = 0; i < c.reads.size(); ++i) reads.push_back(Show(reports.Read()));
-    EXPECT_EQ(reads, c.reads);
+    EXPECT_EQ(Reads(c, false), c.reads);
+  }
+}
+
+// What arrived while nothing could be clicked (the terminal too small) is
+// settled: the reads after it see the buttons and the pointer as they are,
+// and none of the presses or wheel steps that came meanwhile.
+TEST(MouseReportsTest, SettledReportsLeaveNoPressToRead) {
+  const ReportsCase cases[] = {
+      {"a click", {}, {At(1, 3), At(0, 4)}, {"0@4", "0@4"}},
+      {"both buttons and the wheel", {}, {At(1, 3), At(3, 3, 2), At(0, 5)}, {"0@5"}},
+      {"a press still held", {}, {At(1, 3)}, {"1@3", "1@3"}},
+      {"a release of a press read before", {At(1, 2)}, {At(0, 2)}, {"0@2"}},
+      {"nothing arrived", {At(2, 6)}, {}, {"2@6"}},
+  };
+  for (const ReportsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Reads(c, true), c.reads);
   }
 }
 
