@@ -90,8 +90,9 @@ TEST_F(OutputsTest, ASignalMidCompileRemovesTheTemporaries) {
     pid_t pid =
         StartLfx({"/Shelp.txt", "/Dhelp.hyp", "/Ihelp.hyx", "/PY", "/ES", "/Clfx.cfg", "/BN"});
     ASSERT_GT(pid, 0);
-    // Both temporaries there: the compile waits at the printer.
-    for (int i = 0; i < 500 && Temporaries(scratch_) < 2; ++i) {
+    // Both temporaries there: the compile waits at the printer.  A loaded
+    // machine may take seconds to get that far, so the wait is long.
+    for (int i = 0; i < 3000 && Temporaries(scratch_) < 2; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(Temporaries(scratch_), 2) << "the compile never began its outputs";
