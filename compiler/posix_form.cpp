@@ -194,7 +194,7 @@ ConfigurationChoice FindConfiguration(const std::string& source, const std::stri
   std::string directory = console::DirectoryOf(source);
   const ConfigurationChoice candidates[] = {
       {directory + "LFX.CFG",
-       directory.empty() ? "in the source's (the current) directory" : "beside the source"},
+       directory.empty() ? "beside the source, in the current directory" : "beside the source"},
       {"LFX.CFG", "in the current directory"},
       {installed, "the installed default"},
   };

@@ -222,6 +222,9 @@ TEST_F(LfxPosixRunTest, ConfigurationSearchSaysWhichItTook) {
   ASSERT_EQ(Run({"src/help.txt"}, installed), 0) << err_;
   EXPECT_EQ(err_.substr(0, err_.find('\n')),
             "lfx: configuration: LFX.CFG (in the current directory)");
+  ASSERT_EQ(Run({"help.txt"}, installed), 0) << err_;
+  EXPECT_EQ(err_.substr(0, err_.find('\n')),
+            "lfx: configuration: LFX.CFG (beside the source, in the current directory)");
 
   // A configuration whose name the host could not be handed whole is not
   // taken: cutting the name would open another file.
