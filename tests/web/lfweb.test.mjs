@@ -59,6 +59,7 @@ test('refuses what it cannot publish, and writes nothing then', () => {
     {args: ['PUB.HYP'], status: 64, message: /^Usage:/m},
     {args: ['PUB.HYP', 'a', 'b', 'c'], status: 64, message: /^Usage:/m},
     {args: ['-x', 'x'], status: 64, message: /^lfweb: unknown option '-x'\nUsage:/},
+    {args: ['PUB.HYP', 'x', '--bogus'], status: 64, message: /^lfweb: unknown option '--bogus'\nUsage:/},
     {
       args: ['NONE.HYP', 'x'],
       status: 1,
