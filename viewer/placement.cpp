@@ -5,6 +5,44 @@
 
 namespace lf::viewer {
 
+namespace {
+
+// Where the selected button lies along one axis of the screen.
+struct ButtonSpan {
+  int first;  // its first column (row)
+  int last;   // its last
+  int mid;    // its middle
+};
+
+// The placement rule, the same across and down: the new window's first
+// column (row), for a window of `size` cells with its borders.  It goes
+// beside the current window when it fits after it (`after` is the current
+// window's far border), else before it (`before`, its near border); else it
+// keeps clear of the selected button: to the screen's far edge when that
+// leaves the button uncovered, to the near edge when the window fits before
+// the button, and otherwise to the edge away from the half the button is in.
+std::uint8_t PlaceOnAxis(int size, int screen, int before, int after, ButtonSpan button,
+                         int middle) {
+  const int far = screen - size + 1;  // the last first cell that still fits
+  int at;
+  if (far >= after) {
+    at = after;
+  } else if (size <= before) {
+    at = before - size + 1;
+  } else if (far > button.last) {
+    at = far;
+  } else if (size < button.first) {
+    at = 1;
+  } else if (button.mid < middle) {
+    at = far;
+  } else {
+    at = 1;
+  }
+  return static_cast<std::uint8_t>(at);
+}
+
+}  // namespace
+
 void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std::uint8_t& X1,
                       std::uint8_t& Y1) {
   const console::TextRegion current = console::GetTextRegion();
@@ -14,54 +52,20 @@ void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std:
   if (L == format::kMaxFrameLines) {
     Y1 = 1;
   } else {
-    const int below = current.y2 + 1;  // the current window's bottom border row
-    const int above = current.y1 - 1;  // its top border row
-    const int height = L + kFrameBorderRows;
-    const int max_y = platform::kScreenRows - height + 1;  // lowest top row that still fits
-    const int c = cursor_row + 1;                          // the row just under the selected button
-    int y;
-    if (max_y >= below) {
-      y = below;
-    } else if (height <= above) {
-      y = above - height + 1;
-    } else if (max_y > c) {
-      y = max_y;
-    } else if (height < c) {
-      y = 1;
-    } else if (c < kMiddleRow) {
-      y = max_y;
-    } else {
-      y = 1;
-    }
-    Y1 = static_cast<std::uint8_t>(y);
+    // Down the screen the selected button is one row: the one just under it.
+    const int c = cursor_row + 1;
+    Y1 = PlaceOnAxis(L + kFrameBorderRows, platform::kScreenRows, current.y1 - 1, current.y2 + 1,
+                     {.first = c, .last = c, .mid = c}, kMiddleRow);
   }
 
   if (W == format::kMaxLineWidth) {
     X1 = 1;
   } else {
-    const int right = current.x2 + 1;  // the current window's right border column
-    const int left = current.x1 - 1;   // its left border column
-    const int width = W + kFrameBorderCols;
-    const int max_x = platform::kScreenCols - width + 1;  // rightmost left column that still fits
     const int length = static_cast<int>(tag.size());
     const int start = cursor_col - length;  // first column of the selected button
-    const int last = cursor_col - 1;        // its last column
-    const int mid = start + length / 2;
-    int x;
-    if (max_x >= right) {
-      x = right;
-    } else if (width <= left) {
-      x = left - width + 1;
-    } else if (max_x > last) {
-      x = max_x;
-    } else if (width < start) {
-      x = 1;
-    } else if (mid < kMiddleCol) {
-      x = max_x;
-    } else {
-      x = 1;
-    }
-    X1 = static_cast<std::uint8_t>(x);
+    X1 = PlaceOnAxis(W + kFrameBorderCols, platform::kScreenCols, current.x1 - 1, current.x2 + 1,
+                     {.first = start, .last = cursor_col - 1, .mid = start + length / 2},
+                     kMiddleCol);
   }
 }
 

@@ -2,8 +2,9 @@
 # The reader's tools in a real 80 x 25 terminal: q from deep in the path, a
 # click on the button under the pointer, the wheel, find (several matches,
 # none) and find again wrapping round, go to with Tab completion and an
-# unknown tag, and what links here from a frame with several referrers.  Each journey starts LFVIEW anew
-# and ends it, reading the final line and the exit code.
+# unknown tag, and what links here from a frame with several referrers.  Each
+# journey starts LFVIEW anew and ends it, reading the final line and the exit
+# code.
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
 session=reader
