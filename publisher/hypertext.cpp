@@ -24,12 +24,13 @@ std::uint8_t LengthByte(const std::string& file, std::size_t offset) {
 
 bool SameTag(std::string_view a, std::string_view b) {
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return upper(x) == upper(y);
-         });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return upper(x) == upper(y); });
 }
 
-std::string Num(long n) { return std::to_string(n); }
+std::string Num(long n) {
+  return std::to_string(n);
+}
 
 // Reads the frame whose header is `record`; answers what is wrong, or "".
 std::string ReadFrame(const std::string& database, std::uint32_t record, Frame& frame) {
@@ -81,8 +82,9 @@ std::string ReadFrame(const std::string& database, std::uint32_t record, Frame& 
 }  // namespace
 
 const Frame* Hypertext::FrameAt(std::uint16_t record) const {
-  auto found = std::lower_bound(Frames.begin(), Frames.end(), record,
-                                [](const Frame& frame, std::uint16_t r) { return frame.Record < r; });
+  auto found =
+      std::lower_bound(Frames.begin(), Frames.end(), record,
+                       [](const Frame& frame, std::uint16_t r) { return frame.Record < r; });
   return found != Frames.end() && found->Record == record ? &*found : nullptr;
 }
 
@@ -121,8 +123,8 @@ std::string ReadHypertext(const std::string& database, const std::string& index,
     return "the index is not a whole number of 38-byte records";
   }
   for (std::size_t at = 0; at < index.size(); at += format::kIndexRecordSize) {
-    const std::string where = "entry " + Num(static_cast<long>(at / format::kIndexRecordSize)) +
-                              " of the index";
+    const std::string where =
+        "entry " + Num(static_cast<long>(at / format::kIndexRecordSize)) + " of the index";
     if (LengthByte(index, at) > format::kMaxTagLength) {
       return where + " holds a tag longer than 35 characters";
     }

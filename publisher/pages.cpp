@@ -26,18 +26,29 @@ std::string Html(std::string_view utf8) {
   std::string out;
   for (char c : utf8) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
 }
 
 // CP437 bytes as the glyphs the viewer shows for them (code 0 a blank).
-std::string Glyphs(std::string_view cp437) { return Html(platform::Cp437ToUtf8(cp437)); }
+std::string Glyphs(std::string_view cp437) {
+  return Html(platform::Cp437ToUtf8(cp437));
+}
 
 std::string Colour(std::uint8_t fore, std::uint8_t back) {
   return "lf-f" + std::to_string(fore & 15) + " lf-b" + std::to_string(back & 15);
@@ -87,8 +98,8 @@ std::string BorderLine(const std::string& colour, std::uint8_t left, std::uint8_
     row.Border(before);
     row.Raw(text_html);
   } else {
-    before += std::string(static_cast<std::size_t>(std::max(width - 2, 0)),
-                          static_cast<char>(filler));
+    before +=
+        std::string(static_cast<std::size_t>(std::max(width - 2, 0)), static_cast<char>(filler));
     row.Border(before);
   }
   after += static_cast<char>(right);
@@ -168,10 +179,9 @@ std::string Head(const Site& site, const std::string& title, const std::string& 
          "<script src=\"lanternfolio.js\" defer></script>\n"
          "</head>\n"
          "<body data-lf-frame=\"" +
-         Html(frame_tag) + "\" data-lf-database=\"" + Html(site.Database) +
-         "\" data-lf-index=\"" + Html(site.Index) + "\" data-lf-size=\"" +
-         std::to_string(site.DatabaseSize) + "\" data-lf-piece=\"" + std::to_string(kPieceSize) +
-         "\">\n<main id=\"lf-static\">\n";
+         Html(frame_tag) + "\" data-lf-database=\"" + Html(site.Database) + "\" data-lf-index=\"" +
+         Html(site.Index) + "\" data-lf-size=\"" + std::to_string(site.DatabaseSize) +
+         "\" data-lf-piece=\"" + std::to_string(kPieceSize) + "\">\n<main id=\"lf-static\">\n";
 }
 
 // The viewer's part of the page, which its script fills.
@@ -207,7 +217,8 @@ std::string StaticPage(const Hypertext& hypertext, const Frame& frame, const Sit
   const format::WindowColors& c = frame.Colors;
   const std::string border_colour = Colour(c.BorderFore, c.BorderBack);
   int width = frame.Width;
-  for (const std::string& line : frame.Lines) width = std::max(width, static_cast<int>(line.size()));
+  for (const std::string& line : frame.Lines)
+    width = std::max(width, static_cast<int>(line.size()));
   for (const Button& button : frame.Buttons) {
     width = std::max(width, button.Column - 1 + static_cast<int>(button.Target.size()));
   }

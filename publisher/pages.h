@@ -32,11 +32,11 @@ std::string PageName(std::string_view tag, bool first);
 
 // What every page of one publish shares.
 struct Site {
-  std::string Database;      // the published names
+  std::string Database;  // the published names
   std::string Index;
   std::uint64_t DatabaseSize = 0;
-  std::string Lang = "en";   // the pages' language
-  std::string Title;         // the title of an unnamed first frame
+  std::string Lang = "en";  // the pages' language
+  std::string Title;        // the title of an unnamed first frame
 };
 
 // The page of `frame`, one of `hypertext`'s frames.

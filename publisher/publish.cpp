@@ -79,8 +79,8 @@ Request ReadCommandLine(const std::vector<std::string>& words) {
   } else if (line.Operands.size() < 2) {
     request.Error = "a database and a directory are needed";
   } else if (line.Operands.size() > 3) {
-    request.Error = "a database, an index and a directory at most ('" + line.Operands[3] +
-                    "' is more)";
+    request.Error =
+        "a database, an index and a directory at most ('" + line.Operands[3] + "' is more)";
   } else {
     request.Database = line.Operands[0];
     request.Directory = line.Operands.back();
@@ -90,7 +90,9 @@ Request ReadCommandLine(const std::vector<std::string>& words) {
   return request;
 }
 
-std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string BaseName(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
 
 bool RegularFile(const std::string& path) {
   struct stat st;
@@ -255,7 +257,8 @@ int LfwebMain(const std::vector<std::string>& words, const std::string& program,
 
   const int code = PublishSite(request.Directory, files, request.Force, err);
   if (code == exitPublished) {
-    std::fprintf(out, "lfweb: %s holds %s and %s, a page for each of its %zu frames and the viewer: "
+    std::fprintf(out,
+                 "lfweb: %s holds %s and %s, a page for each of its %zu frames and the viewer: "
                  "serve it and open index.html\n",
                  Shown(request.Directory).c_str(), site.Database.c_str(), site.Index.c_str(),
                  hypertext.Frames.size());

@@ -30,7 +30,9 @@ void Say(std::FILE* err, const std::string& line) {
   std::fprintf(err, "lfweb: %s\n", line.c_str());
 }
 
-std::string Why() { return std::strerror(errno); }
+std::string Why() {
+  return std::strerror(errno);
+}
 
 // The directory and the ones above it, as mkdir -p makes them.
 bool MakeDirectories(const std::string& path) {
@@ -194,8 +196,7 @@ std::string ManifestText(const std::vector<SiteFile>& files) {
   std::vector<std::string> names;
   for (const SiteFile& file : files) names.push_back(file.Name);
   std::sort(names.begin(), names.end());
-  std::string text =
-      "# The files lfweb wrote in its last publish here; it replaces only these.\n";
+  std::string text = "# The files lfweb wrote in its last publish here; it replaces only these.\n";
   for (const std::string& name : names) text += name + "\n";
   return text;
 }
@@ -203,9 +204,8 @@ std::string ManifestText(const std::vector<SiteFile>& files) {
 // Writes one file into the directory of temporaries, through the counted
 // operations lfx's outputs use, and takes it to the disk.
 bool WriteTemporary(int stage_fd, const SiteFile& file) {
-  const int fd =
-      ::openat(stage_fd, file.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-               0666);
+  const int fd = ::openat(stage_fd, file.Name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   std::FILE* stream = ::fdopen(fd, "wb");
   if (stream == nullptr) {

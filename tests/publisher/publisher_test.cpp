@@ -81,7 +81,9 @@ TEST(PageName, KeepsLettersDigitsAndDashesAndWritesEveryOtherByteInHex) {
       {"a/b", false, "a_2Fb.html"},
       {"under_score", false, "under_5Fscore.html"},
       {"x-1.2", false, "x-1_2E2.html"},
-      {"Entr\x82" "e", false, "Entr_82e.html"},
+      {"Entr\x82"
+       "e",
+       false, "Entr_82e.html"},
       {"index", false, "_69ndex.html"},
       {"INDEX", false, "_49NDEX.html"},
       {"Index2", false, "Index2.html"},
@@ -155,8 +157,10 @@ std::map<std::string, std::string> SiteOnDisk(const ScratchDirectory& dir) {
 }
 
 std::vector<SiteFile> Files(const std::string& version) {
-  return {{"PUB.HYP", "database " + version}, {"PUB.HYX", "index " + version},
-          {"index.html", "page " + version}, {"Next.html", "next " + version}};
+  return {{"PUB.HYP", "database " + version},
+          {"PUB.HYX", "index " + version},
+          {"index.html", "page " + version},
+          {"Next.html", "next " + version}};
 }
 
 TEST(PublishSite, AFailureAtAnyStepLeavesThePreviousSiteByteForByte) {
