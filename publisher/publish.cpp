@@ -187,8 +187,12 @@ int LfwebMain(const std::vector<std::string>& words, const std::string& program,
   site.Lang = request.Lang;
   site.Title = console::WithExtension(site.Database, "");
   for (const std::string& name : {site.Database, site.Index}) {
-    if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") != std::string::npos) {
-      Say(err, name + ": a published file's name may hold only letters, digits, '.', '_' and '-'");
+    // A hidden name would be taken for one of lfweb's own files.
+    if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") != std::string::npos ||
+        name[0] == '.') {
+      Say(err, name +
+                   ": a published file's name may hold only letters, digits, '.', '_' and '-', "
+                   "and begin with no '.'");
       return exitNotFound;
     }
   }

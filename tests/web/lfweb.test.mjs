@@ -143,6 +143,7 @@ test('refuses what it cannot publish, and writes nothing then', () => {
   fs.writeFileSync(path.join(dir, 'CUT.HYP'), fs.readFileSync(path.join(dir, 'PUB.HYP')).subarray(0, 200));
   fs.copyFileSync(path.join(dir, 'PUB.HYX'), path.join(dir, 'CUT.HYX'));
   fs.copyFileSync(path.join(dir, 'PUB.HYX'), path.join(dir, 'PUB.HYP.000'));
+  fs.copyFileSync(path.join(dir, 'PUB.HYX'), path.join(dir, '.HIDDEN.HYX'));
   const usage = /^Usage: lfweb \[OPTIONS\] DATABASE \[INDEX\] DIRECTORY$/m;
   const cases = [
     {args: [], status: 64, message: usage},
@@ -157,6 +158,7 @@ test('refuses what it cannot publish, and writes nothing then', () => {
     {args: ['N\x1b[2JE.HYP', 'x'], status: 1, message: /^lfweb: HyperText database \(N\\x1B\[2JE\.HYP\) not found$/m},
     {args: ['ALONE.HYP', 'x'], status: 1, message: /^lfweb: HyperText index \(ALONE\.HYX\) not found$/m},
     {args: ['MY PUB.HYP', 'x'], status: 1, message: /MY PUB\.HYP: a published file's name may hold only/},
+    {args: ['PUB.HYP', '.HIDDEN.HYX', 'x'], status: 1, message: /\.HIDDEN\.HYX: a published file's name .* begin with no '\.'/},
     {args: ['PUB.HYP', 'PUB.HYP', 'x'], status: 1, message: /have the same name \(PUB\.HYP\)/},
     {args: ['PUB.HYP', 'PUB.HYP.000', 'x'], status: 1, message: /PUB\.HYP\.000: two of the published files would have this name/},
     {args: ['FOREIGN.HYP', 'x'], status: 2, message: /FOREIGN\.HYX: entry 0 of the index names no frame of this database/},
@@ -254,6 +256,19 @@ test('a name taken by a directory is an error of its own, and nothing is written
         fs.readdirSync(site).filter((entry) => entry !== '.lfweb-lock' && entry !== name), [], name);
     assert.deepEqual(fs.readdirSync(path.join(site, name)), [], name);
   }
+});
+
+test('a publish killed on its way leaves temporaries that the next one removes', () => {
+  const dir = compiled();
+  const site = path.join(dir, 'site');
+  // What a publisher killed with SIGKILL leaves: its directory of temporaries.
+  const stale = path.join(site, '.lfweb-new.Xy12Ab');
+  fs.mkdirSync(stale);
+  fs.writeFileSync(path.join(stale, 'index.html'), 'half a page');
+  const result = run(path.join(dir, 'PUB.HYP'), site);
+  assert.equal(result.status, 0, result.stderr);
+  assert.ok(!fs.existsSync(stale));
+  assert.deepEqual(fs.readdirSync(site).sort(), [...published].sort());
 });
 
 test('a full disk during a republish leaves the previous site byte for byte', () => {
