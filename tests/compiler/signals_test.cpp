@@ -49,6 +49,11 @@ TEST_F(OutputsTest, ASignalMidCompileRemovesTheTemporaries) {
                               SIGUSR1, SIGUSR2, SIGXCPU,  SIGVTALRM,    SIGPROF, SIGIO,
                               SIGABRT, SIGSYS,  SIGTRAP,  SIGSEGV,      SIGBUS,  SIGFPE,
                               SIGILL,  SIGPWR,  SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizer's own handler for these faults stays in place: it reports
+  // them and ends the program its own way.
+  std::erase_if(signals, [](int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE; });
+#endif
   for (int sig : signals) {
     SCOPED_TRACE(strsignal(sig));
     SetUp();
