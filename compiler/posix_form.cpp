@@ -131,11 +131,22 @@ class PosixReport : public MessageSink {
   std::size_t warnings = 0;
 
  private:
+  // FILE:LINE: or, where the column is known, FILE:LINE:COLUMN:.
+  std::string Place(std::int32_t line, int column) const {
+    std::string place = console::ShownName(request_.Source) + ":" + std::to_string(line) + ":";
+    if (column > 0) place += std::to_string(column) + ":";
+    return place;
+  }
+
   void Write(const ReportedMessage& message, const std::string& text) {
-    std::fprintf(err_, "%s:%d: %s: %s\n", console::ShownName(request_.Source).c_str(), message.Line,
+    std::fprintf(err_, "%s %s: %s\n", Place(message.Line, message.Column).c_str(),
                  message.Fatal ? "error" : "warning", platform::Cp437ToUtf8(message.Text).c_str());
     if (!text.empty())
       std::fprintf(err_, "%5d | %s\n", message.Line, platform::Cp437ToUtf8(text).c_str());
+    for (const MessageNote& note : message.Notes) {
+      std::fprintf(err_, "%s note: %s\n", Place(note.Line, note.Column).c_str(),
+                   platform::Cp437ToUtf8(note.Text).c_str());
+    }
     ++(message.Fatal ? errors : warnings);
   }
 
@@ -271,8 +282,7 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
     ++errors;
   }
   std::string summary = "lfx: " + console::ShownName(request.Source) + ": " +
-                        Plural(errors, "error") + ", " +
-                        Plural(warnings, "warning");
+                        Plural(errors, "error") + ", " + Plural(warnings, "warning");
   if (code == 0) {
     summary += "; wrote " + console::ShownName(request.Database) + " and " +
                console::ShownName(request.Index);

@@ -12,8 +12,7 @@ using namespace std::string_view_literals;
 
 // The plain letter of each CP437 code from 128 to 165 (the accented Latin
 // letters), or 0 for one that is no accented letter (æ, Æ, currency signs).
-constexpr std::string_view kPlainLetters =
-    "CUEAAAACEEEIIIAAE\0\0OOOUUYOU\0\0\0\0\0AIOUNN"sv;
+constexpr std::string_view kPlainLetters = "CUEAAAACEEEIIIAAE\0\0OOOUUYOU\0\0\0\0\0AIOUNN"sv;
 
 char FoldedChar(char c) {
   const auto code = static_cast<unsigned char>(c);

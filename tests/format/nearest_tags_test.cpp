@@ -41,8 +41,8 @@ TEST(NearestTagsTest, CountsEditsUpToALimit) {
       {"TOPCIS", "TOPICS", 3, 1},     // two neighbours swapped
       {"TOPICS", "TROPICS", 3, 1},
       {"CAT", "DOG", 3, 3},
-      {"CAT", "DOG", 2, 3},           // past the limit: most + 1
-      {"A", "ABCDEFG", 2, 3},         // lengths alone are too far apart
+      {"CAT", "DOG", 2, 3},    // past the limit: most + 1
+      {"A", "ABCDEFG", 2, 3},  // lengths alone are too far apart
       {"", "AB", 5, 2},
       {"SAME", "SAME", 0, 0},
   };
@@ -54,22 +54,22 @@ TEST(NearestTagsTest, CountsEditsUpToALimit) {
 TEST(NearestTagsTest, SuggestsTheNearestDefinedTags) {
   const std::string equipe = kCapitalEAcute + "quipe";
   const std::vector<std::string_view> defined = {
-      "Welcome", "Boissons", "Topics", "Tropics", "Equipes", equipe, "Menu", "", "Topic",
-      "Boissons du jour"};
+      "Welcome", "Boissons", "Topics", "Tropics", "Equipes",
+      equipe,    "Menu",     "",       "Topic",   "Boissons du jour"};
   const struct {
     std::string wanted;
     std::string nearest;  // the tags suggested, nearest first
   } cases[] = {
       {"Boisons", "Boissons"},
-      {"boisons", "Boissons"},                 // case of A to Z never counts
+      {"boisons", "Boissons"},                        // case of A to Z never counts
       {kSmallEAcute + "quipe", equipe + " Equipes"},  // é is not É, but folded they agree
-      {"equipe", equipe + " Equipes"},               // equal once folded comes first
-      {"Topcis", "Topics"},                          // one swap
-      {"Topicz", "Topics Topic"},                    // as near: in the order given
-      {"Topicss", "Topics"},                         // Tropics is two edits away
-      {"Welcome", ""},                          // the very tag is not suggested
-      {"Elsewhere", ""},                        // nothing near
-      {"X", ""},                                // one edit of one character reaches no tag here
+      {"equipe", equipe + " Equipes"},                // equal once folded comes first
+      {"Topcis", "Topics"},                           // one swap
+      {"Topicz", "Topics Topic"},                     // as near: in the order given
+      {"Topicss", "Topics"},                          // Tropics is two edits away
+      {"Welcome", ""},                                // the very tag is not suggested
+      {"Elsewhere", ""},                              // nothing near
+      {"X", ""},  // one edit of one character reaches no tag here
       {"Men", "Menu"},
   };
   for (const auto& c : cases) {
