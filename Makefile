@@ -4,11 +4,11 @@
 #              tests need emscripten, chromium and nodejs: where one is
 #              missing they are skipped, and the run says what to install)
 #   make fuzz  builds the fuzzers with clang and runs them (FUZZ_SECONDS each, default 600)
-#   make web   builds the viewer for a browser (Emscripten) and the publish
-#              command lfweb, in build-web/web
+#   make web   builds the viewer for a browser (Emscripten), in
+#              build-web/web/files, which lfweb publishes
 #   make install  installs under PREFIX (default /usr/local), staged under
-#              DESTDIR when it is given (lfweb and its files too where
-#              Emscripten is installed to build them); it builds the
+#              DESTDIR when it is given (lfweb and the viewer's files too
+#              where Emscripten is installed to build them); it builds the
 #              programs alone, so it needs no GoogleTest
 #   make package  builds the Debian package (lanternfolio_<version>_<arch>.deb
 #              in the build directory), of the programs alone too
@@ -41,14 +41,14 @@ build: configure
 
 # What install and package take: the programs without the tests.
 programs: configure
-	cmake --build $(BUILD) -j $(JOBS) --target lfx lfview
+	cmake --build $(BUILD) -j $(JOBS) --target lfx lfview lfweb
 
 run: build
 	BUILD=$(BUILD) bash examples/run.sh
 
 web:
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(WEB_BUILD) -j $(JOBS) --target lfweb
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target viewer_files
 
 # The browser tests' npm packages, as the lockfile pins them.
 web-test-deps:
