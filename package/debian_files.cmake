@@ -4,9 +4,21 @@
 #   - the manual pages compressed with gzip -9n (no name, no time stamp),
 #     and LFX120.1.gz a link to lfx.1.gz, since bin/LFX120 is lfx;
 #   - usr/share/doc/lanternfolio/changelog.Debian.gz for the package's
-#     revision.
+#     revision;
+#   - every program stripped, lfweb too (it is installed by a rule of its
+#     own, which CPACK_STRIP_FILES does not reach).
 # CPACK_TEMPORARY_INSTALL_DIRECTORY is the staging directory.
 set(stage "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+
+file(GLOB programs "${stage}/bin/*")
+foreach(program ${programs})
+  if(NOT IS_SYMLINK "${program}")
+    execute_process(COMMAND strip --strip-unneeded "${program}" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "strip could not strip ${program}")
+    endif()
+  endif()
+endforeach()
 
 set(man1 "${stage}/share/man/man1")
 file(GLOB pages "${man1}/*.1")
