@@ -377,12 +377,17 @@ MouseReport TerminalBackend::Mouse() {
 
 bool TerminalBackend::WaitForSize() {
   waiting_for_size_ = true;
+  int drawn_cols = 0, drawn_rows = 0;
   while (TooSmall()) {
     if (interrupted_) {
       waiting_for_size_ = false;
       return false;
     }
-    DrawTooSmallMessage();
+    if (cols_ != drawn_cols || rows_ != drawn_rows) {
+      DrawTooSmallMessage();
+      drawn_cols = cols_;
+      drawn_rows = rows_;
+    }
     // A lone Esc is settled here, not later.
     const bool came = ReadInput(decoder_.MsUntilDeadline(NowMs()));
     if (!came) decoder_.Expire(NowMs());
@@ -416,6 +421,8 @@ void TerminalBackend::DrawTooSmallMessage() {
   painter_.SetRendition(StyleForAttribute(0x07, description_.paint.depth), out_);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int left = std::max((cols_ - static_cast<int>(lines[i].size())) / 2, 0);
+    // A line as wide as the terminal may have wrapped: each is addressed.
+    painter_.Forget();
     painter_.MoveCursor(top + static_cast<int>(i), left, out_);
     painter_.Write(lines[i], out_);
   }

@@ -145,7 +145,17 @@ void TerminalPainter::WriteCell(int row, int col, const std::uint8_t* cells, std
   MoveCursor(row, col, out);
   SetRendition(StyleForCell(cell[0], cell[1], caps_.depth), out);
   out += glyph_[cell[0]];
-  col_ = col + 1 < kScreenCols ? col + 1 : kPastEnd;
+  col_ = col + 1;
+  if (col_ == kScreenCols) {
+    // Past the last column the cursor waits for a wrap, or on a terminal
+    // that wraps at once already stands at the next row's start.
+    if (caps_.last_cell_scrolls) {
+      ++row_;
+      col_ = 0;
+    } else {
+      col_ = kPastEnd;
+    }
+  }
 }
 
 void TerminalPainter::BottomRightCell(const std::uint8_t* cells, std::string& out) {
