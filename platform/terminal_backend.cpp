@@ -19,8 +19,8 @@
 #include "platform/halt.h"
 #include "platform/key_decoder.h"
 #include "platform/mouse_reports.h"
-#include "platform/terminal_type.h"
 #include "platform/terminal_painter.h"
+#include "platform/terminal_type.h"
 #include "platform/video.h"
 
 namespace lf::platform {
@@ -222,8 +222,8 @@ void TerminalBackend::Shutdown() {
     // it the program's last screen; it is written once more on the normal
     // screen, below what was there, so it stays readable.
     if (shown_valid_ && !too_small) {
-      WriteAll("\r" + ScreenAsAnsiText(shown_, description_.paint.depth,
-                                        RowsInUse(shown_, cursor_row_)));
+      WriteAll("\r" +
+               ScreenAsAnsiText(shown_, description_.paint.depth, RowsInUse(shown_, cursor_row_)));
     }
   } else {
     // The screen stays as it is; what follows (the shell's prompt) goes
@@ -295,7 +295,8 @@ void TerminalBackend::Pump(int timeout_ms, bool stop_at_mouse) {
     CheckInterrupt();
     if (!keys_.empty()) return;
     std::int64_t now = NowMs();
-    int wait = deadline < 0 ? kForever : static_cast<int>(std::max<std::int64_t>(deadline - now, 0));
+    int wait =
+        deadline < 0 ? kForever : static_cast<int>(std::max<std::int64_t>(deadline - now, 0));
     // An unfinished sequence is settled once its next byte is overdue.
     const int pending = decoder_.MsUntilDeadline(now);
     if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;

@@ -28,8 +28,9 @@ TerminalPainter::TerminalPainter(TerminalCapabilities capabilities)
   for (int code = 0; code < 256; ++code) {
     const char32_t wc = Cp437ToUnicode(static_cast<std::uint8_t>(code));
     const char byte = static_cast<char>(code);
-    glyph_[code] = ::wcwidth(static_cast<wchar_t>(wc)) == 1 ? Cp437ToUtf8(std::string_view(&byte, 1))
-                                                            : std::string("?");
+    glyph_[code] = ::wcwidth(static_cast<wchar_t>(wc)) == 1
+                       ? Cp437ToUtf8(std::string_view(&byte, 1))
+                       : std::string("?");
   }
 }
 
@@ -202,7 +203,8 @@ void TerminalPainter::Paint(const std::uint8_t* shown, const std::uint8_t* video
         if (end - col >= kShortestErase) {
           MoveCursor(row, col, out);
           SetRendition(style, out);
-          out += caps_.ansi_moves ? Csi(end - col, 'X') : ExpandCapability(caps_.erase_run, end - col);
+          out +=
+              caps_.ansi_moves ? Csi(end - col, 'X') : ExpandCapability(caps_.erase_run, end - col);
           col = end;
           continue;
         }

@@ -13,6 +13,7 @@
 // to the right, a carriage return and line feed, or an address.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,7 +56,7 @@ class TerminalPainter {
   void BottomRightCell(const std::uint8_t* cells, std::string& out);
 
   TerminalCapabilities caps_;
-  std::string glyph_[256];  // UTF-8, one column wide
+  std::array<std::string, 256> glyph_;  // UTF-8, one column wide
   bool rendition_known_ = false;
   CellStyle rendition_;
   int row_ = -1;  // the cursor; -1 when unknown

@@ -1,6 +1,8 @@
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
+#include "platform/terminal_style.h"
+
 #include <ncursesw/curses.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/terminal_style.h"
 #include "platform/video.h"
 
 namespace lf::platform {

@@ -2,12 +2,12 @@
 // draw on it, and the strings the terminal backend sends it (term.h is kept
 // apart here: its capability macros would clash with ordinary names
 // elsewhere).
+#include "platform/terminal_type.h"
+
 #include <unistd.h>
 
 #include <string>
 #include <string_view>
-
-#include "platform/terminal_type.h"
 
 // Last, after every name its macros could meet.
 #ifndef _XOPEN_SOURCE_EXTENDED
@@ -134,11 +134,10 @@ bool ReadTerminalDescription(TerminalDescription& description) {
     }
   }
   const std::string_view normal = paint.normal;
-  paint.ansi_renditions = ansi_colours &&
-                          (normal.find("\033[m") != std::string::npos ||
-                           normal.find("\033[0m") != std::string::npos) &&
-                          paint.bold == ansi.bold && paint.reverse == ansi.reverse &&
-                          paint.underline == ansi.underline;
+  paint.ansi_renditions =
+      ansi_colours &&
+      (normal.find("\033[m") != std::string::npos || normal.find("\033[0m") != std::string::npos) &&
+      paint.bold == ansi.bold && paint.reverse == ansi.reverse && paint.underline == ansi.underline;
   paint.ansi_moves = ExpandCapability(paint.move_to, 11, 22) == "\033[12;23H" &&
                      ExpandCapability(paint.move_right, 5) == "\033[5C" &&
                      (paint.erase_run.empty() || ExpandCapability(paint.erase_run, 5) == "\033[5X");

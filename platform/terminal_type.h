@@ -4,6 +4,7 @@
 // parameterised ones.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/terminal_style.h"
@@ -29,7 +30,7 @@ struct TerminalCapabilities {
   // Plain strings.
   std::string normal;  // sgr0
   std::string bold, reverse, underline;
-  std::string foreground[16], background[16];  // by curses colour number
+  std::array<std::string, 16> foreground, background;  // by curses colour number
   // The renditions above are ANSI's SGR, so that several go in one sequence.
   bool ansi_renditions = false;
 };

@@ -288,9 +288,12 @@ TEST_F(TerminalPainterTest, AHighlighterMoveSendsTheTwoButtonsAlone) {
 TEST_F(TerminalPainterTest, BlankRunsAreErasedOnlyWhereTheBackgroundStays) {
   const std::vector<std::uint8_t> video = Desktop(0x17);
   std::string erasing, writing, monochrome;
-  TerminalPainter(AnsiCapabilities(ColorDepth::kSixteen, true)).Paint(nullptr, video.data(), erasing);
-  TerminalPainter(AnsiCapabilities(ColorDepth::kSixteen, false)).Paint(nullptr, video.data(), writing);
-  TerminalPainter(AnsiCapabilities(ColorDepth::kNone, true)).Paint(nullptr, video.data(), monochrome);
+  TerminalPainter(AnsiCapabilities(ColorDepth::kSixteen, true))
+      .Paint(nullptr, video.data(), erasing);
+  TerminalPainter(AnsiCapabilities(ColorDepth::kSixteen, false))
+      .Paint(nullptr, video.data(), writing);
+  TerminalPainter(AnsiCapabilities(ColorDepth::kNone, true))
+      .Paint(nullptr, video.data(), monochrome);
   // Each row: its first 79 cells erased, its last one written.
   EXPECT_EQ(erasing.rfind("\033[H\033[0;37;44m\033[79X\033[79C \r\n\033[79X\033[79C ", 0), 0u)
       << erasing.substr(0, 40);
