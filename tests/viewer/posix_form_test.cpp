@@ -64,8 +64,11 @@ const std::vector<CommandCase> kCommandCases = {
     {"TooManyOperands", {"a.HYP", "One", "Two"},
      "error: a database and one frame at most ('Two' is more)"},
     {"DosSwitchWithABlank", {"/D", "help.hyp", "/I", "help.hyx", "/1"},
-     "error: '/D help.hyp' mixes the two forms: the DOS form takes its value right after the "
-     "letter (/Dhelp.hyp), the POSIX form takes no switches"},
+     "error: '/D help.hyp' mixes the two forms: the POSIX form takes no switches, and a DOS "
+     "command line begins with its first switch (/Dhelp.hyp)"},
+    {"DosSwitchAfterAPosixFirstWord", {"help.hyp", "/i", "help.hyx"},
+     "error: '/i help.hyx' mixes the two forms: the POSIX form takes no switches, and a DOS "
+     "command line begins with its first switch (/ihelp.hyx)"},
     {"NameTooLong", {std::string(64, 'n') + ".HYP"},
      "error: '" + std::string(64, 'n') + ".HYP' is longer than the 67 characters a file name "
      "may have"},
