@@ -20,6 +20,7 @@ enum : int {
   exitDatabaseMissing = 53,  // the database file cannot be opened for reading
   exitIndexMissing = 54,     // the index file cannot be opened for reading
   exitDisplayFailed = 55,    // DisplayHypertext returned a non-zero result
+  exitNoSuchFrame = 56,      // the POSIX form's FRAME is not in the index
 };
 
 // What the command line gave; every field empty when not given.

@@ -24,22 +24,22 @@ constexpr std::array kReaderKeys = {
     ReaderKeyRow{cmdEscape, 0, "Esc", "both buttons", kFirst,
                  "back to the first frame; from there, quit"},
     ReaderKeyRow{cmdPageDown, 0, "PgDn", "", kPageDown,
-                 "the next frame of the database, in place of this"},
+                 "the next frame of the database, in this one's place"},
     ReaderKeyRow{cmdSpace, 0, "Space", "", kPageDown,
-                 "the next frame of the database, in place of this"},
-    ReaderKeyRow{cmdPageUp, 0, "PgUp", "", kPageUp, "the frame before it, in place of this"},
+                 "the next frame of the database, in this one's place"},
+    ReaderKeyRow{cmdPageUp, 0, "PgUp", "", kPageUp, "the previous frame of the database, likewise"},
     ReaderKeyRow{cmdChar, 'q', "q", "", kQuit, "quit at once"},
     ReaderKeyRow{cmdChar, '/', "/", "", kFind, "find a text in every frame"},
     ReaderKeyRow{cmdChar, 'n', "n", "", kFindAgain, "find it again, in the next frame"},
     ReaderKeyRow{cmdChar, 'g', "g", "", kGoTo, "go to a frame by its tag"},
     ReaderKeyRow{cmdChar, 'r', "r", "", kLinks, "the frames that link to this one"},
-    ReaderKeyRow{cmdChar, '?', "?", "", kKeys, "this list of keys"},
-    ReaderKeyRow{cmdF1, 0, "F1", "", kKeys, "this list of keys"},
+    ReaderKeyRow{cmdChar, '?', "?", "", kKeys, "the list of these keys"},
+    ReaderKeyRow{cmdF1, 0, "F1", "", kKeys, "the list of these keys"},
     ReaderKeyRow{cmdChar, 'H', "H", "", kInstructions, "the instructions (so does any other key)"},
 };
 
-constexpr std::size_t kNameColumn = 11;
-constexpr std::size_t kMouseColumn = 14;
+constexpr std::size_t kNameColumn = 10;
+constexpr std::size_t kMouseColumn = 13;
 constexpr std::size_t kUsageKeysColumn = 16;
 
 std::string Padded(std::string text, std::size_t width) {

@@ -97,12 +97,12 @@ TEST(LfviewAnswers, HelpVersionAndUsageNeedNoTerminal) {
     int code;
     std::string out, err;
   } cases[] = {
-      {{"--help"}, 0, kLfviewUsage, ""},
+      {{"--help"}, 0, LfviewUsage(), ""},
       {{"--version"}, 0, "lfview (Lanternfolio) 1.20\n", ""},
       {{"--colours", "x.HYP"},
        kExitUsage,
        "",
-       std::string("lfview: unknown option '--colours'\n") + kLfviewUsage},
+       std::string("lfview: unknown option '--colours'\n") + LfviewUsage()},
       {{"x.HYP"}, -1, "", ""},  // to be shown
   };
   for (const auto& c : cases) {
