@@ -32,7 +32,8 @@ struct ViewerOptions {
 };
 
 // The line LFVIEW writes on standard error when it cannot show a screen
-// because standard output is not a terminal.
+// because its output is not a terminal; "; standard output is not a
+// terminal." takes the place of its period when the backend says so.
 inline constexpr std::string_view kNeedsTerminalMessage =
     "LFVIEW needs a terminal of at least 80 x 25 characters to display a hypertext.";
 // The line for a terminal that cannot show it, followed by why (the

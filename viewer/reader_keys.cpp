@@ -38,8 +38,8 @@ constexpr std::array kReaderKeys = {
     ReaderKeyRow{cmdChar, 'H', "H", "", kInstructions, "the instructions (so does any other key)"},
 };
 
-constexpr std::size_t kNameColumn = 10;
-constexpr std::size_t kMouseColumn = 13;
+constexpr std::size_t kNameColumn = 11;
+constexpr std::size_t kMouseColumn = 14;
 constexpr std::size_t kUsageKeysColumn = 16;
 
 std::string Padded(std::string text, std::size_t width) {
