@@ -67,8 +67,8 @@ std::vector<std::string_view> NearestTags(std::string_view wanted,
   const std::size_t allowed = Allowed(wanted.size());
   for (std::size_t i = 0; i < tags.size(); ++i) {
     // A tag whose length alone differs by more than allowed is never near.
-    const std::size_t apart =
-        tags[i].size() > wanted.size() ? tags[i].size() - wanted.size() : wanted.size() - tags[i].size();
+    const std::size_t apart = tags[i].size() > wanted.size() ? tags[i].size() - wanted.size()
+                                                             : wanted.size() - tags[i].size();
     if (apart > allowed) continue;
     const std::size_t distance = TagDistance(wanted, tags[i]);
     if (distance <= allowed) near.push_back({distance, i});

@@ -59,7 +59,8 @@ void OpenKeysWindow(format::DatabaseFile& database, std::uint8_t& Level) {
   const platform::String beside = PrepareBeside(database, Level);
   const std::span<const ReaderKeyRow> rows = ReaderKeys();
   int width = 0;
-  for (const ReaderKeyRow& row : rows) width = std::max(width, static_cast<int>(KeysLine(row).size()));
+  for (const ReaderKeyRow& row : rows)
+    width = std::max(width, static_cast<int>(KeysLine(row).size()));
   if (!OpenReaderWindow(Level, width, static_cast<int>(rows.size()), beside, kTitle,
                         " Backspace or Esc closes ", kTitle))
     return;
@@ -143,8 +144,8 @@ bool ReaderTool(ReaderAction action, format::DatabaseFile& database, std::uint8_
 
 void TurnPage(bool forward, format::DatabaseFile& database, std::uint8_t& Level,
               RecordBuffer& buffer) {
-  const std::uint16_t page =
-      forward ? FrameAfter(database, PathFrame(Level)) : FrameBefore(database, PathFrame(Level), buffer);
+  const std::uint16_t page = forward ? FrameAfter(database, PathFrame(Level))
+                                     : FrameBefore(database, PathFrame(Level), buffer);
   if (page == 0) return console::Write("\x07");
   BackUp(Level);
   if (Level > 0) PrepareBeside(database, Level);

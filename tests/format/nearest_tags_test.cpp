@@ -19,23 +19,23 @@ std::string Joined(const std::vector<std::string_view>& tags) {
 
 TEST(NearestTagsTest, SmallEditsAndFoldedAccents) {
   // Tags in CP437, as the database and the compiler's tables hold them.
-  const std::vector<std::string_view> tags = {"Boissons", "\x90quipe", "Topics", "Tropics",
+  const std::vector<std::string_view> tags = {"Boissons", "\x90quipe", "Topics",      "Tropics",
                                               "Index",    "Th\x8Ames", "Input/Output"};
   const struct {
     const char* wanted;
     std::string nearest;
   } cases[] = {
-      {"Boisons", "Boissons"},             // a letter left out
-      {"boissonss", "Boissons"},           // one added, case of A to Z aside
-      {"\x82quipe", "\x90quipe"},          // é for É: equal once accents are folded
-      {"equipe", "\x90quipe"},             // no accent at all
-      {"Tpoics", "Topics Tropics"},        // two swapped; Tropics two edits away
-      {"Topic", "Topics"},                 // five characters allow one edit only
-      {"Inedx", "Index"},                  // a swap is one edit
-      {"Themes", "Th\x8Ames"},             // è folds to e
-      {"Input/Outptu", "Input/Output"},    // a long tag allows more
-      {"Nowhere", ""},                     // nothing near
-      {"Ix", ""},                          // too far for a short tag
+      {"Boisons", "Boissons"},           // a letter left out
+      {"boissonss", "Boissons"},         // one added, case of A to Z aside
+      {"\x82quipe", "\x90quipe"},        // é for É: equal once accents are folded
+      {"equipe", "\x90quipe"},           // no accent at all
+      {"Tpoics", "Topics Tropics"},      // two swapped; Tropics two edits away
+      {"Topic", "Topics"},               // five characters allow one edit only
+      {"Inedx", "Index"},                // a swap is one edit
+      {"Themes", "Th\x8Ames"},           // è folds to e
+      {"Input/Outptu", "Input/Output"},  // a long tag allows more
+      {"Nowhere", ""},                   // nothing near
+      {"Ix", ""},                        // too far for a short tag
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Joined(NearestTags(c.wanted, tags)), c.nearest) << c.wanted;

@@ -115,6 +115,40 @@ TEST(LfviewAnswers, HelpVersionAndUsageNeedNoTerminal) {
   }
 }
 
+// A FRAME the index does not hold is said before any screen, with the
+// nearest tags; anything else is left to the viewer.
+TEST(LfviewMissingFrame, SaidBeforeTheScreenWithTheNearestTags) {
+  ScratchDirectory dir;
+  WriteHypertext("guide", {Frame{"Welcome", {"The first frame."}}, Frame{"Boissons", {"Drinks."}},
+                           Frame{"\x90quipe", {"The team."}}});
+  dir.Write("broken.HYP", dir.Read("GUIDE.HYP"));
+  dir.Write("broken.HYX", dir.Read("GUIDE.HYX") + "x");  // a partial record
+  const struct {
+    std::vector<std::string> words;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{"guide.HYP", "Nowhere"}, exitNoSuchFrame, "lfview: guide.HYP has no frame 'Nowhere'\n"},
+      {{"guide.HYP", "Boisons"},
+       exitNoSuchFrame,
+       "lfview: guide.HYP has no frame 'Boisons'; did you mean 'Boissons'?\n"},
+      {{"guide.HYP", "\xC3\xA9quipe"},  // équipe typed in UTF-8
+       exitNoSuchFrame,
+       "lfview: guide.HYP has no frame '\xC3\xA9quipe'; did you mean '\xC3\x89quipe'?\n"},
+      {{"guide.HYP", "welcome"}, -1, ""},                    // there, without regard to case
+      {{"guide.HYP"}, -1, ""},                               // no frame named
+      {{"none.HYP", "Nowhere"}, -1, ""},                     // the viewer says 53
+      {{"-i", "none.HYX", "guide.HYP", "Nowhere"}, -1, ""},  // and 54
+      {{"broken.HYP", "Nowhere"}, -1, ""},                   // and that the index is damaged
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+    EXPECT_EQ(AnswerMissingFrame(ReadLfviewCommandLine(c.words), err.get()), c.code);
+    EXPECT_EQ(Contents(err.get()), c.err);
+  }
+}
+
 // Whole runs of the POSIX form: a database in a subdirectory, its index
 // found without regard to case, a frame whose tag holds "/".
 class LfviewPosixRun : public ::testing::Test {

@@ -53,9 +53,16 @@ TEST_F(ReadingOrderTest, PagesReplaceTheTopWindowAndRingAtTheEnds) {
   } cases[] = {
       {"PgDn from the first frame", [this] { PageDown(); }, "Two", 0},
       {"Space is PgDn", [this] { Keys(" "); }, "Two", 0},
-      {"to the last frame", [this] { for (int i = 0; i < 4; ++i) PageDown(); }, "Five", 0},
+      {"to the last frame",
+       [this] {
+         for (int i = 0; i < 4; ++i) PageDown();
+       },
+       "Five", 0},
       {"past the last: the bell",
-       [this] { for (int i = 0; i < 6; ++i) PageDown(); }, "Five", 2},
+       [this] {
+         for (int i = 0; i < 6; ++i) PageDown();
+       },
+       "Five", 2},
       {"PgUp from the first: the bell", [this] { PageUp(); }, "Start", 1},
       {"down and back up",
        [this] {
@@ -140,8 +147,18 @@ TEST_F(ReadingOrderTest, KeysWindowClosesWithBackspaceOrEscAlone) {
     int bells;
   } cases[] = {
       {"? then Backspace", [this] { Keys("?\b"); }, 3, 0},
-      {"F1 then Esc", [this] { F1(); Keys("\x1b"); }, 3, 0},
-      {"other keys ring and leave it", [this] { Keys("?xH?"); PageDown(); }, 4, 4},
+      {"F1 then Esc",
+       [this] {
+         F1();
+         Keys("\x1b");
+       },
+       3, 0},
+      {"other keys ring and leave it",
+       [this] {
+         Keys("?xH?");
+         PageDown();
+       },
+       4, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,9 +192,10 @@ TEST(ReaderKeysTable, DrivesTheLoop) {
     std::uint8_t key, command;
   } others[] = {{'h', cmdChar}, {'Q', cmdChar}, {'x', cmdChar}, {'5', cmdDigit},
                 {9, cmdTab},    {0, cmdHome},   {0, cmdEnd},    {0, cmdF2}};
-  for (const auto& other : others)
+  for (const auto& other : others) {
     EXPECT_EQ(ReaderActionOf(other.key, other.command), ReaderAction::kInstructions)
         << int{other.key} << " " << int{other.command};
+  }
   EXPECT_EQ(ReaderActionOf(' ', cmdSpace), ReaderAction::kPageDown);
   EXPECT_EQ(ReaderActionOf('?', cmdChar), ReaderAction::kKeys);
 }
