@@ -5,6 +5,7 @@
 
 #include "console/posix_form.h"
 #include "console/strings.h"
+#include "format/index_path.h"
 #include "format/nearest_tags.h"
 #include "format/record_files.h"
 #include "format/records.h"
@@ -100,7 +101,7 @@ PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words) {
   }
   viewing.Database = line.Operands[0];
   if (line.Operands.size() == 2) viewing.Frame = DatabaseTag(line.Operands[1]);
-  if (viewing.Index.empty()) viewing.Index = console::WithExtension(viewing.Database, ".HYX");
+  if (viewing.Index.empty()) viewing.Index = format::IndexPathFor(viewing.Database);
   viewing.Error = console::LongNameError({&viewing.Database, &viewing.Index});
   return viewing;
 }
