@@ -328,6 +328,45 @@ describe('the reader\'s keys', () => {
     await screenshot(page, 'reader_keys');
     await page.close();
   });
+
+  test('PgDn, Space and PgUp read in order, ? and F1 list the keys', async () => {
+    const server = await site(
+        'pages',
+        [
+          ':Contents', 'Read \\Part 1\\ on.', ':Part 1', 'The first part of the text.',
+          ':Part 2', 'The second part of the text.', ':Part 3', 'The last part of the text.',
+        ],
+        doubleBorder);
+    const page = await open(browser, server);
+    await waitForScreen(page, ' Contents [Frame 1] ');
+    await press(page, 'Enter');
+    await waitForScreen(page, ' Part 1 [Frame 2] ');
+    await press(page, 'PageDown');
+    await waitForScreen(page, ' Part 2 [Frame 2] ');
+    await page.waitForFunction(() => location.hash === '#Part%202');
+    await press(page, 'Space');
+    await waitForScreen(page, ' Part 3 [Frame 2] ');
+    const last = await screenMarkup(page);
+    await press(page, 'PageDown');  // the end: the bell, nothing else
+    assert.equal(await screenMarkup(page), last);
+    await press(page, 'PageUp', 'PageUp');
+    await waitForScreen(page, ' Part 1 [Frame 2] ');
+    const first = await screenMarkup(page);
+    await press(page, '?');
+    await waitForScreen(page, ' Keys [Frame 3] ');
+    assert.match(await screenText(page), /PgDn +the next frame of the database/);
+    await press(page, 'Backspace');
+    assert.equal(await screenMarkup(page), first, 'Backspace closes the keys window');
+    await press(page, 'F1');
+    await waitForScreen(page, ' Keys [Frame 3] ');
+    await press(page, 'Escape');
+    assert.equal(await screenMarkup(page), first, 'Esc closes the keys window');
+    await press(page, 'Backspace');
+    await waitForScreen(page, ' Part 1 [Frame 2] ', {gone: true});
+    assert.match(await screenText(page), / Contents \[Frame 1\] /);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 });
 
 describe('the screen in the window', () => {
