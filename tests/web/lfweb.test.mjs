@@ -9,8 +9,9 @@ import {lfweb, publish, scratch} from './browser.mjs';
 
 const source = [':Start', 'Go to \\Next\\.', ':Next', 'The next frame.'];
 const config = ['BLUE', 'WHITE', 'BLUE', 'WHITE', 'BLUE', 'YELLOW', 'LIGHTGRAY', 'BLACK', '2'];
-const viewerFiles =
-    ['index.html', 'lanternfolio.css', 'lanternfolio.js', 'lfview.js', 'lfview.wasm'];
+const viewerFiles = [
+  'index.html', 'lanternfolio.css', 'lanternfolio.js', 'lfstatic.css', 'lfview.js', 'lfview.wasm'
+];
 
 function run(...args) { return spawnSync(lfweb, args, {encoding: 'utf8'}); }
 
@@ -25,12 +26,13 @@ test('publishes the page, the viewer and the hypertext, and keeps what else is t
   const result = run(path.join(dir, 'PUB.HYP'), site);
   assert.equal(result.status, 0, result.stderr);
   assert.deepEqual(
-      fs.readdirSync(site).sort(), ['PUB.HYP', 'PUB.HYX', ...viewerFiles, 'notes.txt'].sort());
+      fs.readdirSync(site).sort(),
+      ['Next.html', 'PUB.HYP', 'PUB.HYP.000', 'PUB.HYX', ...viewerFiles, 'notes.txt'].sort());
   assert.equal(fs.readFileSync(path.join(site, 'notes.txt'), 'utf8'), 'mine');
   assert.deepEqual(
       fs.readFileSync(path.join(site, 'PUB.HYP')), fs.readFileSync(path.join(dir, 'PUB.HYP')));
   const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-  assert.match(page, /data-database="PUB\.HYP" data-index="PUB\.HYX"/);
+  assert.match(page, /data-lf-database="PUB\.HYP" data-lf-index="PUB\.HYX"/);
   assert.doesNotMatch(page, /\{\{/);
 });
 
