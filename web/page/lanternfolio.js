@@ -26,6 +26,8 @@
   const wasmResponse = fetch('lfview.wasm');
 
   // ------------------------------------------------------------ the page
+  // The page may hold a place for the viewer already: this one takes it.
+  document.getElementById('lanternfolio')?.remove();
   const main = document.createElement('div');
   main.id = 'lanternfolio';
   main.className = 'lf-loading';
@@ -720,7 +722,8 @@
         startedAtFirst = frame === '';
       }
     }
-    const tag = cp437Bytes(frame);
+    // Given in upper case, as lfview's /F gives it.
+    const tag = cp437Bytes(folded(frame));
     report.length = 0;
     path.length = 0;
     firstFrameShown = false;
@@ -749,10 +752,8 @@
   });
 
   const api = {drawRow, cursor: placeCursor, bell, topFrame, wait, hasBytes, fetchBytes: fetchFileBytes};
-  const loader = document.createElement('script');
-  loader.src = 'lfview.js';
-  loader.addEventListener('error', () => failed('lfview.js could not be loaded'));
-  loader.addEventListener('load', () => {
+  // The viewer's loader: loaded by the page before this, or else now.
+  function startViewer() {
     LanternfolioViewer({
       lanternfolio: api,
       print: (line) => report.push(line),
@@ -777,8 +778,16 @@
               run();
             },
             (error) => failed(error.message || error));
-  });
-  document.head.append(loader);
+  }
+  if (typeof LanternfolioViewer === 'function') {
+    startViewer();
+  } else {
+    const loader = document.createElement('script');
+    loader.src = 'lfview.js';
+    loader.addEventListener('error', () => failed('lfview.js could not be loaded'));
+    loader.addEventListener('load', startViewer);
+    document.head.append(loader);
+  }
 
   // Without the viewer the page's own text stays, with a word on why.
   function failed(why) {
