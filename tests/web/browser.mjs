@@ -95,18 +95,20 @@ function findChromium() {
   throw new Error('no Chromium found: install Debian\'s chromium, or name it in LF_CHROMIUM');
 }
 
-export async function launch() {
+// `more` gives further switches, such as a display's scale; with them the
+// pages take the window's size rather than an emulated one.
+export async function launch(more = []) {
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${scratch('profile')}`
+    `--user-data-dir=${scratch('profile')}`, ...more
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: findChromium(),
     args,
     headless: true,
-    defaultViewport: {width: 1000, height: 600}
+    defaultViewport: more.length > 0 ? null : {width: 1000, height: 600}
   });
 }
 

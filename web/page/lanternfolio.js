@@ -169,11 +169,14 @@
     screenChanged = true;
   }
 
-  // Spans for the cells of a row from `from` up to `to`, 0-based.
+  // Spans for the cells of a row from `from` up to `to`, 0-based.  On the
+  // screen a span is as wide as its cells, whatever the glyphs' advance
+  // comes to: each run starts where its first cell does.
   function runsOf(row, from, to) {
     const spans = [];
     let col = from;
     while (col < to) {
+      const start = col;
       const attr = attributes[row * COLS + col];
       const span = document.createElement('span');
       span.className = `f${attr & 15} b${attr >> 4}`;
@@ -192,6 +195,7 @@
         span.append(glyph);
       }
       if (text !== '') span.append(text);
+      span.style.setProperty('--cells', col - start);
       spans.push(span);
     }
     return spans;
@@ -209,7 +213,7 @@
     const first = Math.min(start, 7);
     const last = Math.min(end, 7);
     cursor.hidden = false;
-    cursor.style.left = `${col - 1}ch`;
+    cursor.style.left = `calc(var(--cell) * ${col - 1})`;
     cursor.style.top = `calc(var(--row) * ${row - 1 + first / 8})`;
     cursor.style.height = `calc(var(--row) * ${(last - first + 1) / 8})`;
     const attr = attributes[(row - 1) * COLS + (col - 1)];
@@ -221,12 +225,11 @@
     setTimeout(() => screen.classList.remove('bell'), 120);
   }
 
-  // The screen fills the window, keeping its cells' proportions; a row is
-  // whole pixels high.  Where a character would be too narrow to read, the
+  // The screen fills the window, keeping its cells' proportions.  Where a character would be too narrow to read, the
   // top window is shown by itself, its lines wrapped to the width.
   const probe = document.createElement('span');
   probe.textContent = '\u2550'.repeat(COLS);
-  probe.style.cssText = 'position:absolute;visibility:hidden;font-size:100px';
+  probe.style.cssText = 'position:absolute;visibility:hidden;font-size:100px;display:inline-block';
   screen.append(probe);
   let cellWidth = 0.6;  // per px of font size
   let topWidth = COLS;  // the columns of the top window's text
@@ -241,10 +244,32 @@
     const alone = size * cellWidth < MIN_CELL_PX;
     main.dataset.layout = alone ? 'frame' : 'screen';
     main.classList.toggle('lf-touch', toolsShown || alone);
-    const row = Math.max(7, Math.floor(Math.max(6, size) * rowFactor));
-    // The glyphs fill the row: box drawing then meets across rows.
-    screen.style.fontSize = `${(row / rowFactor).toFixed(2)}px`;
-    screen.style.setProperty('--row', `${row}px`);
+    // A cell is whole device pixels wide and high, and the screen starts on
+    // a device pixel: every cell's glyph then falls on the pixels alike, so
+    // that a double line stands as solid in the left border as in the right,
+    // and no seam shows between cells or rows.  The glyphs overfill the
+    // row a little: box drawing meets across rows.
+    // A length is kept to what the layout counts in, so that 80 cells add
+    // up to 80 times one: a 64th of a device pixel where the browser lays
+    // out in device pixels, else (a scale emulated) a 64th of a CSS pixel.
+    // The layout cuts a length down to its unit: a length is given a
+    // hair over, too little to add up to a unit over 80 cells.
+    const ratio = window.devicePixelRatio || 1;
+    const hair = 1e-5;
+    probe.style.height = `${1 / ratio + hair}px`;
+    const unit = Math.abs(probe.getBoundingClientRect().height * ratio - 1) < 1e-3 ? 1 / 64 / ratio : 1 / 64;
+    const css = (devicePixels) => `${Math.round(devicePixels / ratio / unit) * unit + hair}px`;
+    const cell = Math.max(1, Math.floor(Math.max(6, size) * cellWidth * ratio));
+    const font = cell / cellWidth / ratio;
+    const row = Math.max(Math.ceil(7 * ratio), Math.floor(font * rowFactor * ratio));
+    screen.style.fontSize = `${font.toFixed(4)}px`;
+    screen.style.setProperty('--cell', css(cell));
+    screen.style.setProperty('--row', css(row));
+    screen.style.left = screen.style.top = '0px';
+    const box = screen.getBoundingClientRect();
+    const onPixel = (at) => `${((Math.round(at * ratio) - at * ratio) / ratio).toFixed(4)}px`;
+    screen.style.left = onPixel(box.left);
+    screen.style.top = onPixel(box.top);
     sizeFrameView();
     main.dataset.fittedTo = `${window.innerWidth}x${window.innerHeight}`;
   }
