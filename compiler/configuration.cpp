@@ -8,7 +8,7 @@
 #include "compiler/options.h"
 #include "console/console.h"
 #include "console/strings.h"
-#include "platform/files.h"
+#include "platform/dos/text_file.h"
 #include "window/screen.h"
 #include "window/window.h"
 

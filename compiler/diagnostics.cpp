@@ -7,9 +7,9 @@
 #include "compiler/exit_codes.h"
 #include "console/console.h"
 #include "format/records.h"
-#include "platform/cp437.h"
-#include "platform/halt.h"
-#include "platform/printer.h"
+#include "platform/base/cp437.h"
+#include "platform/base/halt.h"
+#include "platform/dos/printer.h"
 
 namespace lf::compiler {
 

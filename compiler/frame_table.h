@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "format/records.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 namespace lf::compiler {
 

@@ -5,8 +5,8 @@
 #include "compiler/diagnostics.h"
 #include "compiler/option_screens.h"
 #include "console/strings.h"
-#include "platform/command_tail.h"
-#include "platform/files.h"
+#include "platform/dos/command_tail.h"
+#include "platform/dos/dos_names.h"
 #include "window/window.h"
 
 namespace lf::compiler {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "compiler/command_line.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 namespace lf::compiler {
 

@@ -7,7 +7,7 @@
 
 #include "compiler/diagnostics.h"
 #include "console/strings.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 
 namespace lf::compiler {
 

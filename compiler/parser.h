@@ -21,9 +21,9 @@
 
 #include "compiler/frame_table.h"
 #include "format/records.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/pstring.h"
+#include "platform/base/cp437.h"
+#include "platform/base/pstring.h"
+#include "platform/dos/text_file.h"
 
 namespace lf::compiler {
 

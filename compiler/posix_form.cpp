@@ -8,10 +8,11 @@
 #include "compiler/options.h"
 #include "compiler/parser.h"
 #include "console/posix_form.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/halt.h"
-#include "platform/printer.h"
+#include "platform/base/cp437.h"
+#include "platform/base/halt.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/printer.h"
+#include "platform/dos/text_file.h"
 
 namespace lf::compiler {
 

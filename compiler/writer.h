@@ -15,8 +15,8 @@
 #include "compiler/parser.h"
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/files.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/dos/text_file.h"
 
 namespace lf::compiler {
 

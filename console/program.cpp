@@ -3,8 +3,9 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "platform/command_tail.h"
-#include "platform/halt.h"
+#include "platform/base/halt.h"
+#include "platform/dos/command_tail.h"
+#include "platform/screen/host_backend.h"
 
 namespace lf::console {
 

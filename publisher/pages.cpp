@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 #include "window/screen.h"
 
 namespace lf::publisher {

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "platform/key_decoder.h"
+#include "platform/screen/key_decoder.h"
 
 namespace lf::viewer {
 

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "console/strings.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
+#include "platform/base/halt.h"
+#include "platform/base/heap.h"
+#include "platform/dos/dos_names.h"
 
 namespace lf::viewer {
 

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/strings.h"
-#include "platform/video.h"
+#include "platform/screen/video.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
 #include "viewer/path.h"

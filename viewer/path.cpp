@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 #include "window/window.h"
 
 namespace lf::viewer {

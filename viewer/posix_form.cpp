@@ -1,7 +1,7 @@
 #include "viewer/posix_form.h"
 
 #include "console/posix_form.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 namespace lf::viewer {
 

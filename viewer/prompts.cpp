@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 #include "viewer/beside.h"
 #include "viewer/commands.h"
 #include "viewer/frame_window.h"

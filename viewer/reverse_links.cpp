@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 #include "viewer/search.h"
 
 namespace lf::viewer {

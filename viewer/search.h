@@ -13,7 +13,7 @@
 
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 #include "viewer/database.h"
 #include "window/window.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/program.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 #include "viewer/driver.h"
 
 extern "C" {

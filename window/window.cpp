@@ -6,8 +6,8 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "platform/base/heap.h"
+#include "platform/screen/video.h"
 #include "window/screen.h"
 
 namespace lf::window {

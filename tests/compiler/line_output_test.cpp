@@ -6,9 +6,9 @@
 #include <string>
 
 #include "compiler/driver.h"
-#include "platform/files.h"
-#include "platform/halt.h"
-#include "platform/line_backend.h"
+#include "platform/base/halt.h"
+#include "platform/dos/dos_names.h"
+#include "platform/screen/line/line_backend.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 

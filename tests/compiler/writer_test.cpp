@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/check.h"
+#include "platform/base/check.h"
 #include "tests/compiler/pass_fixture.h"
 
 using namespace lf::platform;

@@ -23,10 +23,10 @@
 #include "compiler/parser.h"
 #include "compiler/writer.h"
 #include "format/records.h"
-#include "platform/files.h"
-#include "platform/halt.h"
-#include "platform/memory_backend.h"
-#include "platform/printer.h"
+#include "platform/base/halt.h"
+#include "platform/dos/printer.h"
+#include "platform/dos/text_file.h"
+#include "platform/screen/memory/memory_backend.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace lf::platform;

@@ -1,5 +1,6 @@
 // The terminal backend's rendering decisions, which need no terminal.
-#include "platform/terminal_backend.h"
+#include "platform/screen/terminal/terminal_style.h"
+#include "platform/screen/terminal/terminal_type.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/screen/video.h"
 
 using namespace lf::platform;
 

@@ -1,7 +1,7 @@
 // The browser's input as the web backend hands it to the program: key names
 // in, DOS key bytes out; the pointer and the wheel as the mouse driver's
 // state, read no further than the first button change.
-#include "platform/web_input.h"
+#include "platform/screen/web_input.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/memory_backend.h"
+#include "platform/screen/memory/memory_backend.h"
 
 using namespace lf::platform;
 using namespace lf::console;

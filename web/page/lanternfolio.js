@@ -1,4 +1,4 @@
-// The page's side of the web backend (platform/web_backend.h): it loads the
+// The page's side of the web backend (platform/screen/web/web_backend.h): it loads the
 // hypertext into the viewer's file system, starts the viewer as lfview would
 // start on it, draws the rows the viewer presents, hands the browser's keys
 // and mouse over, and keeps the address on the top frame.

@@ -1,0 +1,64 @@
+// Code page 437 on a Unicode host.
+//
+// Inside the programs every character is a CP437 byte; only the platform
+// translates, when it shows cells on the terminal, writes plain lines, or
+// renders a screen snapshot.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/pstring.h"
+
+namespace lf::platform {
+
+// The glyph of a CP437 code (all 256, including the graphic glyphs of the
+// control codes 1 to 31 and 127; code 0 shows as a blank).
+char32_t Cp437ToUnicode(std::uint8_t code);
+
+// UTF-8 text for CP437 bytes, byte by byte through Cp437ToUnicode.
+std::string Cp437ToUtf8(std::string_view bytes);
+
+// The CP437 code of a typed character, or -1 when CP437 has none.  Plain
+// ASCII maps to itself.
+int UnicodeToCp437(char32_t ch);
+
+// The reading rule for an author's text file: it reads as UTF-8 when the
+// whole text is valid UTF-8 and holds at least one multi-byte sequence;
+// any other text reads as CP437 bytes.  The text is fed a piece at a time
+// (a sequence may run across two pieces); the verdict holds after the last.
+class Utf8Check {
+ public:
+  void Feed(std::string_view bytes);
+  bool ReadsAsUtf8() const { return valid_ && multibyte_ && due_ == 0; }
+
+ private:
+  bool valid_ = true;
+  bool multibyte_ = false;
+  int due_ = 0;               // continuation bytes the current sequence still needs
+  std::uint8_t low_ = 0x80;   // the range its next continuation byte must lie in
+  std::uint8_t high_ = 0xBF;  // (narrower after some lead bytes: no overlong forms,
+                              // no surrogates, nothing past U+10FFFF)
+};
+
+// A character of a UTF-8 line that CP437 has no code for; it reads as "?".
+struct UnmappedChar {
+  char32_t Char;
+  int Column;  // 1-based, in the line as read (after tabs are advanced)
+};
+
+// A line of a text file as the programs read it: UTF-8 characters (utf8)
+// or bytes (otherwise) become CP437 codes, one a column; a character CP437
+// has none for becomes "?" and is added to `unmapped` (when given).  With
+// expand_tabs, a tab advances to the next multiple of 8 columns with blanks.
+// The line is cut at 255 characters.
+String DecodeTextLine(std::string_view bytes, bool utf8, bool expand_tabs,
+                      std::vector<UnmappedChar>* unmapped = nullptr);
+
+// The byte length of the first n characters of a line (UTF-8 characters
+// when utf8, else bytes); the whole length when it holds fewer.
+std::size_t CharacterBytes(std::string_view bytes, bool utf8, std::size_t n);
+
+}  // namespace lf::platform

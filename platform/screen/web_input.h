@@ -1,0 +1,53 @@
+// Browser input as the DOS keyboard and mouse driver would have given it.
+//
+// The page hands over what the browser reports: a key press by its
+// KeyboardEvent key name ("Enter", "ArrowUp", "é"), the pointer by the cell
+// under it and the buttons held, and the wheel by its steps.  WebInput turns
+// them into the bytes a DOS program read from the keyboard (a CP437
+// character, or 0 followed by the PC scan code) and into the mouse driver's
+// state (buttons as bits, positions 8 units per cell).  It is pure: nothing
+// here knows the browser, so the web backend's input is tested natively.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "platform/screen/backend.h"
+
+namespace lf::platform {
+
+class WebInput {
+ public:
+  // A key pressed without Ctrl, Alt or Meta (those belong to the browser:
+  // copy, find in page, reload).  Answers whether the key was taken; a key
+  // the keyboard of a PC had no byte for (Shift alone, a dead key, F11) is
+  // left to the browser.
+  bool Key(std::string_view key, bool shift);
+  // The pointer over cell (col, row), 0-based, with these buttons held
+  // (1 left, 2 right, 4 middle, as the browser and the DOS driver both
+  // count them).  Cells off the screen are clamped to its edge.
+  void Pointer(int col, int row, std::uint16_t buttons);
+  // Wheel steps: negative away from the reader (up), positive towards.
+  void Wheel(int steps);
+
+  bool HasKey() const { return !keys_.empty(); }
+  std::uint8_t PopKey();
+  // Pointer or wheel reports that Mouse has not taken yet.
+  bool MouseWaiting() const { return !events_.empty(); }
+  // A button held: the program repeats its command while it is, so a wait
+  // for input must not outlast its timeout.
+  bool ButtonsHeld() const;
+  // The mouse state after what has arrived, but no further than the first
+  // button change: a click whose press and release both wait is seen
+  // pressed by this read and released by the next.  The wheel's steps are
+  // those of the reports taken, reported once.
+  MouseReport Mouse();
+
+ private:
+  std::deque<std::uint8_t> keys_;
+  std::deque<MouseReport> events_;  // each a whole state; wheel as steps
+  MouseReport mouse_;
+};
+
+}  // namespace lf::platform
