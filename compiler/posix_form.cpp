@@ -8,6 +8,7 @@
 #include "compiler/options.h"
 #include "compiler/parser.h"
 #include "console/posix_form.h"
+#include "format/index_path.h"
 #include "platform/base/cp437.h"
 #include "platform/base/halt.h"
 #include "platform/dos/dos_names.h"
@@ -52,6 +53,16 @@ const std::vector<console::PosixOption> kLfxOptions = {
     {0, "version", console::PosixOption::kFlag},
 };
 
+// A problem's text as standard error shows it: a file name in it may be
+// the shell's UTF-8 while the rest is CP437, and its control characters are
+// escaped (console::ShownName) rather than drawn as glyphs.
+std::string ShownText(std::string_view text) {
+  platform::Utf8Check check;
+  check.Feed(text);
+  std::string shown = console::ShownName(text);
+  return check.ReadsAsUtf8() ? shown : platform::Cp437ToUtf8(shown);
+}
+
 std::string Plural(std::size_t n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
@@ -88,10 +99,10 @@ class PosixReport : public MessageSink {
   PosixReport& operator=(const PosixReport&) = delete;
 
   void Problem(const RunProblem& problem) override {
-    std::string where = problem.File.empty() ? "lfx" : problem.File;
+    std::string where = problem.File.empty() ? "lfx" : console::ShownName(problem.File);
     if (problem.Line > 0) where += ":" + std::to_string(problem.Line);
     std::fprintf(err_, "%s: %s: %s\n", where.c_str(), problem.Fatal ? "error" : "warning",
-                 platform::Cp437ToUtf8(problem.Text).c_str());
+                 ShownText(problem.Text).c_str());
     ++(problem.Fatal ? errors : warnings);
   }
 
@@ -122,11 +133,22 @@ class PosixReport : public MessageSink {
   std::size_t warnings = 0;
 
  private:
+  // FILE:LINE: or, where the column is known, FILE:LINE:COLUMN:.
+  std::string Place(std::int32_t line, int column) const {
+    std::string place = console::ShownName(request_.Source) + ":" + std::to_string(line) + ":";
+    if (column > 0) place += std::to_string(column) + ":";
+    return place;
+  }
+
   void Write(const ReportedMessage& message, const std::string& text) {
-    std::fprintf(err_, "%s:%d: %s: %s\n", request_.Source.c_str(), message.Line,
+    std::fprintf(err_, "%s %s: %s\n", Place(message.Line, message.Column).c_str(),
                  message.Fatal ? "error" : "warning", platform::Cp437ToUtf8(message.Text).c_str());
     if (!text.empty())
       std::fprintf(err_, "%5d | %s\n", message.Line, platform::Cp437ToUtf8(text).c_str());
+    for (const MessageNote& note : message.Notes) {
+      std::fprintf(err_, "%s note: %s\n", Place(note.Line, note.Column).c_str(),
+                   platform::Cp437ToUtf8(note.Text).c_str());
+    }
     ++(message.Fatal ? errors : warnings);
   }
 
@@ -184,8 +206,8 @@ PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
     return request;
   }
   request.Source = line.Operands[0];
-  if (request.Database.empty()) request.Database = console::WithExtension(request.Source, ".HYP");
-  if (request.Index.empty()) request.Index = console::WithExtension(request.Database, ".HYX");
+  if (request.Database.empty()) request.Database = platform::WithExtension(request.Source, ".HYP");
+  if (request.Index.empty()) request.Index = format::IndexPathFor(request.Database);
   request.Error =
       console::LongNameError({&request.Source, &request.Database, &request.Index, &request.Config});
   return request;
@@ -233,9 +255,10 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
                                    ? FindConfiguration(request.Source, installed_config)
                                    : ConfigurationChoice{request.Config, "named by -c"};
   if (config.Name.empty()) {
-    std::fprintf(err, "lfx: configuration: %s\n", config.Where.c_str());
+    std::fprintf(err, "lfx: configuration: %s\n", console::ShownName(config.Where).c_str());
   } else {
-    std::fprintf(err, "lfx: configuration: %s (%s)\n", config.Name.c_str(), config.Where.c_str());
+    std::fprintf(err, "lfx: configuration: %s (%s)\n", console::ShownName(config.Name).c_str(),
+                 console::ShownName(config.Where).c_str());
   }
 
   CompilerOptions options;
@@ -257,13 +280,14 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
   std::size_t errors = report.errors;
   std::size_t warnings = report.warnings;
   if (!platform::LastHaltReport().empty()) {
-    std::fprintf(err, "lfx: %s\n", platform::LastHaltReport().c_str());
+    std::fprintf(err, "lfx: %s\n", console::ShownName(platform::LastHaltReport()).c_str());
     ++errors;
   }
-  std::string summary = "lfx: " + request.Source + ": " + Plural(errors, "error") + ", " +
-                        Plural(warnings, "warning");
+  std::string summary = "lfx: " + console::ShownName(request.Source) + ": " +
+                        Plural(errors, "error") + ", " + Plural(warnings, "warning");
   if (code == 0) {
-    summary += "; wrote " + request.Database + " and " + request.Index;
+    summary += "; wrote " + console::ShownName(request.Database) + " and " +
+               console::ShownName(request.Index);
   } else {
     summary += "; compilation aborted with exit code " + std::to_string(code);
   }

@@ -58,11 +58,6 @@ struct PosixCommandLine {
 PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
                                       const std::vector<PosixOption>& table);
 
-// `path` with the extension of its last component (from its last ".", not
-// a leading one) replaced by `extension`, or `extension` appended when it
-// has none: docs/help.txt and ".HYP" give docs/help.HYP.
-std::string WithExtension(std::string_view path, std::string_view extension);
-
 // The directory part of a path including its last "/" (empty for a name in
 // the current directory): docs/help.txt gives docs/.
 std::string DirectoryOf(std::string_view path);
@@ -86,5 +81,11 @@ std::string LongNameError(std::initializer_list<const std::string*> names);
 
 // The program's own file: what /proc/self/exe names, else argv[0].
 std::string ExecutablePath(const char* argv0);
+
+// A file name as a message shows it: its bytes as they are, but each
+// control character (codes 0 to 31 and 127) escaped as in C (\t, \n, \r,
+// else \x1B), so that a name cannot move the cursor, change colours or
+// break a message into lines on the terminal reading it.
+std::string ShownName(std::string_view name);
 
 }  // namespace lf::console

@@ -253,13 +253,13 @@ TEST_F(LfxPosixRunTest, SourceMessagesInTheFormEditorsRead) {
   EXPECT_EQ(Run({"help.txt"}), 3);
   EXPECT_EQ(err_,
             "lfx: configuration: the built-in defaults (no LFX.CFG found)\n"
-            "help.txt:4: warning: Above line contains unbalanced \"\\\" -- all buttons ignored.\n"
+            "help.txt:4:5: warning: Above line contains unbalanced \"\\\" -- all buttons ignored.\n"
             "    4 | Odd \\ mark\n"
-            "help.txt:1: warning: Frame (Welcome, line 1) never referenced.\n"
+            "help.txt:1:2: warning: Frame (Welcome, line 1) never referenced.\n"
             "    1 | :Welcome\n"
-            "help.txt:5: warning: Frame (Lonely, line 5) never referenced.\n"
+            "help.txt:5:2: warning: Frame (Lonely, line 5) never referenced.\n"
             "    5 | :Lonely\n"
-            "help.txt:2: error: FATAL: frame (Nowhere) referenced in line 2 never defined.\n"
+            "help.txt:2:6: error: FATAL: frame (Nowhere) referenced in line 2 never defined.\n"
             "    2 | See \\Nowhere\\ and \\Topics\\\n"
             "lfx: help.txt: 1 error, 3 warnings; compilation aborted with exit code 3\n");
 }
