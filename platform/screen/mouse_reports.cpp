@@ -26,6 +26,12 @@ void MouseReports::Arrive(const MouseReport& report) {
   arrived_.push_back(report);
 }
 
+MouseReport MouseReports::Latest() const {
+  MouseReport latest = arrived_.empty() ? shown_ : arrived_.back();
+  latest.wheel = 0;
+  return latest;
+}
+
 MouseReport MouseReports::Read() {
   MouseReport seen = shown_;
   // Reports that keep the buttons move the pointer and turn the wheel.

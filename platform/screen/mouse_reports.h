@@ -1,9 +1,9 @@
 // The mouse reports that have arrived, handed to the program one read at a
-// time.
+// time: the one folding every backend's mouse goes through.
 //
 // A DOS program reads the mouse's state when it likes (the driver's "get
 // position and button status"), but a terminal sends each change as it
-// happens, and over a slow line a click, its press and its release, comes
+// happens (a browser too), and over a slow line a click, its press and its release, comes
 // in one piece, as does a click of both buttons.  Read hands the reports on
 // so that every press is seen once, in order:
 // - a read goes no further than the next change of the buttons, so a press
@@ -25,6 +25,10 @@ class MouseReports {
  public:
   // One report as it arrived; its wheel is the steps it turned.
   void Arrive(const MouseReport& report);
+  // True when reports have arrived that no read has taken.
+  bool Waiting() const { return !arrived_.empty(); }
+  // The buttons and the pointer as the last report to arrive left them.
+  MouseReport Latest() const;
   // The state the next read sees, with the steps turned since the last.
   MouseReport Read();
   // Takes what has arrived as already read: the buttons and the pointer as

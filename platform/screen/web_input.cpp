@@ -99,14 +99,14 @@ void WebInput::Pointer(int col, int row, std::uint16_t buttons) {
   report.x = static_cast<std::uint16_t>(std::clamp(col, 0, kScreenCols - 1) * 8);
   report.y = static_cast<std::uint16_t>(std::clamp(row, 0, kScreenRows - 1) * 8);
   report.buttons = buttons & 7;
-  events_.push_back(report);
+  mouse_.Arrive(report);
 }
 
 void WebInput::Wheel(int steps) {
-  MouseReport report = events_.empty() ? mouse_ : events_.back();
+  MouseReport report = mouse_.Latest();
   report.wheel =
       static_cast<std::int16_t>(std::clamp(steps, -SHRT_MAX, static_cast<int>(SHRT_MAX)));
-  events_.push_back(report);
+  mouse_.Arrive(report);
 }
 
 std::uint8_t WebInput::PopKey() {
@@ -114,27 +114,6 @@ std::uint8_t WebInput::PopKey() {
   std::uint8_t key = keys_.front();
   keys_.pop_front();
   return key;
-}
-
-bool WebInput::ButtonsHeld() const {
-  return (events_.empty() ? mouse_ : events_.back()).buttons != 0;
-}
-
-MouseReport WebInput::Mouse() {
-  int wheel = 0;
-  while (!events_.empty()) {
-    const MouseReport next = events_.front();
-    events_.pop_front();
-    const bool buttons_changed = next.buttons != mouse_.buttons;
-    wheel += next.wheel;
-    mouse_ = next;
-    if (buttons_changed) break;
-  }
-  mouse_.wheel =
-      static_cast<std::int16_t>(std::clamp(wheel, -SHRT_MAX, static_cast<int>(SHRT_MAX)));
-  MouseReport report = mouse_;
-  mouse_.wheel = 0;
-  return report;
 }
 
 }  // namespace lf::platform

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/screen/backend.h"
+#include "platform/screen/mouse_reports.h"
 
 namespace lf::platform {
 
@@ -34,20 +35,17 @@ class WebInput {
   bool HasKey() const { return !keys_.empty(); }
   std::uint8_t PopKey();
   // Pointer or wheel reports that Mouse has not taken yet.
-  bool MouseWaiting() const { return !events_.empty(); }
+  bool MouseWaiting() const { return mouse_.Waiting(); }
   // A button held: the program repeats its command while it is, so a wait
   // for input must not outlast its timeout.
-  bool ButtonsHeld() const;
-  // The mouse state after what has arrived, but no further than the first
-  // button change: a click whose press and release both wait is seen
-  // pressed by this read and released by the next.  The wheel's steps are
-  // those of the reports taken, reported once.
-  MouseReport Mouse();
+  bool ButtonsHeld() const { return mouse_.Latest().buttons != 0; }
+  // The mouse state after what has arrived, read as a terminal's reports
+  // are (mouse_reports.h): every press once, in order, both buttons as both.
+  MouseReport Mouse() { return mouse_.Read(); }
 
  private:
   std::deque<std::uint8_t> keys_;
-  std::deque<MouseReport> events_;  // each a whole state; wheel as steps
-  MouseReport mouse_;
+  MouseReports mouse_;
 };
 
 }  // namespace lf::platform
