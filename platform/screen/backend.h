@@ -45,6 +45,13 @@ class ConsoleBackend {
   // The next key byte (after KeyReady answered true).  Extended keys arrive
   // as 0 followed by the PC scan code.
   virtual std::uint8_t NextKeyByte() = 0;
+  // Waits until input comes (a key, a mouse report), for a program that has
+  // asked the keyboard and the mouse and found nothing to do, so that it
+  // sleeps instead of asking again and again.  Answers at once when the
+  // program took mouse reports since it last waited: it may not yet have
+  // acted on all of them.  A backend whose key test waits by itself does
+  // nothing here.
+  virtual void AwaitInput() {}
   virtual void Sleep(int ms) = 0;
   // The mouse, as the DOS driver interface sees it.
   virtual bool MouseAvailable() = 0;

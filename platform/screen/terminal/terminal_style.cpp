@@ -1,11 +1,8 @@
-// How the cells look on a terminal: colours and styles for an attribute,
-// the last screen as text, the cursor's visibility, the too-small message.
-// Pure functions, so they are tested without a terminal.
-#include "platform/screen/terminal/terminal_style.h"
-
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
+#include "platform/screen/terminal/terminal_style.h"
+
 #include <ncursesw/curses.h>
 
 #include <algorithm>

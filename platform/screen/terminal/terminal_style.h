@@ -1,5 +1,6 @@
-// How the terminal backend draws a cell: the attribute byte as curses
-// colours and video attributes, and the last screen as text.
+// How the cells look on a terminal: the colours and styles of an
+// attribute, the last screen as text, the cursor's visibility, the
+// too-small message.  Pure functions, so they are tested without a terminal.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ struct CellStyle {
   bool bold = false;
   bool reverse = false;
   bool underline = false;
+  bool operator==(const CellStyle&) const = default;
 };
 CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth);
 // The style of a cell: its attribute's, except that a blank or a
@@ -35,15 +37,11 @@ CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth);
 CellStyle StyleForCell(std::uint8_t code, std::uint8_t attr, ColorDepth depth);
 
 // The curses video attributes of a cell in this style: A_BOLD, A_REVERSE and
-// A_UNDERLINE as the style says, and always A_PROTECT.  Curses erases a run
-// of blanks (to the end of the row, the screen, or a count) instead of
-// writing it whenever the terminal's description claims it erases in the
-// current background; a terminal that does not (tmux among them, under
-// TERM=xterm-256color) shows its own default background there: a patchwork
-// on a light theme.  A protected blank is never erased, so every cell is
-// written in its own colours.  The terminals we meet have no protected mode,
-// so the attribute sends nothing; given to every cell, it never has to be
-// switched off between a blank and a glyph either.
+// A_UNDERLINE as the style says, and always A_PROTECT, for a screen drawn
+// through curses, which erases a run of blanks (to the end of a row, say)
+// that is not protected even where the terminal shows its own default
+// background there.  The terminal backend paints without curses' screen
+// (terminal_painter.h), and writes every row's last cell itself.
 unsigned CellAttributes(const CellStyle& style);
 
 // The first `rows` rows of the cells as text for a terminal: lines of UTF-8
