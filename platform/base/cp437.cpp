@@ -143,32 +143,32 @@ void Utf8Check::Feed(std::string_view bytes) {
   }
 }
 
-namespace {
-
-// The character at bytes[i] and the bytes it takes.  The text was checked
-// as a whole when the file was opened; should it have changed since, a byte
-// that starts no complete sequence is a character of its own that CP437
-// has no code for.
-std::size_t DecodeUtf8(std::string_view bytes, std::size_t i, char32_t& ch) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  unsigned char lead = byte(i);
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || i + length > bytes.size()) {
-    ch = 0xFFFD;
-    return 1;
-  }
-  ch = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ch = 0xFFFD;
-      return 1;
-    }
-    ch = (ch << 6) | (byte(i + k) & 0x3F);
-  }
-  return length;
+int Utf8SequenceLength(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
 }
 
-}  // namespace
+std::size_t DecodeUtf8(std::string_view bytes, std::size_t i, char32_t& ch) {
+  static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (i >= bytes.size()) return 0;
+  const auto lead = static_cast<std::uint8_t>(bytes[i]);
+  const int length = Utf8SequenceLength(lead);
+  if (length == 0 || i + length > bytes.size()) return 0;
+  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    const auto next = static_cast<std::uint8_t>(bytes[i + k]);
+    if (!IsUtf8Continuation(next)) return 0;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < kShortest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  ch = value;
+  return static_cast<std::size_t>(length);
+}
 
 String DecodeTextLine(std::string_view bytes, bool utf8, bool expand_tabs,
                       std::vector<UnmappedChar>* unmapped) {
@@ -187,8 +187,12 @@ String DecodeTextLine(std::string_view bytes, bool utf8, bool expand_tabs,
       out[n++] = static_cast<char>(c);
       ++i;
     } else {
-      char32_t ch = 0;
-      i += DecodeUtf8(bytes, i, ch);
+      // The text was checked as a whole when the file was opened; should it
+      // have changed since, a byte that starts no valid sequence is a
+      // character of its own that CP437 has no code for.
+      char32_t ch = 0xFFFD;
+      const std::size_t length = DecodeUtf8(bytes, i, ch);
+      i += length == 0 ? 1 : length;
       int code = UnicodeToCp437(ch);
       if (code < 0) {
         if (unmapped != nullptr) unmapped->push_back({ch, static_cast<int>(n) + 1});
@@ -205,7 +209,7 @@ std::size_t CharacterBytes(std::string_view bytes, bool utf8, std::size_t n) {
   std::size_t characters = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     // Every byte but a continuation byte starts a character.
-    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80 && characters++ == n) return i;
+    if (!IsUtf8Continuation(static_cast<std::uint8_t>(bytes[i])) && characters++ == n) return i;
   }
   return bytes.size();
 }

@@ -25,6 +25,19 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // ASCII maps to itself.
 int UnicodeToCp437(char32_t ch);
 
+// UTF-8, decoded in one place for the text files, the terminal's keys and
+// the browser's.  The bytes of the sequence a lead byte starts (1 for
+// ASCII), 0 for a byte that starts none (a continuation byte, C0, C1, F5 and
+// up).
+int Utf8SequenceLength(std::uint8_t lead);
+inline bool IsUtf8Continuation(std::uint8_t byte) {
+  return (byte & 0xC0) == 0x80;
+}
+// The character of the UTF-8 sequence at bytes[i] and the bytes it takes, or
+// 0 when no valid sequence starts there (cut short, an overlong form, a
+// surrogate, past U+10FFFF).
+std::size_t DecodeUtf8(std::string_view bytes, std::size_t i, char32_t& ch);
+
 // The reading rule for an author's text file: it reads as UTF-8 when the
 // whole text is valid UTF-8 and holds at least one multi-byte sequence;
 // any other text reads as CP437 bytes.  The text is fed a piece at a time

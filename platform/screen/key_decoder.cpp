@@ -162,23 +162,23 @@ void KeyDecoder::Feed(std::uint8_t byte, std::int64_t now_ms) {
       Ground(byte);
       return;
 
-    case State::kUtf8:
-      if ((byte & 0xC0) != 0x80) {
+    case State::kUtf8: {
+      if (!IsUtf8Continuation(byte)) {
         state_ = State::kGround;  // the character was cut: drop it
         Ground(byte);
         return;
       }
-      utf8_value_ = (utf8_value_ << 6) | (byte & 0x3F);
-      if (--utf8_needed_ == 0) {
-        state_ = State::kGround;
-        bool valid = utf8_value_ >= utf8_min_ && utf8_value_ <= 0x10FFFF &&
-                     !(utf8_value_ >= 0xD800 && utf8_value_ <= 0xDFFF);
-        int code = valid ? UnicodeToCp437(utf8_value_) : -1;
-        // Characters CP437 lacks are ignored; a 0 would read as an
-        // extended key's first byte.
-        if (code > 0) Key(static_cast<std::uint8_t>(code));
-      }
+      utf8_ += static_cast<char>(byte);
+      if (std::ssize(utf8_) < Utf8SequenceLength(static_cast<std::uint8_t>(utf8_[0]))) return;
+      state_ = State::kGround;
+      char32_t ch = 0;
+      const int code = DecodeUtf8(utf8_, 0, ch) != 0 ? UnicodeToCp437(ch) : -1;
+      // Characters CP437 lacks, and sequences that are no character
+      // (overlong, surrogates), are ignored; a 0 would read as an extended
+      // key's first byte.
+      if (code > 0) Key(static_cast<std::uint8_t>(code));
       return;
+    }
 
     case State::kEscape:
       if (byte == '[') {
@@ -257,21 +257,9 @@ void KeyDecoder::Ground(std::uint8_t byte) {
     Key(8);  // most terminals send DEL for Backspace
   } else if (byte < 0x80) {
     Key(byte);
-  } else if (byte >= 0xC2 && byte <= 0xDF) {
+  } else if (Utf8SequenceLength(byte) > 1) {
     state_ = State::kUtf8;
-    utf8_value_ = byte & 0x1F;
-    utf8_needed_ = 1;
-    utf8_min_ = 0x80;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    state_ = State::kUtf8;
-    utf8_value_ = byte & 0x0F;
-    utf8_needed_ = 2;
-    utf8_min_ = 0x800;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    state_ = State::kUtf8;
-    utf8_value_ = byte & 0x07;
-    utf8_needed_ = 3;
-    utf8_min_ = 0x10000;
+    utf8_.assign(1, static_cast<char>(byte));
   }
   // Anything else (a stray continuation byte, 0xC0, 0xC1, 0xF5 and up) is
   // no character: ignored.

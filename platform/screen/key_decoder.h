@@ -95,9 +95,7 @@ class KeyDecoder {
   State state_ = State::kGround;
   std::string sequence_;  // parameter bytes of a CSI, or X10's three bytes
   bool sequence_overlong_ = false;
-  char32_t utf8_value_ = 0;
-  int utf8_needed_ = 0;
-  char32_t utf8_min_ = 0;
+  std::string utf8_;  // the bytes of a UTF-8 character so far
   std::int64_t last_byte_ms_ = 0;
   MouseReport mouse_;
   std::deque<DecodedInput> out_;

@@ -50,22 +50,9 @@ constexpr NamedKey kNamedKeys[] = {
 // The one character a key name holds (UTF-8), or -1 when it holds more
 // (a named key such as "Shift") or is not UTF-8.
 long SingleCharacter(std::string_view key) {
-  if (key.empty()) return -1;
-  const auto lead = static_cast<unsigned char>(key[0]);
-  std::size_t length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
-  if (length == 0 || key.size() != length) return -1;
-  if (length == 1) return lead;
-  long ch = lead & (0x3F >> (length - 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(key[i]);
-    if ((next & 0xC0) != 0x80) return -1;
-    ch = (ch << 6) | (next & 0x3F);
-  }
-  return ch;
+  char32_t ch = 0;
+  if (key.empty() || DecodeUtf8(key, 0, ch) != key.size()) return -1;
+  return static_cast<long>(ch);
 }
 
 }  // namespace
