@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <utility>
 
+#include "platform/base/clock.h"
 #include "platform/base/cp437.h"
 #include "platform/base/halt.h"
 
@@ -100,10 +100,7 @@ std::uint8_t LineBackend::NextKeyByte() {
 }
 
 void LineBackend::Sleep(int ms) {
-  if (ms <= 0) return;
-  timespec left = {ms / 1000, (ms % 1000) * 1000000L};
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  SleepMs(ms);
 }
 
 void LineBackend::Shutdown() {

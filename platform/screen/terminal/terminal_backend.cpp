@@ -13,9 +13,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <deque>
 
+#include "platform/base/clock.h"
 #include "platform/base/halt.h"
 #include "platform/screen/key_decoder.h"
 #include "platform/screen/mouse_reports.h"
@@ -34,12 +34,6 @@ constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1000l";
 
 // How long a wait lasts: without a limit.
 constexpr int kForever = -1;
-
-std::int64_t NowMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 void WriteAll(std::string_view text) {
   while (!text.empty()) {
@@ -284,17 +278,17 @@ bool TerminalBackend::ReadInput(int timeout_ms) {
     std::raise(SIGHUP);
     return false;
   }
-  const std::int64_t now = NowMs();
+  const std::int64_t now = MonotonicMs();
   for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], now);
   return true;
 }
 
 void TerminalBackend::Pump(int timeout_ms, bool stop_at_mouse) {
-  const std::int64_t deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
+  const std::int64_t deadline = timeout_ms < 0 ? -1 : MonotonicMs() + timeout_ms;
   for (;;) {
     CheckInterrupt();
     if (!keys_.empty()) return;
-    std::int64_t now = NowMs();
+    std::int64_t now = MonotonicMs();
     int wait =
         deadline < 0 ? kForever : static_cast<int>(std::max<std::int64_t>(deadline - now, 0));
     // An unfinished sequence is settled once its next byte is overdue.
@@ -302,7 +296,7 @@ void TerminalBackend::Pump(int timeout_ms, bool stop_at_mouse) {
     if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
 
     const bool came = ReadInput(wait);
-    now = NowMs();
+    now = MonotonicMs();
     if (!came) decoder_.Expire(now);
     const bool mouse_seen = TakeDecoded();
     CheckInterrupt();
@@ -340,11 +334,7 @@ void TerminalBackend::AwaitInput() {
 void TerminalBackend::Sleep(int ms) {
   // Input that comes meanwhile waits in the terminal; the next key test or
   // mouse read takes it.
-  if (ms > 0) {
-    timespec left = {ms / 1000, (ms % 1000) * 1000000L};
-    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
-  }
+  SleepMs(ms);
   CheckInterrupt();
 }
 
@@ -370,7 +360,7 @@ MouseReport TerminalBackend::Mouse() {
   // once is seen pressed by this read and released by the next.
   while (ReadInput(0)) {
   }
-  decoder_.Expire(NowMs());
+  decoder_.Expire(MonotonicMs());
   TakeDecoded();
   if (mouse_.Unread()) news_ = true;
   return mouse_.Read();
@@ -390,14 +380,14 @@ bool TerminalBackend::WaitForSize() {
       drawn_rows = rows_;
     }
     // A lone Esc is settled here, not later.
-    const bool came = ReadInput(decoder_.MsUntilDeadline(NowMs()));
-    if (!came) decoder_.Expire(NowMs());
+    const bool came = ReadInput(decoder_.MsUntilDeadline(MonotonicMs()));
+    if (!came) decoder_.Expire(MonotonicMs());
     DropKeys();
   }
   waiting_for_size_ = false;
   // An Esc (or a sequence) typed just before the terminal grew would be
   // settled after the message is gone: it was typed at the message too.
-  decoder_.Expire(NowMs() + kEscapeDelayMs);
+  decoder_.Expire(MonotonicMs() + kEscapeDelayMs);
   DropKeys();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/cp437.h"
+#include "platform/screen/row_diff.h"
 #include "platform/screen/video.h"
 
 namespace lf::platform {
@@ -181,7 +182,7 @@ void TerminalPainter::BottomRightCell(const std::uint8_t* cells, std::string& ou
 
 void TerminalPainter::Paint(const std::uint8_t* shown, const std::uint8_t* video,
                             std::string& out) {
-  for (int row = 0; row < kScreenRows; ++row) {
+  ForEachChangedRow(shown, video, [&](int row) {
     const std::uint8_t* now = video + row * kRowStride;
     const std::uint8_t* was = shown != nullptr ? shown + row * kRowStride : nullptr;
     auto same = [&](int col) {
@@ -216,7 +217,7 @@ void TerminalPainter::Paint(const std::uint8_t* shown, const std::uint8_t* video
       }
       ++col;
     }
-  }
+  });
 }
 
 }  // namespace lf::platform

@@ -85,8 +85,7 @@ std::string WhyTerminalCannotDraw(const char* term) {
   const std::string type = "the terminal type \"" + name + "\"";
   int found = 0;
   if (setupterm(term, STDOUT_FILENO, &found) != OK) return type + " is not known here";
-  const char* cup = tigetstr("cup");
-  const bool addressing = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup != 0;
+  const bool addressing = !Capability("cup").empty();
   del_curterm(cur_term);
   if (!addressing) return type + " has no cursor addressing";
   return {};

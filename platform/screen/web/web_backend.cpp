@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/cp437.h"
+#include "platform/screen/row_diff.h"
 #include "platform/screen/video.h"
 #include "platform/screen/web_input.h"
 
@@ -66,14 +67,11 @@ class WebBackend : public ConsoleBackend {
 
 void WebBackend::Present(const std::uint8_t* video, int cursor_col, int cursor_row,
                          CursorScanLines shape) {
-  for (int row = 0; row < kScreenRows; ++row) {
-    const std::uint8_t* src = video + row * kRowStride;
-    std::uint8_t* dst = shown_ + row * kRowStride;
-    if (!shown_valid_ || std::memcmp(src, dst, kRowStride) != 0) {
-      std::memcpy(dst, src, kRowStride);
-      PageDrawRow(row, dst, kRowStride);
-    }
-  }
+  ForEachChangedRow(shown_valid_ ? shown_ : nullptr, video, [&](int row) {
+    std::uint8_t* cells = shown_ + row * kRowStride;
+    std::memcpy(cells, video + row * kRowStride, kRowStride);
+    PageDrawRow(row, cells, kRowStride);
+  });
   shown_valid_ = true;
   if (cursor_col != cursor_col_ || cursor_row != cursor_row_ || shape.start != shape_.start ||
       shape.end != shape_.end) {
