@@ -102,7 +102,10 @@ int Compile(const CompilerOptions* settled) {
   } else {
     AskUser([&] { GetOptions(options); });
   }
-  RefuseSameFiles(options);
+  // A source that is not there ends the run as not found, below, whatever
+  // the other names are: nothing is created before that test, so no clash
+  // can harm a file, and a missing source is the problem worth naming.
+  if (FileExists(options.SourceName)) RefuseSameFiles(options);
   if (settled == nullptr && !(options.BatchChoice == "N")) {
     AskUser([&] { CreateBatchFile(options); });
   }

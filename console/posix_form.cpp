@@ -33,10 +33,11 @@ std::size_t FindLong(const std::vector<PosixOption>& table, std::string_view nam
 }  // namespace
 
 bool ChoosesPosixForm(const std::vector<std::string>& words) {
-  for (const std::string& word : words) {
-    if (word.empty() || word[0] != '/' || NamesExistingFile(word)) return true;
-  }
-  return false;
+  // The first word alone decides: after a DOS first word the whole tail is
+  // the DOS grammar's, blanks after a switch letter and bare words included.
+  if (words.empty()) return false;
+  const std::string& first = words.front();
+  return first.empty() || first[0] != '/' || NamesExistingFile(first);
 }
 
 PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
@@ -136,9 +137,9 @@ std::string MixedFormError(const std::vector<std::string>& operands, std::string
     if (word.size() != 2 || word[0] != '/' || NamesExistingFile(word)) continue;
     char letter = word[1] >= 'a' && word[1] <= 'z' ? static_cast<char>(word[1] - 32) : word[1];
     if (letters.find(letter) == std::string_view::npos) continue;
-    return "'" + word + " " + operands[i + 1] + "' mixes the two forms: the DOS form takes its " +
-           "value right after the letter (" + word + operands[i + 1] + "), the POSIX form " +
-           "takes no switches";
+    return "'" + word + " " + operands[i + 1] + "' mixes the two forms: the POSIX form takes " +
+           "no switches, and a DOS command line begins with its first switch (" + word +
+           operands[i + 1] + ")";
   }
   return "";
 }
