@@ -119,8 +119,8 @@ void GetOptions(CompilerOptions& Options) {
   }
 }
 
-platform::PString<67> OpenName(std::string_view Name) {
-  return platform::PString<67>(Name);
+platform::FileName OpenName(std::string_view Name) {
+  return platform::FileName(Name);
 }
 
 bool FileExists(const platform::PString<80>& Name) {

@@ -9,6 +9,7 @@
 #include "console/strings.h"
 #include "format/nearest_tags.h"
 #include "platform/base/heap.h"
+#include "platform/base/tag.h"
 
 namespace lf::compiler {
 
@@ -26,7 +27,7 @@ struct ParserState {
   FrameTable fallback;            // used only when no pass is running
   FrameTable* table = &fallback;  // the table CheckSource fills
   FrameCounters counters;
-  platform::PString<35> current_tag;  // CurrentTag
+  platform::Tag current_tag;  // CurrentTag
   // How the frame being read was entered: in its FrameTable slot, not at all
   // (a duplicate tag, already reported), or as an unnamed section.
   enum { kEntered, kRejected, kUnnamed } current_kind = kEntered;
@@ -126,15 +127,15 @@ void EndFrame() {
 
 }  // namespace
 
-platform::PString<35> DefinitionTag(std::string_view line) {
+platform::Tag DefinitionTag(std::string_view line) {
   return console::Trim(console::StrBefore(console::StrAfter(line, ":"), ":"));
 }
 
-platform::PString<35> ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
-                                          std::uint8_t& border_style) {
+platform::Tag ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
+                                  std::uint8_t& border_style) {
   platform::String tag = console::Trim(console::StrBefore(console::StrAfter(line, ":"), ":"));
-  if (tag.size() > static_cast<std::size_t>(format::kMaxTagLength)) {
-    ReportTagTooLong(TagColumn(line) + format::kMaxTagLength);
+  if (tag.size() > static_cast<std::size_t>(platform::kMaxTagLength)) {
+    ReportTagTooLong(TagColumn(line) + platform::kMaxTagLength);
   }
 
   platform::String after_tag = console::StrAfter(line, ":");
@@ -200,7 +201,7 @@ int ScanTextLine(std::string_view line) {
     std::size_t start = ++i;
     while (i < n && line[i] != '\\') ++i;
     std::string_view button = line.substr(start, i - start);
-    if (button.size() > static_cast<std::size_t>(format::kMaxTagLength)) {
+    if (button.size() > static_cast<std::size_t>(platform::kMaxTagLength)) {
       ReportButtonTooLong(static_cast<int>(start) + 1);
       break;
     }
@@ -322,7 +323,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   if (kind == lkDefinition) {
     format::WindowColors colors = default_colors;
     std::uint8_t border = default_border;
-    platform::PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
+    platform::Tag tag = ParseDefinitionLine(SourceLine, colors, border);
     first = NewEntry(tag);
     first->Colors = colors;
     first->BorderStyle = border;
@@ -357,7 +358,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
       EndFrame();
       format::WindowColors colors = default_colors;
       std::uint8_t border = default_border;
-      platform::PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
+      platform::Tag tag = ParseDefinitionLine(SourceLine, colors, border);
       if (!tag.empty()) {
         DefineFrame(tag, state.next_record, colors, border, TagColumn(SourceLine));
         // A button reaches its frame by a 16-bit record number.

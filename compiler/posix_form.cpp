@@ -225,12 +225,12 @@ ConfigurationChoice FindConfiguration(const std::string& source, const std::stri
   for (const ConfigurationChoice& candidate : candidates) {
     if (candidate.Name.empty() || !platform::ReadableFileExists(candidate.Name)) continue;
     // A longer name would be cut when the file is opened: another file.
-    if (candidate.Name.size() <= console::kFileNameLength) return candidate;
+    if (candidate.Name.size() <= platform::kFileNameLength) return candidate;
     if (too_long.empty()) too_long = candidate.Name;
   }
   if (!too_long.empty()) {
     return {"", "the built-in defaults (" + too_long + " has a name over " +
-                    std::to_string(console::kFileNameLength) + " characters)"};
+                    std::to_string(platform::kFileNameLength) + " characters)"};
   }
   return {"", "the built-in defaults (no LFX.CFG found)"};
 }

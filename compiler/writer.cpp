@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "compiler/diagnostics.h"
+#include "platform/base/tag.h"
 
 namespace lf::compiler {
 
@@ -167,7 +168,7 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
     if (kind == lkDefinition) {
       if (state.buttons.Count > 0) WriteButtonRecords(database);
       frame_line = 0;
-      platform::PString<35> tag = DefinitionTag(SourceLine);
+      platform::Tag tag = DefinitionTag(SourceLine);
       if (tag.empty()) {
         WriteUnnamedHeader(table, unnamed++, database);
       } else {
@@ -184,10 +185,6 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
     kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
   }
   if (state.buttons.Count > 0) WriteButtonRecords(database);
-}
-
-const ButtonList& CurrentButtons() {
-  return state.buttons;
 }
 
 bool PassesDisagreed() {

@@ -55,9 +55,6 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
 // odd last one) and empties it.
 void WriteButtonRecords(format::DatabaseFile& database);
 
-// The buttons collected for the frame being written.
-const ButtonList& CurrentButtons();
-
 // True when this pass met a frame pass 1 did not give it (a tag without a
 // slot, a section without a tag beyond those counted), whose header it left
 // out or wrote empty: it read another source than pass 1 checked, or the

@@ -6,6 +6,7 @@
 #include "console/strings.h"
 #include "platform/base/halt.h"
 #include "platform/base/heap.h"
+#include "platform/base/tag.h"
 #include "platform/dos/dos_names.h"
 
 namespace lf::viewer {
@@ -73,7 +74,7 @@ IndexNode* LoadIndex(format::IndexFile& index) {
   auto read_entry = [&index, &number](IndexNode* node) {
     std::uint8_t raw[format::kIndexRecordSize];
     index.Read(raw);
-    if (raw[offsetof(format::IndexRecord, Tag)] > format::kMaxTagLength) {
+    if (raw[offsetof(format::IndexRecord, Tag)] > platform::kMaxTagLength) {
       DamagedFile(index.Name(), "damaged index",
                   "index record " + Num(number) + " holds a tag of length " +
                       Num(raw[offsetof(format::IndexRecord, Tag)]));
@@ -140,7 +141,7 @@ format::FrameHeader ReadFrameHeader(format::DatabaseFile& database, std::uint16_
     DamagedFile(database.Name(), "damaged database", at + what);
   };
 
-  if (raw[offsetof(format::FrameHeader, Tag)] > format::kMaxTagLength)
+  if (raw[offsetof(format::FrameHeader, Tag)] > platform::kMaxTagLength)
     damaged("a tag of length " + Num(raw[offsetof(format::FrameHeader, Tag)]));
   format::FrameHeader header;
   std::memcpy(&header, raw, sizeof header);
@@ -205,7 +206,7 @@ void ReadFrameRecords(format::DatabaseFile& database, std::uint16_t record,
   for (int j = 0; j < header.ButtonCount; ++j) {
     const int i = header.LineCount + j / 2;
     const std::uint8_t* raw = buffer[i] + (j % 2) * sizeof(format::ButtonEntry);
-    if (raw[kTargetLength] > format::kMaxTagLength)
+    if (raw[kTargetLength] > platform::kMaxTagLength)
       damaged(i, "a button text of length " + Num(raw[kTargetLength]));
     format::ButtonEntry entry;
     std::memcpy(&entry, raw, sizeof entry);

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/cursor.h"
+#include "platform/base/tag.h"
 #include "viewer/commands.h"
 #include "viewer/instructions.h"
 #include "viewer/lists.h"
@@ -129,7 +130,7 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
 
 int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
                      format::DatabaseFile& database, std::string_view first_frame) {
-  const platform::PString<35> name = first_frame;
+  const platform::Tag name = first_frame;
   WindowResult = 0;
   ViewerError = 0;
   const std::uint8_t caller_attr = console::TextAttr();

@@ -25,9 +25,6 @@ namespace lf::viewer {
 
 namespace {
 
-// File names are used up to this many characters when a file is opened.
-constexpr std::size_t kFileNameLength = 67;
-
 // Set by each of the three questions; reset by the main routine.
 bool prompted = false;
 
@@ -62,7 +59,7 @@ platform::String AskFileName(std::string_view what, std::string_view label,
 // the length a file name is used with.
 platform::String SettleFileName(const platform::PString<80>& given, platform::String (*ask)()) {
   platform::String name = given.empty() ? ask() : platform::String(given);
-  return platform::String(name.view().substr(0, kFileNameLength));
+  return platform::String(name.view().substr(0, platform::kFileNameLength));
 }
 
 [[noreturn]] void Terminate(std::string_view message, int code) {

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/strings.h"
+#include "platform/base/tag.h"
 #include "platform/screen/video.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
@@ -52,7 +53,7 @@ void DrawItem(const MenuItem& item, bool highlighted) {
 
 void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
   const platform::String req = console::UpperCase(requested);
-  const platform::PString<35> current_tag = window::WindowTag(Level);
+  const platform::Tag current_tag = window::WindowTag(Level);
   const platform::String cur = console::UpperCase(current_tag);
   const format::WindowColors& colors = HeldHeader.Colors;
 
@@ -93,7 +94,7 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
   // frames deeper down still find a place.
   int entries = 0;
   for (int k = Level - 1; k >= 2 && entries < kMaxEntries; --k) {
-    const platform::PString<35> tag = window::WindowTag(static_cast<std::uint8_t>(k));
+    const platform::Tag tag = window::WindowTag(static_cast<std::uint8_t>(k));
     const platform::String upper = console::UpperCase(tag);
     char marker;
     if (upper == cur.view()) {

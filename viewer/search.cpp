@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/base/tag.h"
+
 namespace lf::viewer {
 
 namespace {
@@ -110,9 +112,8 @@ std::size_t SharedBeginning(std::string_view a, std::string_view b) {
   return n;
 }
 
-platform::PString<format::kMaxTagLength> CompleteTag(
-    std::string_view typed, std::uint32_t count,
-    const std::function<std::string_view(std::uint32_t)>& tag) {
+platform::Tag CompleteTag(std::string_view typed, std::uint32_t count,
+                          const std::function<std::string_view(std::uint32_t)>& tag) {
   if (count == 0) return typed;
   const std::string_view first = tag(0);
   std::size_t shared = first.size();

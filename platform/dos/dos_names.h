@@ -13,11 +13,21 @@
 // DOS error number, and halts with that number as the exit code.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "platform/base/pstring.h"
+
 namespace lf::platform {
+
+// The longest file name the programs hand to the host (a DOS path name);
+// a longer one is cut to it, or refused where cutting would open another
+// file than the one named.
+inline constexpr std::size_t kFileNameLength = 67;
+// A file name as handed to the host.
+using FileName = PString<kFileNameLength>;
 
 // DOS error numbers used in run-time I/O error reports.
 enum : int {
@@ -43,7 +53,7 @@ std::string HostPath(std::string_view dos_name);
 std::string WithExtension(std::string_view path, std::string_view extension);
 
 // True when a regular file of that name can be opened for reading (false for
-// a directory).  The name is used as given; callers cut it to 67 characters.
+// a directory).  The name is used as given; callers cut it to kFileNameLength.
 bool ReadableFileExists(std::string_view dos_name);
 
 // The host path a file created under the DOS name is written at: the
