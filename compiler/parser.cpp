@@ -250,8 +250,9 @@ void ReferenceFrame(std::string_view tag, int column) {
     entry->RefColumn = static_cast<std::int16_t>(column);
     return;
   }
-  if (fits && FindInChain(state.pending, tag, key) != 0)
+  if (fits && FindInChain(state.pending, tag, key) != 0) {
     return;  // the first reference's line stays
+  }
   FrameEntry* entry = NewEntry(tag);
   entry->Referenced = true;
   entry->RefLine = LineNumber;
@@ -301,8 +302,9 @@ namespace {
 // became a "?".  Pass 2 reads the same lines and reports nothing.
 int ReadCheckedLine(platform::TextFile& source) {
   int kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
-  for (const platform::UnmappedChar& c : UnmappedInLine())
+  for (const platform::UnmappedChar& c : UnmappedInLine()) {
     ReportUnmappedChar(c.Char, LineNumber, c.Column);
+  }
   return kind;
 }
 

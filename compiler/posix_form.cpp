@@ -143,8 +143,9 @@ class PosixReport : public MessageSink {
   void Write(const ReportedMessage& message, const std::string& text) {
     std::fprintf(err_, "%s %s: %s\n", Place(message.Line, message.Column).c_str(),
                  message.Fatal ? "error" : "warning", platform::Cp437ToUtf8(message.Text).c_str());
-    if (!text.empty())
+    if (!text.empty()) {
       std::fprintf(err_, "%5d | %s\n", message.Line, platform::Cp437ToUtf8(text).c_str());
+    }
     for (const MessageNote& note : message.Notes) {
       std::fprintf(err_, "%s note: %s\n", Place(note.Line, note.Column).c_str(),
                    platform::Cp437ToUtf8(note.Text).c_str());

@@ -26,8 +26,10 @@ int ButtonAt(std::uint8_t level, int x, int y) {
   for (int j = 0; j < window::WindowItemCount(level); ++j) {
     const window::ButtonItem& item = items[j];
     const int start = left + item.Column;
-    if (y == top + item.Line - 1 && x >= start && x < start + static_cast<int>(item.Target.size()))
+    if (y == top + item.Line - 1 && x >= start &&
+        x < start + static_cast<int>(item.Target.size())) {
       return j;
+    }
   }
   return -1;
 }
@@ -54,8 +56,9 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
       const bool rows = PathList(Level)->Count > 0;
       if (!ListCommand(database, Level, buffer, command) &&
           !ReaderTool(ReaderActionOf(key, command), database, Level, buffer) &&
-          CommandSource != srcMouseWheel)
+          CommandSource != srcMouseWheel) {
         ShowInstructions(Level, rows);
+      }
       if (WindowResult > 0) return;
       continue;
     }

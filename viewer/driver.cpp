@@ -229,12 +229,14 @@ int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled) {
   }
 
   format::DatabaseFile database;
-  if (!platform::ReadableFileExists(database_name))
+  if (!platform::ReadableFileExists(database_name)) {
     TerminateNotFound("database", database_name, exitDatabaseMissing);
+  }
   database.OpenRead(database_name);
   format::IndexFile index;
-  if (!platform::ReadableFileExists(index_name))
+  if (!platform::ReadableFileExists(index_name)) {
     TerminateNotFound("index", index_name, exitIndexMissing);
+  }
   index.OpenRead(index_name);
   IndexNode* index_list = nullptr;
 

@@ -35,8 +35,9 @@ struct MenuItem {
 // case), compared without regard to letter case.
 bool RefersTo(std::uint8_t level, std::string_view requested) {
   const window::ButtonItem* items = window::WindowItems(level);
-  for (int j = 0; j < window::WindowItemCount(level); ++j)
+  for (int j = 0; j < window::WindowItemCount(level); ++j) {
     if (console::UpperCase(items[j].Target) == requested) return true;
+  }
   return false;
 }
 

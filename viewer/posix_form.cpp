@@ -115,8 +115,9 @@ int AnswerLfviewCommandLine(const PosixViewing& viewing, std::FILE* out, std::FI
 
 int AnswerMissingFrame(const PosixViewing& viewing, std::FILE* err) {
   if (viewing.Frame.empty() || !platform::ReadableFileExists(viewing.Database) ||
-      !platform::ReadableFileExists(viewing.Index))
+      !platform::ReadableFileExists(viewing.Index)) {
     return -1;
+  }
   std::vector<std::string> tags;
   if (!ReadIndexTags(viewing.Index, tags)) return -1;
   // Looked up as the display looks it up: cut to a tag's length, compared

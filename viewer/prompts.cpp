@@ -157,8 +157,9 @@ void DrawTags(const TagList& list, const GoTo& prompt) {
   console::TextBackground(colors.TextBack);
   for (int r = 0; r < prompt.rows; ++r) {
     std::string line;
-    if (prompt.top + r < prompt.count)
+    if (prompt.top + r < prompt.count) {
       line = list.tags[prompt.first + prompt.top + r]->Entry.Tag.str();
+    }
     line.resize(prompt.width, ' ');
     console::GotoXY(2, 3 + r);
     console::Write(line);
@@ -206,8 +207,9 @@ const IndexNode* RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, co
   prompt.rows = static_cast<int>(std::clamp<std::uint32_t>(list.count, 1, kTagRows));
   prompt.width = platform::kMaxTagLength + 1;
   if (!OpenReaderWindow(Level, prompt.width, prompt.rows + 2, beside, "Go to", kGoToFooter,
-                        kGoToName))
+                        kGoToName)) {
     return nullptr;
+  }
   Narrow(list, prompt);
   const std::uint8_t level = Level;
   for (;;) {
@@ -216,8 +218,9 @@ const IndexNode* RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, co
     std::uint8_t key, command;
     ReadPromptCommand(key, command);
     const IndexNode* chosen = nullptr;
-    if (command == cmdEnter && CommandSource == srcMouseButton)
+    if (command == cmdEnter && CommandSource == srcMouseButton) {
       chosen = TagAt(level, list, prompt, PointerColumn, PointerRow);
+    }
     const Edit edit = chosen != nullptr ? Edit::kTake : EditLine(prompt.text, key, command);
     if (edit == Edit::kCancel) break;
     if (edit == Edit::kChanged) Narrow(list, prompt);

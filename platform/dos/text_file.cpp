@@ -196,8 +196,9 @@ std::string_view TextFile::ReadRawLine() {
     const char* block = buffer_.data();
     std::size_t stop = NextControl(block, next_);  // at the latest the LF after the block
     while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
-    if (line.size() < kept_bytes)
+    if (line.size() < kept_bytes) {
       line.append(block + next_, std::min(stop - next_, kept_bytes - line.size()));
+    }
     next_ = stop;
     if (stop == end_) continue;  // the line goes on in the next block
     char c = block[next_++];

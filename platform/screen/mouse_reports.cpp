@@ -50,8 +50,9 @@ MouseReport MouseReports::Read() {
     std::uint16_t buttons = arrived_.front().buttons;
     if (seen.buttons == 0) {
       std::size_t end = 0;
-      while (end < arrived_.size() && arrived_[end].buttons != 0)
+      while (end < arrived_.size() && arrived_[end].buttons != 0) {
         buttons |= arrived_[end++].buttons;
+      }
       last = end - 1;
       for (std::size_t i = 0; i < end; ++i) {
         if (arrived_[i].buttons == buttons) {

@@ -44,8 +44,9 @@ LineRun RunOnLines(const std::string& tail, const std::string& input) {
   std::fflush(out);
   std::rewind(out);
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
     run.output.append(buffer, n);
+  }
   std::fclose(out);
   return run;
 }

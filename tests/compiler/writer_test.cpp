@@ -293,8 +293,9 @@ void ExpectSoundDatabase(const std::string& database_bytes, const std::string& i
     at += 1 + records;
   }
   ASSERT_EQ(index.size(), indexed.size());
-  for (std::size_t k = 0; k < index.size(); ++k)
+  for (std::size_t k = 0; k < index.size(); ++k) {
     EXPECT_EQ(index[k], IndexBytes(indexed[k].second, indexed[k].first));
+  }
   for (const Button& b : buttons) {
     ASSERT_TRUE(walk.frames.count(b.record)) << b.target;
     EXPECT_EQ(upper(walk.frames[b.record]), upper(b.target));

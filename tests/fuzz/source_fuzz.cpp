@@ -46,8 +46,9 @@ constexpr int kTableFullCode = 3;
 
 std::string Upper(std::string_view s) {
   std::string u(s);
-  for (char& c : u)
+  for (char& c : u) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return u;
 }
 

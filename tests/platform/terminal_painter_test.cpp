@@ -97,8 +97,9 @@ class Terminal {
         }
         break;
       case '@':
-        for (int col = kScreenCols - 1; col >= col_ + count; --col)
+        for (int col = kScreenCols - 1; col >= col_ + count; --col) {
           cells_[row_][col] = cells_[row_][col - count];
+        }
         for (int col = col_; col < col_ + count; ++col) cells_[row_][col] = Shown();
         break;
       case 'm':

@@ -199,8 +199,9 @@ void TerminalPainter::Paint(const std::uint8_t* shown, const std::uint8_t* video
         // The blanks alike from here, short of the row's last cell.
         int end = col + 1;
         while (end < kScreenCols - 1 && Erasable(now[end * 2], style) &&
-               StyleForCell(now[end * 2], now[end * 2 + 1], caps_.depth) == style)
+               StyleForCell(now[end * 2], now[end * 2 + 1], caps_.depth) == style) {
           ++end;
+        }
         if (end - col >= kShortestErase) {
           MoveCursor(row, col, out);
           SetRendition(style, out);

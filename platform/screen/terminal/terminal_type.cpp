@@ -80,8 +80,9 @@ std::string WhyTerminalCannotDraw(const char* term) {
   // The name as the message shows it: whatever TERM holds, nothing of it
   // reaches the terminal as a control.
   std::string name;
-  for (const char* c = term; *c != 0 && name.size() < 64; ++c)
+  for (const char* c = term; *c != 0 && name.size() < 64; ++c) {
     name += (*c >= 0x20 && *c < 0x7F) ? *c : '?';
+  }
   const std::string type = "the terminal type \"" + name + "\"";
   int found = 0;
   if (setupterm(term, STDOUT_FILENO, &found) != OK) return type + " is not known here";
