@@ -32,6 +32,12 @@ struct ParserState {
   FrameEntry current_unnamed{};  // the unnamed section being read
   std::int32_t next_record = 1;  // NextRecord
   bool too_large_reported = false;
+  // The characters that became "?": counted, the first kept with its line,
+  // so that one warning at the end names it and the count.
+  std::int32_t unmapped_count = 0;
+  platform::UnmappedChar first_unmapped{};
+  std::int32_t first_unmapped_line = 0;
+  platform::String first_unmapped_text;
 };
 ParserState state;
 
@@ -241,13 +247,33 @@ void FinalChecks() {
 
 namespace {
 
-// The next source line, with a warning for each character of it that
-// became a "?".  Pass 2 reads the same lines and reports nothing.
+// The next source line; the characters of it that became a "?" are
+// counted for the one warning ReportUnmapped gives.  Pass 2 reads the same
+// lines and reports nothing.
 int ReadCheckedLine(platform::TextFile& source) {
   int kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
-  for (const platform::UnmappedChar& c : UnmappedInLine())
-    ReportUnmappedChar(c.Char, LineNumber, c.Column);
+  const std::vector<platform::UnmappedChar>& unmapped = UnmappedInLine();
+  if (!unmapped.empty() && state.unmapped_count == 0) {
+    state.first_unmapped = unmapped.front();
+    state.first_unmapped_line = LineNumber;
+    state.first_unmapped_text = SourceLine;
+  }
+  state.unmapped_count += static_cast<std::int32_t>(unmapped.size());
   return kind;
+}
+
+// One warning for all the characters that became "?", shown with the line
+// of the first, as a warning for that one alone would be.
+void ReportUnmapped() {
+  if (state.unmapped_count == 0) return;
+  const std::int32_t line = LineNumber;
+  const platform::String text = SourceLine;
+  LineNumber = state.first_unmapped_line;
+  SourceLine = state.first_unmapped_text;
+  ReportUnmappedChar(state.first_unmapped.Char, LineNumber, state.first_unmapped.Column,
+                     state.unmapped_count);
+  LineNumber = line;
+  SourceLine = text;
 }
 
 }  // namespace
@@ -327,6 +353,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
     kind = ReadCheckedLine(source);
   }
   EndFrame();
+  ReportUnmapped();
   FinalChecks();
 }
 
@@ -340,6 +367,10 @@ void ResetParser() {
   state.current_unnamed = FrameEntry{};
   state.next_record = 1;
   state.too_large_reported = false;
+  state.unmapped_count = 0;
+  state.first_unmapped = {};
+  state.first_unmapped_line = 0;
+  state.first_unmapped_text = "";
 }
 
 const PendingTable& Pending() {
