@@ -211,6 +211,12 @@ int RunPasses(platform::TextFile& source, bool listing, const format::WindowColo
   // checked: a source changed in between would give a database that does
   // not match its own record numbers.
   platform::TextDigest checked = source.ReadSoFar();
+  // A button that shows another text than its tag is unknown to viewers
+  // before 1.3: record 0, written before pass 1, says so now.
+  if (NamedButtonsSeen()) {
+    database.Seek(0);
+    WriteDatabaseHeader(database, colors, border_style, format::kNamedButtonVersion);
+  }
   WriteDatabase(table, source, database, index);
   if (!(source.ReadSoFar() == checked)) return kExitSourceChanged;
   // The same bytes give the same frames: the passes disagree only through
