@@ -94,7 +94,7 @@ void AskUser(Dialog dialog) {
 
 // One compilation.  Without settled options they come from the command
 // tail and the option screens, and the batch file may be offered.
-int Compile(const CompilerOptions* settled) {
+int Compile(const CompilerOptions* settled, const std::string* source_text) {
   CompilerOptions options;
   if (settled != nullptr) {
     options = *settled;
@@ -106,12 +106,16 @@ int Compile(const CompilerOptions* settled) {
     AskUser([&] { CreateBatchFile(options); });
   }
 
-  if (!FileExists(options.SourceName)) {
+  if (source_text == nullptr && !FileExists(options.SourceName)) {
     EndEarly("Source text file (" + options.SourceName.str() + ") not found.", kExitSourceMissing);
   }
   // The source closes with its destructor, however the run ends.
   platform::TextFile source;
-  source.Open(OpenName(options.SourceName));
+  if (source_text != nullptr) {
+    source.OpenText(OpenName(options.SourceName), *source_text);
+  } else {
+    source.Open(OpenName(options.SourceName));
+  }
   // Written beside the old files and put in their places only at the end;
   // dropped unclosed, as a halt drops them, they leave the old ones byte for
   // byte.
@@ -242,11 +246,12 @@ int LfxMain(platform::ConsoleBackend* backend) {
   return CompileWith(backend, nullptr);
 }
 
-int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled) {
+int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled,
+                const std::string* source_text) {
   StartCompilerUnits(backend);
   console::ClearRegion();
   const PrinterGuard printer;
-  const int code = Compile(settled);
+  const int code = Compile(settled, source_text);
   // A failure to complete the printer file is the run's own I/O error.
   platform::PrinterClose();
   return code;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "compiler/exit_codes.h"
 #include "compiler/frame_table.h"
@@ -47,6 +48,9 @@ int LfxMain(platform::ConsoleBackend* backend);
 // The same run with the options already settled (`settled` not null): no
 // option screen, no batch file, nothing asked.  An empty ConfigName takes
 // the built-in configuration.  LfxMain is CompileWith(backend, nullptr).
-int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled);
+// With `source_text`, that text is the source (a Markdown set's hypertext,
+// made in memory), read as if it were the file SourceName.
+int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled,
+                const std::string* source_text = nullptr);
 
 }  // namespace lf::compiler

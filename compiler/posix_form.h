@@ -18,7 +18,10 @@ namespace lf::compiler {
 
 // What the command line asks for, once read.
 struct PosixCompilation {
-  std::string Source;
+  std::string Source;                // the first source
+  std::vector<std::string> Sources;  // every source (more than one: a Markdown set)
+  bool Markdown = false;             // --from=markdown, or a first source named *.md, *.markdown
+  std::string EmitSource;            // --emit-source: the hypertext a Markdown set becomes
   std::string Database;     // -o, else Source with .HYP
   std::string Index;        // --index, else Database with .HYX
   std::string Config;       // -c, else empty: searched for
