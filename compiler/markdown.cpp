@@ -439,9 +439,11 @@ class SetMaker {
     for (std::size_t f = 0; f < files_.size(); ++f) {
       SetFile& file = files_[f];
       std::map<std::string, int> repeats;
+      std::vector<std::string> anchors;  // named by HTML just before a heading
       int current = -1;
       for (cmark_node* block = cmark_node_first_child(file.document); block != nullptr;
            block = cmark_node_next(block)) {
+        if (cmark_node_get_type(block) == CMARK_NODE_HTML_BLOCK) AnchorsIn(cmark_node_get_literal(block), anchors);
         if (cmark_node_get_type(block) == CMARK_NODE_HEADING) {
           std::string plain;
           PlainText(block, plain);
@@ -457,6 +459,8 @@ class SetMaker {
           int n = repeats[slug]++;
           if (n > 0) slug += "-" + std::to_string(n);
           file.slugs.emplace(slug, current);
+          for (const std::string& anchor : anchors) file.slugs.emplace(anchor, current);
+          anchors.clear();
           if (file.entry < 0) file.entry = current;
           continue;
         }
@@ -481,6 +485,20 @@ class SetMaker {
         section.tag = tags_.Take(section.heading);
         file.entry = static_cast<int>(sections_.size());
         sections_.push_back(std::move(section));
+      }
+    }
+  }
+
+  // The anchors an HTML block names (<a name="x">, id="x"): links to them
+  // lead to the heading that follows, as in a browser.
+  static void AnchorsIn(std::string_view html, std::vector<std::string>& anchors) {
+    for (std::string_view attribute : {"name=\"", "id=\""}) {
+      for (std::size_t at = html.find(attribute); at != std::string_view::npos;
+           at = html.find(attribute, at + 1)) {
+        if (at > 0 && html[at - 1] != ' ') continue;
+        std::size_t start = at + attribute.size();
+        std::size_t end = html.find('"', start);
+        if (end != std::string_view::npos) anchors.emplace_back(html.substr(start, end - start));
       }
     }
   }
