@@ -2,11 +2,11 @@
 #   make run   builds, compiles the bundled example and opens it in the viewer
 #   make test  builds and runs every test
 #   make fuzz  builds the fuzzers with clang and runs them (FUZZ_SECONDS each, default 600)
-#   make web   builds the viewer for a browser (Emscripten) and the publish
-#              command lfweb, in build-web/web
+#   make web   builds the viewer for a browser (Emscripten), in
+#              build-web/web/files, which lfweb publishes
 #   make install  installs under PREFIX (default /usr/local), staged under
-#              DESTDIR when it is given (lfweb and its files too where
-#              Emscripten is installed to build them)
+#              DESTDIR when it is given (lfweb and the viewer's files too
+#              where Emscripten is installed to build them)
 #   make package  builds the Debian package (lanternfolio_<version>_<arch>.deb
 #              in the build directory)
 # SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -39,7 +39,7 @@ run: build
 
 web:
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(WEB_BUILD) -j $(JOBS) --target lfweb
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target viewer_files
 
 # The browser tests' npm packages, as the lockfile pins them.
 web-test-deps:

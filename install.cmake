@@ -4,8 +4,8 @@
 #   bin/lfx, bin/LFX120 (a link to lfx: the name saved batch files call),
 #   bin/lfview
 #   bin/lfweb and share/lanternfolio/web/ (the viewer's files for the
-#     browser, which lfweb finds from the directory it runs from), taken from
-#     the web build (make web); without one they are left out
+#     browser, which lfweb finds from the directory it runs from, taken from
+#     the web build, make web); without a web build both are left out
 #   share/man/man1/lfx.1, lfview.1, lfweb.1
 #   share/lanternfolio/LFX.CFG, TOUR.TXT (the configuration an installed lfx
 #     finds beside its own bin/, and the bundled tour)
@@ -18,8 +18,12 @@ include(GNUInstallDirs)
 
 install(TARGETS lfx lfview RUNTIME DESTINATION bin)
 install(FILES ${PROJECT_BINARY_DIR}/compiler/LFX120 DESTINATION bin)
-install(PROGRAMS ${LF_WEB_BUILD}/web/lfweb DESTINATION bin OPTIONAL)
-foreach(name index.html lanternfolio.css lanternfolio.js lfview.js lfview.wasm)
+install(CODE "
+  if(EXISTS \"${LF_WEB_BUILD}/web/files/lfview.wasm\")
+    file(INSTALL \"$<TARGET_FILE:lfweb>\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/bin\"
+         USE_SOURCE_PERMISSIONS)
+  endif()")
+foreach(name lanternfolio.css lanternfolio.js lfstatic.css lfview.js lfview.wasm)
   install(FILES ${LF_WEB_BUILD}/web/files/${name} DESTINATION share/lanternfolio/web OPTIONAL)
 endforeach()
 install(FILES man/lfx.1 man/lfview.1 man/lfweb.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

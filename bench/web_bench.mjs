@@ -4,11 +4,15 @@
 //   first frame on screen after the page loads  (goal: within 300 ms, served from 127.0.0.1)
 //   a key to its screen                         (goal: within one frame, 16 ms)
 //   the page's CPU while idle for 5 s           (goal: none)
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {launch, press, publish, serve, settle, webBuild} from '../tests/web/browser.mjs';
+import {
+  launch, lfweb, lfx, press, publish, repo, serve, settle, webBuild,
+} from '../tests/web/browser.mjs';
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const worst = (xs) => Math.max(...xs);
@@ -32,7 +36,7 @@ const site = publish(
 
 const files = path.join(webBuild, 'web', 'files');
 const viewerFiles =
-    ['index.html', 'lanternfolio.css', 'lanternfolio.js', 'lfview.js', 'lfview.wasm'];
+    ['lanternfolio.css', 'lanternfolio.js', 'lfstatic.css', 'lfview.js', 'lfview.wasm'];
 let total = 0;
 let compressed = 0;
 const sizes = viewerFiles.map((name) => {
@@ -45,6 +49,26 @@ console.log(`lfweb: the viewer's files: ${sizes.join(', ')} bytes`);
 console.log(
     `lfweb: in all ${total} bytes, ${(total / 1048576).toFixed(2)} MB (goal: under 1 MB); ` +
     `${compressed} bytes compressed with gzip`);
+
+// The tour as published: the viewer, the static pages, and the database
+// whole and in pieces.
+{
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lfweb-bench-tour-'));
+  fs.copyFileSync(path.join(repo, 'examples', 'TOUR.TXT'), path.join(dir, 'TOUR.TXT'));
+  fs.copyFileSync(path.join(repo, 'examples', 'LFX.CFG'), path.join(dir, 'LFX.CFG'));
+  execFileSync(lfx, ['TOUR.TXT'], {cwd: dir, stdio: 'pipe'});
+  execFileSync(lfweb, ['TOUR.HYP', 'site'], {cwd: dir, stdio: 'pipe'});
+  const names = fs.readdirSync(path.join(dir, 'site')).filter((name) => !name.startsWith('.'));
+  const bytes = names.map((name) => fs.statSync(path.join(dir, 'site', name)).size);
+  const pages = names.filter((name) => name.endsWith('.html'));
+  const pageBytes = pages.reduce((sum, name) => sum + fs.statSync(path.join(dir, 'site', name)).size, 0);
+  const all = bytes.reduce((a, b) => a + b, 0);
+  console.log(
+      `lfweb: the published tour: ${names.length} files, ${all} bytes, ` +
+      `${(all / 1048576).toFixed(2)} MB (goal: under 1.5 MB), of which ${pages.length} static ` +
+      `pages ${pageBytes} bytes`);
+  fs.rmSync(dir, {recursive: true, force: true});
+}
 
 const server = await serve(site);
 const browser = await launch();

@@ -10,6 +10,7 @@
 #include "compiler/options.h"
 #include "compiler/parser.h"
 #include "console/posix_form.h"
+#include "format/index_path.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/halt.h"
@@ -324,8 +325,8 @@ PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
     request.Error = console::LongNameError({&source});
     if (!request.Error.empty()) return request;
   }
-  if (request.Database.empty()) request.Database = console::WithExtension(request.Source, ".HYP");
-  if (request.Index.empty()) request.Index = console::WithExtension(request.Database, ".HYX");
+  if (request.Database.empty()) request.Database = platform::WithExtension(request.Source, ".HYP");
+  if (request.Index.empty()) request.Index = format::IndexPathFor(request.Database);
   request.Error = console::LongNameError(
       {&request.Source, &request.Database, &request.Index, &request.Config, &request.EmitSource});
   return request;

@@ -111,16 +111,6 @@ std::string DirectoryOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-std::string WithExtension(std::string_view path, std::string_view extension) {
-  std::size_t start = DirectoryOf(path).size();
-  std::size_t dot = path.rfind('.');
-  // A name that only begins with "." (a hidden file) has no extension.
-  if (dot == std::string_view::npos || dot <= start) {
-    return std::string(path) + std::string(extension);
-  }
-  return std::string(path.substr(0, dot)) + std::string(extension);
-}
-
 int AnswerCommandLine(std::string_view program, const char* usage, const std::string& error,
                       bool help, bool version, std::FILE* out, std::FILE* err) {
   std::string name(program);

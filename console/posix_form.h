@@ -58,11 +58,6 @@ struct PosixCommandLine {
 PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
                                       const std::vector<PosixOption>& table);
 
-// `path` with the extension of its last component (from its last ".", not
-// a leading one) replaced by `extension`, or `extension` appended when it
-// has none: docs/help.txt and ".HYP" give docs/help.HYP.
-std::string WithExtension(std::string_view path, std::string_view extension);
-
 // The directory part of a path including its last "/" (empty for a name in
 // the current directory): docs/help.txt gives docs/.
 std::string DirectoryOf(std::string_view path);

@@ -131,17 +131,7 @@ int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
     if (index_list == nullptr) index_list = LoadIndex(index_file);
     if (ViewerError == 0) {
       const int found = FindFrameRecord(name, index_list);
-      if (ViewerError == 0) {
-        // An index that names a record outside the database belongs to
-        // another database, or is damaged.
-        if (found < 1 || static_cast<std::uint32_t>(found) >= database.RecordCount()) {
-          DamagedFile(index_file.Name(), "damaged index",
-                      "the entry for " + name.str() + " names record " + std::to_string(found) +
-                          ", outside the " + std::to_string(database.RecordCount()) +
-                          " records of " + database.Name());
-        }
-        start = static_cast<std::uint16_t>(found);
-      }
+      if (ViewerError == 0) start = CheckedFrameRecord(database, index_file.Name(), name, found);
     }
   }
 

@@ -1,6 +1,7 @@
 #include "viewer/posix_form.h"
 
 #include "console/posix_form.h"
+#include "format/index_path.h"
 #include "platform/cp437.h"
 
 namespace lf::viewer {
@@ -66,7 +67,7 @@ PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words) {
   }
   viewing.Database = line.Operands[0];
   if (line.Operands.size() == 2) viewing.Frame = DatabaseTag(line.Operands[1]);
-  if (viewing.Index.empty()) viewing.Index = console::WithExtension(viewing.Database, ".HYX");
+  if (viewing.Index.empty()) viewing.Index = format::IndexPathFor(viewing.Database);
   viewing.Error = console::LongNameError({&viewing.Database, &viewing.Index});
   return viewing;
 }

@@ -41,9 +41,9 @@ expected="./usr/bin/LFX120
 ./usr/share/man/man1/lfx.1"
 # lfweb and the viewer's files for the browser, when there is a web build.
 web_build="$(sed -n 's/^LF_WEB_BUILD:PATH=//p' "$build/CMakeCache.txt")"
-if [ -f "$web_build/web/lfweb" ]; then
+if [ -f "$web_build/web/files/lfview.wasm" ]; then
   expected="$( (echo "$expected"; echo ./usr/bin/lfweb
-    for name in index.html lanternfolio.css lanternfolio.js lfview.js lfview.wasm; do
+    for name in lanternfolio.css lanternfolio.js lfstatic.css lfview.js lfview.wasm; do
       echo "./usr/share/lanternfolio/web/$name"
     done) | sort)"
 fi

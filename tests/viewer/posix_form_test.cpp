@@ -43,6 +43,9 @@ const std::vector<CommandCase> kCommandCases = {
     {"PathWithSlashes", {"sub/dir/help.HYP"}, "sub/dir/help.HYP sub/dir/help.HYX"},
     {"AbsolutePath", {"/srv/help/guide.HYP"}, "/srv/help/guide.HYP /srv/help/guide.HYX"},
     {"NoExtension", {"guide"}, "guide guide.HYX"},
+    // As lfx names the index of guide.v2.HYP: only the last extension goes.
+    {"PeriodsInTheName", {"guide.v2.HYP"}, "guide.v2.HYP guide.v2.HYX"},
+    {"PeriodInTheDirectoryOnly", {"my.dir/guide"}, "my.dir/guide my.dir/guide.HYX"},
     {"Frame", {"help.HYP", "Topics"}, "help.HYP help.HYX [Topics]"},
     {"FrameWithASlash", {"help.HYP", "Input/Output"}, "help.HYP help.HYX [Input/Output]"},
     {"FrameWithBlanks", {"help.HYP", "Getting started"}, "help.HYP help.HYX [Getting started]"},
@@ -164,6 +167,23 @@ TEST_F(LfviewPosixRun, MissingFilesAreNamedAsGiven) {
   EXPECT_EQ(Run({"-i", "sub/none.HYX", "sub/guide.HYP"}), exitIndexMissing);
   EXPECT_EQ(backend.Written(),
             "HyperText index (sub/none.HYX) not found -- program terminating with code 54\n");
+}
+
+// An index of another hypertext, named with -i: its entry for Second names
+// the record of Second in that hypertext, which here is no frame at all.
+// The damaged-file report, code 100, and no window is drawn.
+TEST_F(LfviewPosixRun, AForeignIndexIsTheDamagedFileReport) {
+  WriteHypertext("sub/one", {Frame{"First", {"One."}}, Frame{"Second", {"Two."}}});
+  WriteHypertext("sub/two", {Frame{"Intro", {"Line one.", "Line two.", "Line three."}},
+                             Frame{"Second", {"Elsewhere."}}});
+  EXPECT_EQ(Run({"-i", "sub/two.HYX", "sub/one.HYP", "Second"}), ioReadError);
+  EXPECT_EQ(LastHaltReport(),
+            "Runtime error 100: sub/two.HYX: damaged index (the entry for Second names record 5, "
+            "outside the 5 records of sub/one.HYP)");
+  EXPECT_EQ(Run({"-i", "sub/one.HYX", "sub/two.HYP", "second"}), ioReadError);
+  EXPECT_EQ(LastHaltReport(),
+            "Runtime error 100: sub/one.HYX: damaged index (the entry for second names record 3, "
+            "not a frame of sub/two.HYP)");
 }
 
 }  // namespace

@@ -426,3 +426,35 @@ describe('failures shown on the page', () => {
     await page.close();
   });
 });
+
+describe('the static pages, for a reader without scripts', () => {
+  test('the first frame as text, a button followed as a link, the title, and back', async () => {
+    const server = await site('plain', journey, doubleBorder);
+    const page = await browser.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.goto(server.url);
+    assert.equal(await page.title(), 'Welcome');
+    const text = await page.$eval('#lf-static', (e) => e.innerText);
+    assert.match(text, /Welcome to the journey\./);
+    assert.match(text, /Go to Topics or Details\./);
+    // The border is drawn, but hidden from a screen reader; the viewer's
+    // empty screen is not shown at all.
+    assert.match(text, /╔═+ Welcome ═+╗/);
+    assert.equal(await page.$eval('#lf-static [aria-hidden="true"]', (e) => e.textContent[0]), '╔');
+    assert.equal(await page.$eval('#lanternfolio', (e) => getComputedStyle(e).display), 'none');
+    const colours = await page.$eval('#lf-static a[href="Topics.html"]', (e) => {
+      const style = getComputedStyle(e);
+      return [style.color, style.backgroundColor];
+    });
+    assert.deepEqual(colours, ['rgb(255, 255, 255)', 'rgb(170, 0, 0)']);  // white on red
+    await screenshot(page, 'static_first_frame');
+
+    await Promise.all([page.waitForNavigation(), page.click('a[href="Topics.html"]')]);
+    assert.equal(new URL(page.url()).pathname, '/Topics.html');
+    assert.equal(await page.title(), 'Topics');
+    assert.match(await page.$eval('#lf-static', (e) => e.innerText), /The topics frame\./);
+    await Promise.all([page.waitForNavigation(), page.click('a[href="index.html"]')]);
+    assert.equal(await page.title(), 'Welcome');
+    await page.close();
+  });
+});
