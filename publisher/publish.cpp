@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "console/posix_form.h"
+#include "format/index_path.h"
+#include "platform/files.h"
 #include "publisher/hypertext.h"
 #include "publisher/pages.h"
 #include "publisher/site.h"
@@ -85,7 +87,7 @@ Request ReadCommandLine(const std::vector<std::string>& words) {
     request.Database = line.Operands[0];
     request.Directory = line.Operands.back();
     request.Index =
-        line.Operands.size() == 3 ? line.Operands[1] : DefaultIndexFor(request.Database);
+        line.Operands.size() == 3 ? line.Operands[1] : format::IndexPathFor(request.Database);
   }
   return request;
 }
@@ -152,10 +154,6 @@ void Say(std::FILE* err, const std::string& line) {
 
 }  // namespace
 
-std::string DefaultIndexFor(const std::string& database) {
-  return console::WithExtension(database, ".HYX");
-}
-
 int LfwebMain(const std::vector<std::string>& words, const std::string& program, std::FILE* out,
               std::FILE* err) {
   const Request request = ReadCommandLine(words);
@@ -185,7 +183,7 @@ int LfwebMain(const std::vector<std::string>& words, const std::string& program,
   site.Database = Upper(BaseName(database_file));
   site.Index = Upper(BaseName(index_file));
   site.Lang = request.Lang;
-  site.Title = console::WithExtension(site.Database, "");
+  site.Title = platform::WithExtension(site.Database, "");
   for (const std::string& name : {site.Database, site.Index}) {
     // A hidden name would be taken for one of lfweb's own files.
     if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") != std::string::npos ||

@@ -18,8 +18,4 @@ extern const char* const kLfwebUsage;
 int LfwebMain(const std::vector<std::string>& words, const std::string& program, std::FILE* out,
               std::FILE* err);
 
-// The index a database is published with when none is named: the name lfx
-// gives it (DATABASE with its extension replaced by .HYX).
-std::string DefaultIndexFor(const std::string& database);
-
 }  // namespace lf::publisher
