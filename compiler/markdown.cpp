@@ -25,7 +25,7 @@ namespace lf::compiler {
 
 namespace {
 
-constexpr int kWidth = format::kMaxLineWidth;      // columns of a frame's text
+constexpr int kWidth = format::kMaxLineWidth;        // columns of a frame's text
 constexpr int kFrameLines = format::kMaxFrameLines;  // lines of a frame
 constexpr std::size_t kTagChars = format::kMaxTagLength;
 constexpr std::size_t kSourceChars = 255;  // a source line the compiler reads whole
@@ -34,11 +34,11 @@ constexpr std::int32_t kMaxRecord = 0xFFFF;
 constexpr int kMaxButtons = format::kMaxButtons;
 
 // CP437 codes the made text uses.
-constexpr char kBullet = '\x07';        // •
-constexpr char kQuoteMark = '\xB3';     // │
-constexpr char kRule = '\xC4';          // ─
-constexpr char kContinued = '\xAF';     // »
-constexpr char kListed = '\xAF';        // » before a listed section
+constexpr char kBullet = '\x07';     // •
+constexpr char kQuoteMark = '\xB3';  // │
+constexpr char kRule = '\xC4';       // ─
+constexpr char kContinued = '\xAF';  // »
+constexpr char kListed = '\xAF';     // » before a listed section
 
 bool EndsWithNoCase(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
@@ -234,8 +234,8 @@ struct SetFile {
   std::string directory;  // with its "/", or empty
   std::string base;       // the name without its directory
   cmark_node* document = nullptr;
-  int entry = -1;                     // its first section
-  std::map<std::string, int> slugs;   // section of each heading's slug
+  int entry = -1;                    // its first section
+  std::map<std::string, int> slugs;  // section of each heading's slug
 };
 
 // ---- Lines ----------------------------------------------------------------
@@ -443,7 +443,8 @@ class SetMaker {
       int current = -1;
       for (cmark_node* block = cmark_node_first_child(file.document); block != nullptr;
            block = cmark_node_next(block)) {
-        if (cmark_node_get_type(block) == CMARK_NODE_HTML_BLOCK) AnchorsIn(cmark_node_get_literal(block), anchors);
+        if (cmark_node_get_type(block) == CMARK_NODE_HTML_BLOCK)
+          AnchorsIn(cmark_node_get_literal(block), anchors);
         if (cmark_node_get_type(block) == CMARK_NODE_HEADING) {
           std::string plain;
           PlainText(block, plain);
@@ -515,8 +516,7 @@ class SetMaker {
         open.clear();
         file = section.file;
       }
-      while (!open.empty() && sections_[open.back()].level >= section.level &&
-             section.level > 0)
+      while (!open.empty() && sections_[open.back()].level >= section.level && section.level > 0)
         open.pop_back();
       if (section.level == 0) {
         open.push_back(s);
@@ -805,8 +805,10 @@ class SetMaker {
     }
     for (auto& row : rows) row.resize(columns);
     std::vector<std::size_t> widths(columns, 0);
-    for (const auto& row : rows)
-      for (std::size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], row[c].shown.size());
+    for (const auto& row : rows) {
+      for (std::size_t c = 0; c < columns; ++c)
+        widths[c] = std::max(widths[c], row[c].shown.size());
+    }
     std::size_t total = rest.size() + 1;
     for (std::size_t w : widths) total += w + 3;
     if (total <= static_cast<std::size_t>(kWidth) && columns > 0) {
@@ -849,7 +851,8 @@ class SetMaker {
         } else {
           out.push_back(std::move(line));
         }
-        if (r == 0 && rows.size() > 1) out.push_back(TextLine(rule('\xC3', '\xC5', '\xB4'), places[r]));
+        if (r == 0 && rows.size() > 1)
+          out.push_back(TextLine(rule('\xC3', '\xC5', '\xB4'), places[r]));
       }
       out.push_back(TextLine(rule('\xC0', '\xC1', '\xD9'), places.back()));
       return;
@@ -922,15 +925,18 @@ class SetMaker {
       }
       case CMARK_NODE_HTML_BLOCK: {
         std::string_view html = cmark_node_get_literal(block);
-        std::string_view start = html.substr(html.find_first_not_of(" \t\n") == std::string_view::npos
-                                                 ? html.size()
-                                                 : html.find_first_not_of(" \t\n"));
+        std::string_view start =
+            html.substr(html.find_first_not_of(" \t\n") == std::string_view::npos
+                            ? html.size()
+                            : html.find_first_not_of(" \t\n"));
         if (start.rfind("<!--", 0) == 0) return;
         Code(html, place, file, first, rest, out);
         return;
       }
       case CMARK_NODE_THEMATIC_BREAK:
-        out.push_back(TextLine(first + std::string(kWidth - std::min<std::size_t>(first.size(), kWidth - 8), kRule), place));
+        out.push_back(TextLine(
+            first + std::string(kWidth - std::min<std::size_t>(first.size(), kWidth - 8), kRule),
+            place));
         return;
       case CMARK_NODE_BLOCK_QUOTE: {
         std::string mark = std::string(1, kQuoteMark) + " ";
@@ -961,7 +967,8 @@ class SetMaker {
           std::size_t before = out.size();
           Blocks(cmark_node_first_child(item), file, (started ? rest : first) + marker,
                  rest + std::string(marker.size(), ' '), out);
-          if (out.size() == before) out.push_back(TextLine((started ? rest : first) + marker, PlaceOf(file, item)));
+          if (out.size() == before)
+            out.push_back(TextLine((started ? rest : first) + marker, PlaceOf(file, item)));
           started = true;
         }
         return;
@@ -1004,7 +1011,8 @@ class SetMaker {
       // from the first, and stops at the section's last.
       for (std::size_t b = 0; b < section.blocks.size(); ++b) {
         std::size_t start = lines.size();
-        if (b > 0 && lines.size() > before) lines.push_back(TextLine("", PlaceOf(file, section.blocks[b])));
+        if (b > 0 && lines.size() > before)
+          lines.push_back(TextLine("", PlaceOf(file, section.blocks[b])));
         std::size_t after_blank = lines.size();
         Block(section.blocks[b], file, "", "", lines);
         if (lines.size() == after_blank) lines.resize(start);
@@ -1015,7 +1023,8 @@ class SetMaker {
       for (int listed : section.listed) {
         const Section& sub = sections_[listed];
         OutLine line;
-        std::string indent(sub.file == file ? 2 * std::max(0, sub.level - section.level - 1) : 0, ' ');
+        std::string indent(sub.file == file ? 2 * std::max(0, sub.level - section.level - 1) : 0,
+                           ' ');
         line.shown = indent + kListed + " " + sub.tag;
         line.source = indent + kListed + " " + ButtonSource(sub.tag, sub.tag);
         line.buttons = 1;
@@ -1050,9 +1059,10 @@ class SetMaker {
       }
     }
     std::vector<std::string> tags = {section.tag};
-    for (std::size_t p = 1; p < parts.size(); ++p)
-      tags.push_back(tags_.Take(section.tag.substr(0, kTagChars - 8) + " (" + std::to_string(p + 1) + "/" +
-                                std::to_string(parts.size()) + ")"));
+    for (std::size_t p = 1; p < parts.size(); ++p) {
+      tags.push_back(tags_.Take(section.tag.substr(0, kTagChars - 8) + " (" +
+                                std::to_string(p + 1) + "/" + std::to_string(parts.size()) + ")"));
+    }
     for (std::size_t p = 0; p < parts.size(); ++p) {
       std::vector<OutLine> frame(lines.begin() + static_cast<std::ptrdiff_t>(parts[p].first),
                                  lines.begin() + static_cast<std::ptrdiff_t>(parts[p].second));

@@ -69,8 +69,8 @@ struct MarkdownFile {
 };
 
 struct MarkdownSource {
-  std::string Text;                     // the hypertext source, UTF-8, lines ended by LF
-  std::vector<MarkdownPlace> Places;    // the place of line n at [n - 1]
+  std::string Text;                   // the hypertext source, UTF-8, lines ended by LF
+  std::vector<MarkdownPlace> Places;  // the place of line n at [n - 1]
   std::vector<MarkdownProblem> Problems;
   // Not empty when the set does not fit one database (999 frames, a frame
   // beyond record 65535): what it says, naming the file and heading reached.

@@ -206,10 +206,10 @@ int ScanTextLine(std::string_view line) {
       state.named_seen = state.named_seen || named.Named;
       ReferenceFrame(named.Tag);
     } else {
-      state.undecided.push_back({std::string(button), LineNumber, 0,
-                                 state.current_kind == ParserState::kUnnamed ? std::string()
-                                                                             : state.current_tag.str(),
-                                 state.table->Unnamed.size()});
+      state.undecided.push_back(
+          {std::string(button), LineNumber, 0,
+           state.current_kind == ParserState::kUnnamed ? std::string() : state.current_tag.str(),
+           state.table->Unnamed.size()});
     }
   }
   for (std::size_t k = undecided_from; k < state.undecided.size(); ++k)
@@ -290,8 +290,9 @@ void DecideButtons() {
     }
     ReferenceFrame(button.text);
     std::int32_t width = std::min<std::int32_t>(
-        button.line_width + static_cast<std::int32_t>(
-                                button.text.size() - SplitButtonText(button.text, false).Shown.size()),
+        button.line_width +
+            static_cast<std::int32_t>(button.text.size() -
+                                      SplitButtonText(button.text, false).Shown.size()),
         format::kMaxLineWidth);
     FrameEntry* frame = nullptr;
     if (!button.frame_tag.empty()) {

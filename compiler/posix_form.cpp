@@ -156,7 +156,6 @@ class PosixReport : public MessageSink {
     ++(message.Fatal ? errors : warnings);
   }
 
-
  public:
   // FILE:LINE:COLUMN: KIND: TEXT and the Markdown line under it.
   void WriteAt(const std::vector<MarkdownFile>& files, const MarkdownPlace& place, bool fatal,
@@ -208,7 +207,8 @@ int ReadMarkdownSet(const PosixCompilation& request, std::vector<MarkdownFile>& 
       return kExitSourceMissing;
     }
     char block[65536];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) file.Text.append(block, n);
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;)
+      file.Text.append(block, n);
     bool failed = std::ferror(in) != 0;
     std::fclose(in);
     if (failed) {
@@ -407,7 +407,8 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
   }
   int code = platform::RunProgram([&] {
     int compiled = CompileWith(nullptr, &options, request.Markdown ? &markdown.Text : nullptr);
-    if (compiled == kExitCompiled && !request.EmitSource.empty()) WriteEmittedSource(request, markdown);
+    if (compiled == kExitCompiled && !request.EmitSource.empty())
+      WriteEmittedSource(request, markdown);
     return compiled;
   });
 
@@ -418,11 +419,12 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
     std::fprintf(err, "lfx: %s\n", platform::LastHaltReport().c_str());
     ++errors;
   }
-  std::string named = request.Sources.size() > 1
-                          ? request.Source + " and " + Plural(request.Sources.size() - 1, "other file")
-                          : request.Source;
-  std::string summary = "lfx: " + named + ": " + Plural(errors, "error") + ", " +
-                        Plural(warnings, "warning");
+  std::string named =
+      request.Sources.size() > 1
+          ? request.Source + " and " + Plural(request.Sources.size() - 1, "other file")
+          : request.Source;
+  std::string summary =
+      "lfx: " + named + ": " + Plural(errors, "error") + ", " + Plural(warnings, "warning");
   if (code == 0) {
     summary += "; wrote " + request.Database + " and " + request.Index;
     if (!request.EmitSource.empty()) summary += " and " + request.EmitSource;

@@ -66,7 +66,8 @@ std::string Cp437(const std::string& utf8) {
 std::string Anchor(const std::string& text) {
   std::string slug;
   for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c >= 0x80) slug += static_cast<char>(std::tolower(c));
+    if (std::isalnum(c) || c == '-' || c == '_' || c >= 0x80)
+      slug += static_cast<char>(std::tolower(c));
     if (c == ' ') slug += '-';
   }
   return slug;
@@ -75,9 +76,13 @@ std::string Anchor(const std::string& text) {
 void Plain(cmark_node* node, std::string& out) {
   for (cmark_node* c = cmark_node_first_child(node); c; c = cmark_node_next(c)) {
     cmark_node_type t = cmark_node_get_type(c);
-    if (t == CMARK_NODE_TEXT || t == CMARK_NODE_CODE) out += cmark_node_get_literal(c);
-    else if (t == CMARK_NODE_SOFTBREAK || t == CMARK_NODE_LINEBREAK) out += ' ';
-    else Plain(c, out);
+    if (t == CMARK_NODE_TEXT || t == CMARK_NODE_CODE) {
+      out += cmark_node_get_literal(c);
+    } else if (t == CMARK_NODE_SOFTBREAK || t == CMARK_NODE_LINEBREAK) {
+      out += ' ';
+    } else {
+      Plain(c, out);
+    }
   }
 }
 
@@ -115,20 +120,23 @@ void Walk(cmark_node* node, const std::string& file, bool top, Read& read) {
       Plain(c, plain);
       std::size_t hash = url.find('#');
       std::string path = url.substr(0, hash);
-      if (url.find("://") == std::string::npos && (path.empty() || path.ends_with(".md")))
+      if (url.find("://") == std::string::npos && (path.empty() || path.ends_with(".md"))) {
         read.links.push_back({Collapsed(plain), path.empty() ? file : path,
                               hash == std::string::npos ? "" : url.substr(hash + 1)});
+      }
     }
     Walk(c, file, false, read);
   }
 }
 
 TEST(MarkdownSet, GoogleBenchmarkDocumentationReadsWhole) {
-  if (!std::filesystem::is_directory(kSet)) GTEST_SKIP() << kSet << " is not installed (libbenchmark-dev)";
+  if (!std::filesystem::is_directory(kSet))
+    GTEST_SKIP() << kSet << " is not installed (libbenchmark-dev)";
   ScratchDirectory scratch;
   std::vector<std::string> words = {"-o", "set.HYP"};
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(kSet)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(kSet))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   std::map<std::string, std::string> texts;
   for (const std::string& name : names) {
@@ -181,7 +189,8 @@ TEST(MarkdownSet, GoogleBenchmarkDocumentationReadsWhole) {
   std::size_t next_frame = 0;
   for (std::size_t w = 2; w < words.size(); ++w) {
     const std::string& file = words[w];
-    cmark_node* doc = cmark_parse_document(texts[file].data(), texts[file].size(), CMARK_OPT_DEFAULT);
+    cmark_node* doc =
+        cmark_parse_document(texts[file].data(), texts[file].size(), CMARK_OPT_DEFAULT);
     Read read;
     Walk(doc, file, true, read);
     cmark_node_free(doc);
@@ -214,10 +223,12 @@ TEST(MarkdownSet, GoogleBenchmarkDocumentationReadsWhole) {
       std::string shown = Cp437(link.text).substr(0, 10);
       std::string heading = Cp437(found->second).substr(0, 10);
       bool leads = false;
-      for (const Frame& f : frames)
-        for (const ButtonEntry& b : f.buttons)
+      for (const Frame& f : frames) {
+        for (const ButtonEntry& b : f.buttons) {
           leads = leads || (b.Target.str().rfind(shown, 0) == 0 && at.count(b.TargetRecord.get()) &&
                             at[b.TargetRecord.get()]->tag.rfind(heading, 0) == 0);
+        }
+      }
       EXPECT_TRUE(leads) << link.file << ": [" << link.text << "](#" << link.fragment << ")";
     }
   }

@@ -1,9 +1,10 @@
 // Markdown sources: each construct and the frames it gives, as the
 // hypertext source the set is made into (what --emit-source writes).
+#include "compiler/markdown.h"
+
 #include <string>
 #include <vector>
 
-#include "compiler/markdown.h"
 #include "tests/compiler/pass_fixture.h"
 
 using namespace lf::compiler;
@@ -248,9 +249,10 @@ TEST_F(MarkdownTest, EachConstructGivesItsFrames) {
     MarkdownSource made = MakeMarkdownSource({{"doc.md", c.markdown}});
     EXPECT_EQ(made.Text, c.source);
     std::vector<std::string> problems;
-    for (const MarkdownProblem& p : made.Problems)
+    for (const MarkdownProblem& p : made.Problems) {
       problems.push_back(std::to_string(p.Place.Line) + ":" + std::to_string(p.Place.Column) + " " +
                          p.Text);
+    }
     EXPECT_EQ(problems, c.problems);
     EXPECT_TRUE(made.TooLarge.empty());
     // The made source compiles without a message but the one a first frame
@@ -267,8 +269,9 @@ TEST_F(MarkdownTest, EachConstructGivesItsFrames) {
 
 TEST_F(MarkdownTest, CrossFileLinksLeadToTheOtherFilesFrames) {
   MarkdownSource made =
-      MakeMarkdownSource({{"docs/a.md", "# A\n\nSee [b's part](b.md#part-two), [b](./b.md) "
-                                        "and [nothing](b.md#none).\n"},
+      MakeMarkdownSource({{"docs/a.md",
+                           "# A\n\nSee [b's part](b.md#part-two), [b](./b.md) "
+                           "and [nothing](b.md#none).\n"},
                           {"docs/b.md", "# B\n\n## Part two\n\n[Back](../docs/a.md#a)\n"}});
   EXPECT_EQ(made.Text,
             ":A\n"
@@ -281,7 +284,8 @@ TEST_F(MarkdownTest, CrossFileLinksLeadToTheOtherFilesFrames) {
             "\\Back|A\\\n");
   ASSERT_EQ(made.Problems.size(), 1u);
   EXPECT_EQ(made.Problems[0].Place.File, 0);
-  EXPECT_EQ(made.Problems[0].Text, "Link to a heading that does not exist (b.md#none) -- shown as text.");
+  EXPECT_EQ(made.Problems[0].Text,
+            "Link to a heading that does not exist (b.md#none) -- shown as text.");
 }
 
 // More than 23 lines: parts of their own with Previous and Next, every

@@ -19,17 +19,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::size_t zero = bytes.find('\0');
   std::vector<MarkdownFile> files = {{"a.md", std::string(bytes.substr(0, zero))}};
-  if (zero != std::string_view::npos) files.push_back({"b.md", std::string(bytes.substr(zero + 1))});
+  if (zero != std::string_view::npos)
+    files.push_back({"b.md", std::string(bytes.substr(zero + 1))});
   MarkdownSource made = MakeMarkdownSource(files);
   if (!made.TooLarge.empty()) {
     Require(made.Text.empty() && made.Places.empty(), "a set too large makes no source");
     return 0;
   }
-  std::size_t lines = static_cast<std::size_t>(std::count(made.Text.begin(), made.Text.end(), '\n'));
+  std::size_t lines =
+      static_cast<std::size_t>(std::count(made.Text.begin(), made.Text.end(), '\n'));
   Require(lines == made.Places.size(), "every line made has its Markdown place");
-  for (const MarkdownPlace& place : made.Places)
-    Require(place.File >= 0 && static_cast<std::size_t>(place.File) < files.size() && place.Line >= 0,
-            "a place lies in a file of the set");
+  for (const MarkdownPlace& place : made.Places) {
+    Require(
+        place.File >= 0 && static_cast<std::size_t>(place.File) < files.size() && place.Line >= 0,
+        "a place lies in a file of the set");
+  }
   CompileSourceAndCheck(reinterpret_cast<const std::uint8_t*>(made.Text.data()), made.Text.size());
   Require(!FatalError, "a made source compiles without a fatal error");
   return 0;
