@@ -4,6 +4,8 @@
 //   first frame on screen after the page loads  (goal: within 300 ms, served from 127.0.0.1)
 //   a key to its screen                         (goal: within one frame, 16 ms)
 //   the page's CPU while idle for 5 s           (goal: none)
+//   bytes on the wire before the first frame of the 529-frame database
+//   (viewer included; goal: at most 256 KB) and the time to it
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -50,6 +52,19 @@ console.log(
     `lfweb: in all ${total} bytes, ${(total / 1048576).toFixed(2)} MB (goal: under 1 MB); ` +
     `${compressed} bytes compressed with gzip`);
 
+// The largest database the compiler writes: 529 frames of 23 lines, 200
+// buttons each (bench/lfx_bench.sh), some 5.3 MB.
+const largest = [];
+for (let f = 1; f <= 529; ++f) {
+  largest.push(`:F${f}`);
+  for (let l = 1; l <= 23; ++l) {
+    let line = `L${l}`;
+    for (let b = 0; b < (l <= 16 ? 9 : 8); ++b) line += ` \\F${(f + l * 9 + b) % 529 + 1}\\`;
+    largest.push(line);
+  }
+}
+const largestSite =
+    publish('largest', largest, ['BLACK', 'LIGHTGRAY', 'BLACK', 'WHITE', 'BLUE', 'YELLOW', 'WHITE', 'BLUE', '2']);
 // The tour as published: the viewer, the static pages, and the database
 // whole and in pieces.
 {
@@ -73,6 +88,44 @@ console.log(
 const server = await serve(site);
 const browser = await launch();
 try {
+  // The largest database: what crossed the wire (bodies and headers) before
+  // the viewer's first frame was on the screen, over five cold loads.
+  const largestServer = await serve(largestSite);
+  const wire = [];
+  const firstFrames = [];
+  const firstTexts = [];
+  for (let n = 0; n < 5; ++n) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(largestServer.url);
+    await page.waitForFunction(
+        () => performance.getEntriesByName('lanternfolio-first-frame').length > 0, {timeout: 20000});
+    const seen = await page.evaluate(() => {
+      const at = performance.getEntriesByName('lanternfolio-first-frame')[0].startTime;
+      const navigation = performance.getEntriesByType('navigation')[0];
+      const resources = performance.getEntriesByType('resource').filter((r) => r.responseEnd <= at);
+      const paint = performance.getEntriesByName('first-contentful-paint')[0];
+      return {
+        at,
+        text: paint ? paint.startTime : NaN,
+        bytes: navigation.transferSize + resources.reduce((sum, r) => sum + r.transferSize, 0),
+      };
+    });
+    wire.push(seen.bytes);
+    firstFrames.push(seen.at);
+    firstTexts.push(seen.text);
+    await context.close();
+  }
+  largestServer.close();
+  const largestSize = fs.statSync(path.join(largestSite, 'LARGEST.HYP')).size;
+  console.log(
+      `lfweb: 529 frames (a ${largestSize}-byte database): ${median(wire)} bytes on the wire before the ` +
+      `first frame, ${(median(wire) / 1024).toFixed(1)} KB (goal: at most 256 KB), ` +
+      `${(largestSize / median(wire)).toFixed(1)}x less than the database`);
+  console.log(
+      `lfweb: 529 frames: the page's text on screen after ${ms(median(firstTexts))} ms, the viewer's ` +
+      `first frame after ${ms(median(firstFrames))} ms (medians of ${firstFrames.length} cold loads)`);
+
   // The first frame: from the start of the page's load to the viewer's first
   // wait with a frame on the screen, over ten loads (the first one cold).
   const loads = [];

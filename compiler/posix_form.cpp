@@ -60,6 +60,16 @@ const std::vector<console::PosixOption> kLfxOptions = {
     {0, "emit-source", console::PosixOption::kValue},
 };
 
+// A problem's text as standard error shows it: a file name in it may be
+// the shell's UTF-8 while the rest is CP437, and its control characters are
+// escaped (console::ShownName) rather than drawn as glyphs.
+std::string ShownText(std::string_view text) {
+  platform::Utf8Check check;
+  check.Feed(text);
+  std::string shown = console::ShownName(text);
+  return check.ReadsAsUtf8() ? shown : platform::Cp437ToUtf8(shown);
+}
+
 std::string Plural(std::size_t n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
@@ -99,10 +109,10 @@ class PosixReport : public MessageSink {
   PosixReport& operator=(const PosixReport&) = delete;
 
   void Problem(const RunProblem& problem) override {
-    std::string where = problem.File.empty() ? "lfx" : problem.File;
+    std::string where = problem.File.empty() ? "lfx" : console::ShownName(problem.File);
     if (problem.Line > 0) where += ":" + std::to_string(problem.Line);
     std::fprintf(err_, "%s: %s: %s\n", where.c_str(), problem.Fatal ? "error" : "warning",
-                 platform::Cp437ToUtf8(problem.Text).c_str());
+                 ShownText(problem.Text).c_str());
     ++(problem.Fatal ? errors : warnings);
   }
 
@@ -139,6 +149,13 @@ class PosixReport : public MessageSink {
   std::size_t warnings = 0;
 
  private:
+  // FILE:LINE: or, where the column is known, FILE:LINE:COLUMN:.
+  std::string Place(std::int32_t line, int column) const {
+    std::string place = console::ShownName(request_.Source) + ":" + std::to_string(line) + ":";
+    if (column > 0) place += std::to_string(column) + ":";
+    return place;
+  }
+
   void Write(const ReportedMessage& message, const std::string& text) {
     if (markdown_ != nullptr) {
       // The made source's line stands for the Markdown it came from.
@@ -149,10 +166,14 @@ class PosixReport : public MessageSink {
       ++(message.Fatal ? errors : warnings);
       return;
     }
-    std::fprintf(err_, "%s:%d: %s: %s\n", request_.Source.c_str(), message.Line,
+    std::fprintf(err_, "%s %s: %s\n", Place(message.Line, message.Column).c_str(),
                  message.Fatal ? "error" : "warning", platform::Cp437ToUtf8(message.Text).c_str());
     if (!text.empty())
       std::fprintf(err_, "%5d | %s\n", message.Line, platform::Cp437ToUtf8(text).c_str());
+    for (const MessageNote& note : message.Notes) {
+      std::fprintf(err_, "%s note: %s\n", Place(note.Line, note.Column).c_str(),
+                   platform::Cp437ToUtf8(note.Text).c_str());
+    }
     ++(message.Fatal ? errors : warnings);
   }
 
@@ -374,9 +395,10 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
                                    ? FindConfiguration(request.Source, installed_config)
                                    : ConfigurationChoice{request.Config, "named by -c"};
   if (config.Name.empty()) {
-    std::fprintf(err, "lfx: configuration: %s\n", config.Where.c_str());
+    std::fprintf(err, "lfx: configuration: %s\n", console::ShownName(config.Where).c_str());
   } else {
-    std::fprintf(err, "lfx: configuration: %s (%s)\n", config.Name.c_str(), config.Where.c_str());
+    std::fprintf(err, "lfx: configuration: %s (%s)\n", console::ShownName(config.Name).c_str(),
+                 console::ShownName(config.Where).c_str());
   }
 
   // A Markdown set is read whole and made into one hypertext source before
@@ -416,18 +438,19 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
   std::size_t errors = report.errors;
   std::size_t warnings = report.warnings;
   if (!platform::LastHaltReport().empty()) {
-    std::fprintf(err, "lfx: %s\n", platform::LastHaltReport().c_str());
+    std::fprintf(err, "lfx: %s\n", console::ShownName(platform::LastHaltReport()).c_str());
     ++errors;
   }
-  std::string named =
-      request.Sources.size() > 1
-          ? request.Source + " and " + Plural(request.Sources.size() - 1, "other file")
-          : request.Source;
+  std::string named = request.Sources.size() > 1
+                          ? console::ShownName(request.Source) + " and " +
+                                Plural(request.Sources.size() - 1, "other file")
+                          : console::ShownName(request.Source);
   std::string summary =
       "lfx: " + named + ": " + Plural(errors, "error") + ", " + Plural(warnings, "warning");
   if (code == 0) {
-    summary += "; wrote " + request.Database + " and " + request.Index;
-    if (!request.EmitSource.empty()) summary += " and " + request.EmitSource;
+    summary += "; wrote " + console::ShownName(request.Database) + " and " +
+               console::ShownName(request.Index);
+    if (!request.EmitSource.empty()) summary += " and " + console::ShownName(request.EmitSource);
   } else {
     summary += "; compilation aborted with exit code " + std::to_string(code);
   }

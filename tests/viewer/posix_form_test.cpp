@@ -67,8 +67,11 @@ const std::vector<CommandCase> kCommandCases = {
     {"TooManyOperands", {"a.HYP", "One", "Two"},
      "error: a database and one frame at most ('Two' is more)"},
     {"DosSwitchWithABlank", {"/D", "help.hyp", "/I", "help.hyx", "/1"},
-     "error: '/D help.hyp' mixes the two forms: the DOS form takes its value right after the "
-     "letter (/Dhelp.hyp), the POSIX form takes no switches"},
+     "error: '/D help.hyp' mixes the two forms: the POSIX form takes no switches, and a DOS "
+     "command line begins with its first switch (/Dhelp.hyp)"},
+    {"DosSwitchAfterAPosixFirstWord", {"help.hyp", "/i", "help.hyx"},
+     "error: '/i help.hyx' mixes the two forms: the POSIX form takes no switches, and a DOS "
+     "command line begins with its first switch (/ihelp.hyx)"},
     {"NameTooLong", {std::string(64, 'n') + ".HYP"},
      "error: '" + std::string(64, 'n') + ".HYP' is longer than the 67 characters a file name "
      "may have"},
@@ -97,12 +100,12 @@ TEST(LfviewAnswers, HelpVersionAndUsageNeedNoTerminal) {
     int code;
     std::string out, err;
   } cases[] = {
-      {{"--help"}, 0, kLfviewUsage, ""},
+      {{"--help"}, 0, LfviewUsage(), ""},
       {{"--version"}, 0, "lfview (Lanternfolio) 1.20\n", ""},
       {{"--colours", "x.HYP"},
        kExitUsage,
        "",
-       std::string("lfview: unknown option '--colours'\n") + kLfviewUsage},
+       std::string("lfview: unknown option '--colours'\n") + LfviewUsage()},
       {{"x.HYP"}, -1, "", ""},  // to be shown
   };
   for (const auto& c : cases) {
@@ -112,6 +115,40 @@ TEST(LfviewAnswers, HelpVersionAndUsageNeedNoTerminal) {
         << c.words[0];
     EXPECT_EQ(Contents(out.get()), c.out) << c.words[0];
     EXPECT_EQ(Contents(err.get()), c.err) << c.words[0];
+  }
+}
+
+// A FRAME the index does not hold is said before any screen, with the
+// nearest tags; anything else is left to the viewer.
+TEST(LfviewMissingFrame, SaidBeforeTheScreenWithTheNearestTags) {
+  ScratchDirectory dir;
+  WriteHypertext("guide", {Frame{"Welcome", {"The first frame."}}, Frame{"Boissons", {"Drinks."}},
+                           Frame{"\x90quipe", {"The team."}}});
+  dir.Write("broken.HYP", dir.Read("GUIDE.HYP"));
+  dir.Write("broken.HYX", dir.Read("GUIDE.HYX") + "x");  // a partial record
+  const struct {
+    std::vector<std::string> words;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{"guide.HYP", "Nowhere"}, exitNoSuchFrame, "lfview: guide.HYP has no frame 'Nowhere'\n"},
+      {{"guide.HYP", "Boisons"},
+       exitNoSuchFrame,
+       "lfview: guide.HYP has no frame 'Boisons'; did you mean 'Boissons'?\n"},
+      {{"guide.HYP", "\xC3\xA9quipe"},  // équipe typed in UTF-8
+       exitNoSuchFrame,
+       "lfview: guide.HYP has no frame '\xC3\xA9quipe'; did you mean '\xC3\x89quipe'?\n"},
+      {{"guide.HYP", "welcome"}, -1, ""},                    // there, without regard to case
+      {{"guide.HYP"}, -1, ""},                               // no frame named
+      {{"none.HYP", "Nowhere"}, -1, ""},                     // the viewer says 53
+      {{"-i", "none.HYX", "guide.HYP", "Nowhere"}, -1, ""},  // and 54
+      {{"broken.HYP", "Nowhere"}, -1, ""},                   // and that the index is damaged
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+    EXPECT_EQ(AnswerMissingFrame(ReadLfviewCommandLine(c.words), err.get()), c.code);
+    EXPECT_EQ(Contents(err.get()), c.err);
   }
 }
 
