@@ -344,7 +344,7 @@ describe('the reader\'s keys', () => {
     await waitForScreen(page, ' Part 1 [Frame 2] ');
     await press(page, 'PageDown');
     await waitForScreen(page, ' Part 2 [Frame 2] ');
-    await page.waitForFunction(() => location.hash === '#Part%202');
+    await page.waitForFunction(() => location.pathname === '/Part_202.html');
     await press(page, 'Space');
     await waitForScreen(page, ' Part 3 [Frame 2] ');
     const last = await screenMarkup(page);
