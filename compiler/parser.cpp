@@ -256,8 +256,9 @@ int ScanTextLine(std::string_view line) {
            state.table->Unnamed.size()});
     }
   }
-  for (std::size_t k = undecided_from; k < state.undecided.size(); ++k)
+  for (std::size_t k = undecided_from; k < state.undecided.size(); ++k) {
     state.undecided[k].line_width = width;
+  }
   state.counters.button_count += marks / 2;
   return width;
 }
@@ -345,8 +346,9 @@ void DecideButtons() {
         format::kMaxLineWidth);
     FrameEntry* frame = nullptr;
     if (!button.frame_tag.empty()) {
-      if (int slot = FindSlot(*state.table, button.frame_tag); slot != 0)
+      if (int slot = FindSlot(*state.table, button.frame_tag); slot != 0) {
         frame = state.table->Slot[slot];
+      }
     } else if (button.unnamed_index < state.table->Unnamed.size()) {
       frame = &state.table->Unnamed[button.unnamed_index];
     }

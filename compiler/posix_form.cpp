@@ -161,8 +161,9 @@ class PosixReport : public MessageSink {
     if (markdown_ != nullptr) {
       // The made source's line stands for the Markdown it came from.
       MarkdownPlace place;
-      if (message.Line > 0 && static_cast<std::size_t>(message.Line) <= markdown_->Places.size())
+      if (message.Line > 0 && static_cast<std::size_t>(message.Line) <= markdown_->Places.size()) {
         place = markdown_->Places[message.Line - 1];
+      }
       WriteAt(*files_, place, message.Fatal, platform::Cp437ToUtf8(message.Text));
       ++(message.Fatal ? errors : warnings);
       return;
@@ -230,8 +231,9 @@ int ReadMarkdownSet(const PosixCompilation& request, std::vector<MarkdownFile>& 
       return kExitSourceMissing;
     }
     char block[65536];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;)
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) {
       file.Text.append(block, n);
+    }
     bool failed = std::ferror(in) != 0;
     std::fclose(in);
     if (failed) {
@@ -244,8 +246,9 @@ int ReadMarkdownSet(const PosixCompilation& request, std::vector<MarkdownFile>& 
   std::vector<std::pair<std::string, std::string>> outputs = {
       {"the hypertext database", request.Database}, {"the hypertext index", request.Index}};
   if (!request.EmitSource.empty()) outputs.push_back({"the emitted source", request.EmitSource});
-  if (request.Listing && !request.ListingFile.empty())
+  if (request.Listing && !request.ListingFile.empty()) {
     outputs.push_back({"the listing", request.ListingFile});
+  }
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     for (const std::string& source : request.Sources) {
       if (!platform::SameFile(outputs[o].second, source)) continue;
@@ -431,8 +434,9 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
   }
   int code = platform::RunProgram([&] {
     int compiled = CompileWith(nullptr, &options, request.Markdown ? &markdown.Text : nullptr);
-    if (compiled == kExitCompiled && !request.EmitSource.empty())
+    if (compiled == kExitCompiled && !request.EmitSource.empty()) {
       WriteEmittedSource(request, markdown);
+    }
     return compiled;
   });
 

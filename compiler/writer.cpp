@@ -148,8 +148,9 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     entry.TargetRecord.set(slot == 0 ? format::kFillerTarget
                                      : static_cast<std::uint16_t>(table.Slot[slot]->FrameRecord));
   }
-  if (named)
+  if (named) {
     for (; copied < n; ++copied) text[length++] = line[copied];
+  }
   return platform::String(std::string_view(text, length));
 }
 
