@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The benchmarks: figures printed, nothing asserted.
-#   lfx:    compile time of a source at the limits against copying its bytes, and peak memory
+#   lfx:    compile time of a source at the limits against copying its bytes, and peak memory;
+#           a Markdown set against cmark-gfm rendering it to HTML
 #   lfview: bytes sent to the terminal per highlighter move and per frame, key-to-screen
 #           time, and CPU used while idle; find and what links here on the largest database
 #   lfweb:  in headless Chromium, the size of the viewer's files, the first frame after the
@@ -8,7 +9,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${BUILD:-build}" && pwd)"
-for bench in "$here"/lfx_bench.sh "$here"/lfview_bench.sh "$here"/lfview_reader_bench.sh \
+for bench in "$here"/lfx_bench.sh "$here"/markdown_bench.sh "$here"/lfview_bench.sh "$here"/lfview_reader_bench.sh \
   "$here"/lfweb_bench.sh; do
   [ -f "$bench" ] && bash "$bench" "$build" "$(dirname "$here")"
 done

@@ -7,9 +7,10 @@
 #include "compiler/exit_codes.h"
 #include "console/console.h"
 #include "format/records.h"
-#include "platform/cp437.h"
-#include "platform/halt.h"
-#include "platform/printer.h"
+#include "platform/base/cp437.h"
+#include "platform/base/halt.h"
+#include "platform/base/tag.h"
+#include "platform/dos/printer.h"
 
 namespace lf::compiler {
 
@@ -170,15 +171,15 @@ void ReportEmptyFrame() {
 }
 
 void ReportTagTooLong(int column) {
-  Report(
-      8,
-      "Frame tag exceeds maximum allowed size (" + Num(format::kMaxTagLength) + ") -- truncating.",
-      true, false, LineNumber, column);
+  Report(8,
+         "Frame tag exceeds maximum allowed size (" + Num(platform::kMaxTagLength) +
+             ") -- truncating.",
+         true, false, LineNumber, column);
 }
 
 void ReportButtonTooLong(int column) {
   Report(9,
-         "FATAL: Too many characters (" + Num(format::kMaxTagLength) +
+         "FATAL: Too many characters (" + Num(platform::kMaxTagLength) +
              " maximum allowed ) between \"\\\".",
          true, true, LineNumber, column);
 }
@@ -226,8 +227,10 @@ std::string UnmappedCharText(char32_t ch, std::int32_t line, int column, std::st
          ")" + where + " not in code page 437 -- replaced by \"?\".";
 }
 
-void ReportUnmappedChar(char32_t ch, std::int32_t line, int column) {
-  Report(15, UnmappedCharText(ch, line, column), true, false, line, column);
+void ReportUnmappedChar(char32_t ch, std::int32_t line, int column, std::int32_t count) {
+  std::string text = UnmappedCharText(ch, line, column);
+  if (count > 1) text += " " + Num(count) + " characters in all.";
+  Report(15, text, true, false, line, column);
 }
 
 void ReportRunProblem(std::string file, std::int32_t line, std::string text, bool fatal) {

@@ -3,14 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "compiler/exit_codes.h"
 #include "compiler/frame_table.h"
 #include "compiler/options.h"
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/backend.h"
-#include "platform/files.h"
+#include "platform/dos/text_file.h"
+#include "platform/screen/backend.h"
 
 namespace lf::compiler {
 
@@ -48,7 +49,10 @@ int LfxMain(platform::ConsoleBackend* backend);
 // the POSIX form runs it: no option screen, no batch file, nothing asked,
 // and a failed run leaves no database or index where there was none.  An
 // empty ConfigName takes the built-in configuration.  LfxMain is
-// CompileWith(backend, nullptr).
-int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled);
+// CompileWith(backend, nullptr).  With `source_text`, that text is the
+// source (a Markdown set's hypertext, made in memory), read as if it were
+// the file SourceName.
+int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled,
+                const std::string* source_text = nullptr);
 
 }  // namespace lf::compiler

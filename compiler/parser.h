@@ -21,9 +21,10 @@
 
 #include "compiler/frame_table.h"
 #include "format/records.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/pstring.h"
+#include "platform/base/cp437.h"
+#include "platform/base/pstring.h"
+#include "platform/base/tag.h"
+#include "platform/dos/text_file.h"
 
 namespace lf::compiler {
 
@@ -58,16 +59,18 @@ const std::vector<platform::UnmappedChar>& UnmappedInLine();
 
 // The tag of a definition line: the text between its first and second colon
 // (or the end), blanks around it removed, cut to 35 characters.  No message.
-platform::PString<35> DefinitionTag(std::string_view line);
+platform::Tag DefinitionTag(std::string_view line);
 
 // The tag of a definition line (message 8 when longer than 35), and its
 // window parameters applied to colors and border_style when they are all
 // valid (message 1 and nothing changed when they are not).
-platform::PString<35> ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
-                                          std::uint8_t& border_style);
+platform::Tag ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
+                                  std::uint8_t& border_style);
 
 // Display length of a text line; adds its buttons to the current frame's
-// button count and makes a reference for each (messages 3 and 9).
+// button count and makes a reference for each (messages 3 and 9).  A
+// button's text is read as button_text.h says; one whose meaning waits for
+// the frames defined later is referred to by FinalChecks.
 int ScanTextLine(std::string_view line);
 
 // Enters a defined frame whose tag stands at `column` of its line (message
@@ -81,10 +84,16 @@ void ReferenceFrame(std::string_view tag, int column = 0);
 // Completes the first entry with this tag; nothing when there is none.
 void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t line_count,
                 std::int32_t button_count);
-// End of pass 1: message 5 for every unreferenced named frame in definition
-// order, then message 12 for every pending tag in first-reference order,
-// with notes naming the defined tags nearest to it (format::NearestTags).
+// End of pass 1: the references of the buttons whose meaning waited for
+// every frame, then message 5 for every unreferenced named frame in
+// definition order, then message 12 for every pending tag in
+// first-reference order, with notes naming the defined tags nearest to it
+// (format::NearestTags).
 void FinalChecks();
+
+// True when pass 1 met a button that shows another text than its target's
+// tag: the database is then written with kNamedButtonVersion.
+bool NamedButtonsSeen();
 
 // Pass 1 over the whole source (read from where it stands: just opened).
 // Sets ListingOn to listing_on; fills `table`, which must stay alive while

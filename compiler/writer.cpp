@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "compiler/button_text.h"
 #include "compiler/diagnostics.h"
+#include "platform/base/tag.h"
 
 namespace lf::compiler {
 
@@ -44,9 +46,9 @@ void WriteUnnamedHeader(const FrameTable& table, std::size_t k, format::Database
 }  // namespace
 
 void WriteDatabaseHeader(format::DatabaseFile& database, const format::WindowColors& colors,
-                         std::uint8_t border_style) {
+                         std::uint8_t border_style, double version) {
   format::DatabaseHeader header{};
-  header.Version = format::EncodeReal48(format::kCompilerVersion);
+  header.Version = format::EncodeReal48(version);
   header.Colors = colors;
   header.BorderStyle = border_style;
   database.Write(header);
@@ -94,6 +96,7 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
   std::size_t i = 0;
   const std::size_t n = line.size();
   bool balanced = true;
+  bool named = false;  // a button whose "|" and tag are not shown
   while (i < n) {
     char c = line[i++];
     if (c != '\\') {
@@ -110,22 +113,43 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     // The column is where the button's text begins in the result (1-based).
     found[buttons++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(i - 1 - start),
                         static_cast<std::uint8_t>(length - (i - 1 - start) + 1)};
+    named = named || MayBeNamed(line.substr(start, i - 1 - start));
   }
-  if (balanced) {
-    ButtonList& list = state.buttons;
-    for (int k = 0; k < buttons; ++k) {
-      // Pass 1 refuses a frame of more than 200 buttons, so the list never fills.
-      if (list.Count >= format::kMaxButtons) break;
-      std::string_view button = line.substr(found[k].start, found[k].length);
-      format::ButtonEntry& entry = list.Entry[list.Count++];
-      entry = format::ButtonEntry{};
-      entry.Target = button;
-      entry.Column = found[k].column;
-      entry.Line = static_cast<std::uint8_t>(frame_line);
-      int slot = FindFrame(table, button);
-      entry.TargetRecord.set(slot == 0 ? format::kFillerTarget
-                                       : static_cast<std::uint16_t>(table.Slot[slot]->FrameRecord));
+  if (!balanced) return platform::String(std::string_view(text, length));
+  // With named buttons the line is built again: each shows its text alone.
+  if (named) length = 0;
+  std::size_t copied = 0;  // of `line`, with named buttons
+  ButtonList& list = state.buttons;
+  for (int k = 0; k < buttons; ++k) {
+    std::string_view button = line.substr(found[k].start, found[k].length);
+    int slot = 0;
+    ButtonText meaning = {button, button, false};
+    if (MayBeNamed(button)) {
+      slot = button.size() <= kMaxTagChars ? FindFrame(table, button) : 0;
+      meaning = SplitButtonText(button, slot != 0);
+      if (slot == 0) slot = FindFrame(table, meaning.Tag);
+    } else {
+      slot = FindFrame(table, button);
     }
+    std::uint8_t column = found[k].column;
+    if (named) {
+      for (; copied + 1 < found[k].start; ++copied) text[length++] = line[copied];
+      column = static_cast<std::uint8_t>(length + 1);
+      for (char c : meaning.Shown) text[length++] = c;
+      copied = found[k].start + found[k].length + 1;
+    }
+    // Pass 1 refuses a frame of more than 200 buttons, so the list never fills.
+    if (list.Count >= format::kMaxButtons) continue;
+    format::ButtonEntry& entry = list.Entry[list.Count++];
+    entry = format::ButtonEntry{};
+    entry.Target = meaning.Shown;
+    entry.Column = column;
+    entry.Line = static_cast<std::uint8_t>(frame_line);
+    entry.TargetRecord.set(slot == 0 ? format::kFillerTarget
+                                     : static_cast<std::uint16_t>(table.Slot[slot]->FrameRecord));
+  }
+  if (named) {
+    for (; copied < n; ++copied) text[length++] = line[copied];
   }
   return platform::String(std::string_view(text, length));
 }
@@ -167,7 +191,7 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
     if (kind == lkDefinition) {
       if (state.buttons.Count > 0) WriteButtonRecords(database);
       frame_line = 0;
-      platform::PString<35> tag = DefinitionTag(SourceLine);
+      platform::Tag tag = DefinitionTag(SourceLine);
       if (tag.empty()) {
         WriteUnnamedHeader(table, unnamed++, database);
       } else {
@@ -184,10 +208,6 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
     kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
   }
   if (state.buttons.Count > 0) WriteButtonRecords(database);
-}
-
-const ButtonList& CurrentButtons() {
-  return state.buttons;
 }
 
 bool PassesDisagreed() {

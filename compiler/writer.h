@@ -15,8 +15,8 @@
 #include "compiler/parser.h"
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/files.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/dos/text_file.h"
 
 namespace lf::compiler {
 
@@ -26,9 +26,10 @@ struct ButtonList {
   int Count = 0;
 };
 
-// Appends record 0: version 1.2, the default colours and border style.
+// Appends record 0: the version (1.2, or kNamedButtonVersion for a database
+// with named buttons), the default colours and border style.
 void WriteDatabaseHeader(format::DatabaseFile& database, const format::WindowColors& colors,
-                         std::uint8_t border_style);
+                         std::uint8_t border_style, double version = format::kCompilerVersion);
 
 // Pass 2: rewinds the source, switches the listing off, sets LineNumber to
 // 0 and appends every frame to database and index.
@@ -54,9 +55,6 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
 // Appends the ButtonList two entries per record (a filler entry after an
 // odd last one) and empties it.
 void WriteButtonRecords(format::DatabaseFile& database);
-
-// The buttons collected for the frame being written.
-const ButtonList& CurrentButtons();
 
 // True when this pass met a frame pass 1 did not give it (a tag without a
 // slot, a section without a tag beyond those counted), whose header it left

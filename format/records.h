@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/base/tag.h"
 
 namespace lf::format {
 
@@ -18,7 +19,6 @@ inline constexpr std::size_t kIndexRecordSize = 38;
 
 inline constexpr int kMaxFrameLines = 23;
 inline constexpr int kMaxLineWidth = 76;
-inline constexpr int kMaxTagLength = 35;
 inline constexpr int kMaxButtons = 200;
 inline constexpr std::uint16_t kFillerTarget = 0xFFFF;
 
@@ -56,7 +56,7 @@ struct DatabaseHeader {
 };
 
 struct FrameHeader {
-  platform::PString<35> Tag;
+  platform::Tag Tag;
   WindowColors Colors;
   std::uint8_t BorderStyle;
   std::uint8_t Width;
@@ -72,7 +72,7 @@ struct TextLineRecord {
 };
 
 struct ButtonEntry {
-  platform::PString<35> Target;
+  platform::Tag Target;
   std::uint8_t Column;
   std::uint8_t Line;
   Word TargetRecord;
@@ -83,7 +83,7 @@ struct ButtonRecord {
 };
 
 struct IndexRecord {
-  platform::PString<35> Tag;
+  platform::Tag Tag;
   Word FrameRecord;
 };
 
@@ -113,10 +113,18 @@ static_assert(offsetof(IndexRecord, FrameRecord) == 36);
 Real48 EncodeReal48(double value);
 double DecodeReal48(const Real48& real);
 inline constexpr double kCompilerVersion = 1.2;
-// Databases up to this version are accepted by the viewer.
-inline constexpr double kNewestReadableVersion = 1.21;
-// True when the stored version is greater than 1.21 (bytes 81 14 AE 47 E1 1A),
-// compared as the real values are.
-bool VersionNewerThanReadable(const Real48& version);
+// The version of a database holding a button that shows another text than
+// its target's tag (`\shown|Tag\`): its ButtonEntry.Target is the text
+// shown, no longer the tag, so a viewer that reads only up to 1.21 must
+// refuse it rather than take the one for the other.  Bytes 81 66 66 66 66 26.
+inline constexpr double kNamedButtonVersion = 1.3;
+// Databases up to this version are accepted by the viewer.  Viewers before
+// named buttons accepted up to 1.21.
+inline constexpr double kNewestReadableVersion = kNamedButtonVersion;
+inline constexpr double kNewestReadableBeforeNamedButtons = 1.21;
+// True when the stored version is greater than `newest` (by default this
+// viewer's own; 1.21 is bytes 81 14 AE 47 E1 1A), compared as the real
+// values are.
+bool VersionNewerThanReadable(const Real48& version, double newest = kNewestReadableVersion);
 
 }  // namespace lf::format

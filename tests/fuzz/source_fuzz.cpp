@@ -10,7 +10,8 @@
 // border styles within their limits; the width as the frame's lines and tag
 // make it; buttons in order, on their lines, at their columns, a filler after
 // an odd last one; every real button's TargetRecord a frame header of the
-// database whose tag equals the button text without regard to case; the
+// database whose tag equals the button text without regard to case (but in
+// a database of version 1.3, which only a source with a "|" gives); the
 // index naming, in order, every frame that has a tag or is the first.
 #include <cstdint>
 #include <cstring>
@@ -23,10 +24,10 @@
 #include "compiler/parser.h"
 #include "compiler/writer.h"
 #include "format/records.h"
-#include "platform/files.h"
-#include "platform/halt.h"
-#include "platform/memory_backend.h"
-#include "platform/printer.h"
+#include "platform/base/halt.h"
+#include "platform/dos/printer.h"
+#include "platform/dos/text_file.h"
+#include "platform/screen/memory/memory_backend.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace lf::platform;
@@ -46,8 +47,9 @@ constexpr int kTableFullCode = 3;
 
 std::string Upper(std::string_view s) {
   std::string u(s);
-  for (char& c : u)
+  for (char& c : u) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return u;
 }
 
@@ -81,11 +83,17 @@ struct Frame {
   bool indexed = false;
 };
 
-void CheckHeaderRecord(const std::string& record) {
+// True for version 1.3: the database holds a button that shows another
+// text than its target's tag.
+bool CheckHeaderRecord(const std::string& record) {
   static const std::uint8_t kVersion[6] = {0x81, 0x9A, 0x99, 0x99, 0x99, 0x19};
-  Require(std::memcmp(record.data(), kVersion, 6) == 0, "record 0 holds version 1.2");
+  static const std::uint8_t kNamedVersion[6] = {0x81, 0x66, 0x66, 0x66, 0x66, 0x26};
+  const bool named = std::memcmp(record.data(), kNamedVersion, 6) == 0;
+  Require(named || std::memcmp(record.data(), kVersion, 6) == 0,
+          "record 0 holds version 1.2, or 1.3 with named buttons");
   Require(std::memcmp(record.data() + 6, &kColors, 8) == 0, "record 0 holds the default colours");
   Require(Byte(record, 14) == kBorder, "record 0 holds the default border style");
+  return named;
 }
 
 // One frame from its header at `at`; the records that follow are read and
@@ -95,7 +103,8 @@ Frame ReadFrame(const std::string& db, int at, int records) {
   const std::string header = record(at);
   Frame frame;
   frame.record = at;
-  frame.tag = Field(header, 0, kMaxTagLength, "a frame tag has at most 35 characters");
+  frame.tag =
+      Field(header, 0, lf::platform::kMaxTagLength, "a frame tag has at most 35 characters");
   for (int c = 36; c < 44; ++c) Require(Byte(header, c) <= 15, "a colour is 0 to 15");
   Require(Byte(header, 44) <= 2, "a frame's border style is 0, 1 or 2");
   const int width = Byte(header, 45);
@@ -121,8 +130,8 @@ Frame ReadFrame(const std::string& db, int at, int records) {
   for (int k = 0; k < (button_count + 1) / 2 * 2; ++k) {
     const std::string buttons = record(at + 1 + frame.line_count + k / 2);
     const std::size_t half = (k % 2) * 40;
-    const std::string target =
-        Field(buttons, half, kMaxTagLength, "a button text has at most 35 characters");
+    const std::string target = Field(buttons, half, lf::platform::kMaxTagLength,
+                                     "a button text has at most 35 characters");
     const Button b{target, Byte(buttons, half + 36), Byte(buttons, half + 37),
                    WordAt(buttons, half + 38)};
     if (k == button_count) {
@@ -154,11 +163,12 @@ Frame ReadFrame(const std::string& db, int at, int records) {
   return frame;
 }
 
-void CheckDatabase(const std::string& db, const std::string& index) {
+void CheckDatabase(const std::string& db, const std::string& index, bool source_has_bar) {
   Require(db.size() % kDatabaseRecordSize == 0, "the database holds whole records");
   Require(index.size() % kIndexRecordSize == 0, "the index holds whole records");
   Require(!db.empty(), "the database holds record 0");
-  CheckHeaderRecord(db.substr(0, kDatabaseRecordSize));
+  const bool named = CheckHeaderRecord(db.substr(0, kDatabaseRecordSize));
+  Require(!named || source_has_bar, "version 1.3 only for a source with a named button");
 
   const int records = static_cast<int>(db.size() / kDatabaseRecordSize);
   std::vector<Frame> frames;
@@ -174,7 +184,7 @@ void CheckDatabase(const std::string& db, const std::string& index) {
   for (std::size_t at = 0; at < index.size(); at += kIndexRecordSize) {
     const std::string record = index.substr(at);
     const std::string tag =
-        Field(record, 0, kMaxTagLength, "an index tag has at most 35 characters");
+        Field(record, 0, lf::platform::kMaxTagLength, "an index tag has at most 35 characters");
     const int frame_record = WordAt(record, 36);
     Require(at > 0 || frame_record == 1, "the first index record names record 1");
     Require(frame_record > last, "the index's frame records rise strictly");
@@ -206,8 +216,8 @@ void CheckDatabase(const std::string& db, const std::string& index) {
               "a button leads to a frame header");
       const Frame& target = frames[frame_at[b.target_record]];
       Require(target.indexed, "a button leads to a frame that has a tag or is the first");
-      Require(Upper(target.tag) == Upper(b.target),
-              "a button leads to the frame whose tag is its text");
+      Require(named || Upper(target.tag) == Upper(b.target),
+              "a button leads to the frame whose tag is its text, named buttons aside");
     }
   }
 }
@@ -257,6 +267,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(code == 0, "the passes returned");
   Require(FatalError == fatal_reported.seen,
           "FatalError is set exactly when a fatal message was given");
-  if (!FatalError) CheckDatabase(fuzz::ReadWholeFile("OUT.HYP"), fuzz::ReadWholeFile("OUT.HYX"));
+  if (!FatalError) {
+    CheckDatabase(fuzz::ReadWholeFile("OUT.HYP"), fuzz::ReadWholeFile("OUT.HYX"),
+                  std::memchr(data, '|', size) != nullptr);
+  }
   return 0;
 }
