@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
 #include <span>
+#include <unordered_set>
 
 #include "compiler/diagnostics.h"
 #include "format/records.h"
@@ -107,9 +107,8 @@ std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& ch) {
 // what CP437 lacks, "?" (counted in `unmapped`, at `place` and the
 // character's byte offset on a line of its own) for what has none.
 // Control characters are "?" too; a tab is a blank.
-std::string ToCp437(std::string_view text, MarkdownPlace place, Unmapped& unmapped) {
-  std::string out;
-  out.reserve(text.size());
+void AppendCp437(std::string& out, std::string_view text, MarkdownPlace place,
+                 Unmapped& unmapped) {
   for (std::size_t i = 0; i < text.size();) {
     // Most text is printable ASCII, the same in CP437: taken a run at a time.
     std::size_t run = i;
@@ -141,6 +140,12 @@ std::string ToCp437(std::string_view text, MarkdownPlace place, Unmapped& unmapp
       out += '?';
     }
   }
+}
+
+std::string ToCp437(std::string_view text, MarkdownPlace place, Unmapped& unmapped) {
+  std::string out;
+  out.reserve(text.size());
+  AppendCp437(out, text, place, unmapped);
   return out;
 }
 
@@ -203,7 +208,7 @@ class TagSet {
   }
 
  private:
-  std::set<std::string> taken_;
+  std::unordered_set<std::string> taken_;
 };
 
 // ---- The set read ---------------------------------------------------------
@@ -441,6 +446,9 @@ class SetMaker {
   SetMaker& operator=(const SetMaker&) = delete;
 
   MarkdownSource Make() {
+    std::size_t bytes = 0;
+    for (const MarkdownFile& input : inputs_) bytes += input.Text.size();
+    result_.Text.reserve(bytes + bytes / 8);
     ReadFiles();
     ListSections();
     for (std::size_t s = 0; s < sections_.size() && result_.TooLarge.empty(); ++s) WriteSection(s);
@@ -649,7 +657,9 @@ class SetMaker {
 
   void Words(std::string_view utf8, MarkdownPlace place, int file, std::vector<Piece>& out,
              bool& space) {
-    std::string text = ToCp437(utf8, place, unmapped_[file]);
+    words_.clear();
+    AppendCp437(words_, utf8, place, unmapped_[file]);
+    const std::string& text = words_;
     std::size_t i = 0;
     while (i < text.size()) {
       if (text[i] == ' ') {
@@ -659,11 +669,10 @@ class SetMaker {
       }
       std::size_t end = text.find(' ', i);
       if (end == std::string::npos) end = text.size();
-      Piece piece;
-      piece.text = text.substr(i, end - i);
+      Piece& piece = out.emplace_back();
+      piece.text.assign(text, i, end - i);
       piece.space_before = space;
       piece.place = place;
-      out.push_back(std::move(piece));
       space = false;
       i = end;
     }
@@ -772,11 +781,12 @@ class SetMaker {
 
   void Paragraph(cmark_node* node, int file, const std::string& first, const std::string& rest,
                  std::vector<OutLine>& out) {
-    std::vector<Piece> pieces;
+    // One vector for every paragraph: its room is kept from one to the next.
+    pieces_.clear();
     bool space = false;
-    Inlines(node, file, pieces, space);
+    Inlines(node, file, pieces_, space);
     LineFiller filler(out, first, rest, PlaceOf(file, node));
-    for (const Piece& piece : pieces) filler.Add(piece);
+    for (const Piece& piece : pieces_) filler.Add(piece);
     filler.Flush();
   }
 
@@ -1166,6 +1176,8 @@ class SetMaker {
   std::vector<Section> sections_;
   std::vector<Unmapped> unmapped_;
   TagSet tags_;
+  std::vector<Piece> pieces_;  // a paragraph's
+  std::string words_;          // a text's, before they are pieces
   MarkdownSource result_;
   int frames_ = 0;
   std::int32_t record_ = 1;  // the next frame's header record
