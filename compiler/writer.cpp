@@ -5,6 +5,7 @@
 
 #include "compiler/button_text.h"
 #include "compiler/diagnostics.h"
+#include "platform/base/tag.h"
 
 namespace lf::compiler {
 
@@ -147,8 +148,9 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     entry.TargetRecord.set(slot == 0 ? format::kFillerTarget
                                      : static_cast<std::uint16_t>(table.Slot[slot]->FrameRecord));
   }
-  if (named)
+  if (named) {
     for (; copied < n; ++copied) text[length++] = line[copied];
+  }
   return platform::String(std::string_view(text, length));
 }
 
@@ -189,7 +191,7 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
     if (kind == lkDefinition) {
       if (state.buttons.Count > 0) WriteButtonRecords(database);
       frame_line = 0;
-      platform::PString<35> tag = DefinitionTag(SourceLine);
+      platform::Tag tag = DefinitionTag(SourceLine);
       if (tag.empty()) {
         WriteUnnamedHeader(table, unnamed++, database);
       } else {
@@ -206,10 +208,6 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
     kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
   }
   if (state.buttons.Count > 0) WriteButtonRecords(database);
-}
-
-const ButtonList& CurrentButtons() {
-  return state.buttons;
 }
 
 bool PassesDisagreed() {

@@ -1,11 +1,12 @@
+#include "platform/dos/record_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/halt.h"
+#include "platform/base/halt.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;

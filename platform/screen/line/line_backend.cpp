@@ -1,0 +1,113 @@
+#include "platform/screen/line/line_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/base/clock.h"
+#include "platform/base/cp437.h"
+#include "platform/base/halt.h"
+
+namespace lf::platform {
+
+namespace {
+
+// The most of an open line held back before it is written.
+constexpr std::size_t kHeldLine = 4096;
+
+}  // namespace
+
+LineBackend::LineBackend(int input_fd, int output_fd, std::string why_no_screen)
+    : input_fd_(input_fd), output_fd_(output_fd), why_no_screen_(std::move(why_no_screen)) {}
+
+void LineBackend::WriteOut(std::string_view utf8) {
+  while (!utf8.empty()) {
+    ssize_t n = ::write(output_fd_, utf8.data(), utf8.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // output gone: nothing more can be shown
+    mid_line_ = utf8[static_cast<std::size_t>(n) - 1] != '\n';
+    utf8.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void LineBackend::Text(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c == '\n') {
+      WriteOut(Cp437ToUtf8(open_line_) + "\n");
+      open_line_.clear();
+    } else {
+      open_line_ += c;
+      // A line that never ends (the progress dots of a long pass) goes out
+      // in pieces, so that what is held back stays small.
+      if (open_line_.size() >= kHeldLine) FlushOpenLine();
+    }
+  }
+}
+
+void LineBackend::FlushOpenLine() {
+  // A prompt stays on its line: the answer read next follows it.
+  if (open_line_.empty()) return;
+  WriteOut(Cp437ToUtf8(open_line_));
+  open_line_.clear();
+}
+
+void LineBackend::ReadInput(int timeout_ms) {
+  pollfd pfd = {input_fd_, POLLIN, 0};
+  int ready = ::poll(&pfd, 1, timeout_ms);
+  if (ready <= 0) return;  // nothing yet (or a signal): the caller asks again
+  char buffer[4096];
+  ssize_t n = ::read(input_fd_, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) {
+    HaltWithReport(100, "Runtime error 100: standard input ended while an answer was awaited");
+  }
+  for (ssize_t i = 0; i < n; ++i) {
+    std::uint8_t byte = static_cast<std::uint8_t>(buffer[i]);
+    if (byte == '\n') {
+      // "\r\n" is one Enter.
+      if (!after_cr_) decoder_.Feed(13, input_clock_);
+      after_cr_ = false;
+      continue;
+    }
+    after_cr_ = byte == '\r';
+    decoder_.Feed(byte, input_clock_);
+  }
+  // The input comes all at once: an Esc at the end of what was read is the
+  // Esc key, not the start of a sequence still to come.
+  input_clock_ += kEscapeDelayMs;
+  decoder_.Expire(input_clock_);
+  while (decoder_.HasInput()) {
+    DecodedInput input = decoder_.PopInput();
+    if (input.kind != DecodedInput::Kind::kKey) continue;
+    for (int i = 0; i < input.length; ++i) keys_.push_back(input.bytes[i]);
+  }
+}
+
+bool LineBackend::KeyReady(int timeout_ms) {
+  FlushOpenLine();
+  if (keys_.empty()) ReadInput(timeout_ms < 0 ? 0 : timeout_ms);
+  return !keys_.empty();
+}
+
+std::uint8_t LineBackend::NextKeyByte() {
+  FlushOpenLine();
+  while (keys_.empty()) ReadInput(-1);
+  std::uint8_t key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void LineBackend::Sleep(int ms) {
+  SleepMs(ms);
+}
+
+void LineBackend::Shutdown() {
+  // A last line without its line end still gets one, so what follows in the
+  // log starts on a line of its own.
+  FlushOpenLine();
+  if (mid_line_) WriteOut("\n");
+}
+
+}  // namespace lf::platform
