@@ -109,8 +109,7 @@ std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& ch) {
 // what CP437 lacks, "?" (counted in `unmapped`, at `place` and the
 // character's byte offset on a line of its own) for what has none.
 // Control characters are "?" too; a tab is a blank.
-void AppendCp437(std::string& out, std::string_view text, MarkdownPlace place,
-                 Unmapped& unmapped) {
+void AppendCp437(std::string& out, std::string_view text, MarkdownPlace place, Unmapped& unmapped) {
   for (std::size_t i = 0; i < text.size();) {
     // Most text is printable ASCII, the same in CP437: taken a run at a time.
     std::size_t run = i;
@@ -1174,8 +1173,8 @@ class SetMaker {
                          std::to_string(section.place.Line) + ").";
       return;
     }
-    record_ += 1 + static_cast<std::int32_t>(lines.size() + (nav == nullptr ? 0 : 1)) +
-               (buttons + 1) / 2;
+    record_ +=
+        1 + static_cast<std::int32_t>(lines.size() + (nav == nullptr ? 0 : 1)) + (buttons + 1) / 2;
     AddLine(":" + tag, section.place);
     for (const OutLine& line : lines) AddLine(line.source, line.place);
     if (nav != nullptr) AddLine(nav->source, nav->place);

@@ -44,7 +44,7 @@ inline constexpr WindowColors kColors = {1, 15, 1, 11, 1, 11, 7, 0};
 struct Button {
   std::string target;
   int column = 0, line = 0;
-  int record = -1;     // -1: the frame whose tag equals `leads_to` without case
+  int record = -1;       // -1: the frame whose tag equals `leads_to` without case
   std::string leads_to;  // the tag of the frame it leads to: `target` but for a named button
 };
 
