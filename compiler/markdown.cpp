@@ -36,7 +36,7 @@ constexpr std::int32_t kMaxRecord = 0xFFFF;
 constexpr int kMaxButtons = format::kMaxButtons;
 
 // CP437 codes the made text uses.
-constexpr char kBullet = '\x07';     // •
+constexpr char kBullet = '\xF9';     // ∙ (code 7, •, is the console's bell)
 constexpr char kQuoteMark = '\xB3';  // │
 constexpr char kRule = '\xC4';       // ─
 constexpr char kContinued = '\xAF';  // »
@@ -126,7 +126,7 @@ void AppendCp437(std::string& out, std::string_view text, MarkdownPlace place, U
       out += ' ';
       continue;
     }
-    int code = ch < 0x20 || ch == 0x7F ? -1 : platform::UnicodeToCp437(ch);
+    int code = ch < 0x20 || ch == 0x7F ? -1 : platform::TextCodeFor(ch);
     std::string_view plain;
     if (code >= 0) {
       out += static_cast<char>(code);
