@@ -17,6 +17,7 @@
 # For each: the compile time beside the time to copy the source and the
 # database it gives (cat to /dev/null), and the compiler's peak memory.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build}" && pwd)"
 lfx="$build/compiler/lfx"
 [ -x "$lfx" ] || { echo "lfx_bench: no compiler at $lfx" >&2; exit 1; }
@@ -24,20 +25,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-generate() {  # $1 frames, $2 file, $3 what opens each line (default L)
-  awk -v n="$1" -v lead="${3:-L}" 'BEGIN {
-    for (f = 1; f <= n; f++) {
-      printf ":F%d\r\n", f
-      for (l = 1; l <= 23; l++) {
-        line = lead l
-        nb = (l <= 16) ? 9 : 8   # 16 x 9 + 7 x 8 = 200 buttons
-        for (b = 0; b < nb; b++) line = line " \\F" ((f + l * 9 + b) % n + 1) "\\"
-        printf "%s\r\n", line
-      }
-    }
-  }' >"$2"
-}
-printf '%s\r\n' BLACK LIGHTGRAY BLACK WHITE BLUE YELLOW WHITE BLUE 2 >LFX.CFG
+. "$here/sources.sh"
+bench_configuration LFX.CFG
 
 # The clock in nanoseconds, into REPLY.  Bash 5 reads it without starting a
 # process, so that the time between two readings is the command's alone
