@@ -196,23 +196,36 @@ void DefineFrame(std::string_view tag, std::int32_t record, const format::Window
   AddEntry(table, entry);
 }
 
-void ReferenceFrame(std::string_view tag) {
-  // Every button comes here: the tag is hashed once for both tables.  A tag
-  // longer than a tag field matches no entry.
+namespace {
+
+// The entry a button leads to: a defined frame, a tag already pending, or a
+// new pending tag.  The tag is hashed once for both tables.  A tag longer
+// than a tag field matches no entry.
+FrameEntry* ReferencedEntry(std::string_view tag) {
   bool fits = tag.size() <= kMaxTagChars;
   TagKey key = fits ? KeyOf(tag) : TagKey{};
   if (int slot = fits ? FindInChain(*state.table, tag, key) : 0; slot != 0) {
     FrameEntry* entry = state.table->Slot[slot];
     entry->Referenced = true;
     entry->RefLine = LineNumber;
-    return;
+    return entry;
   }
-  if (fits && FindInChain(state.pending, tag, key) != 0)
-    return;  // the first reference's line stays
+  if (int slot = fits ? FindInChain(state.pending, tag, key) : 0; slot != 0)
+    return state.pending.Slot[slot];  // the first reference's line stays
   FrameEntry* entry = NewEntry(tag);
   entry->Referenced = true;
   entry->RefLine = LineNumber;
   AddEntry(state.pending, entry);
+  return entry;
+}
+
+}  // namespace
+
+void ReferenceFrame(std::string_view tag) {
+  // Every button comes here.  A pending entry becomes the defined frame's
+  // own (DefineFrame moves it), so the entry kept is the target pass 2 needs.
+  const FrameEntry* entry = ReferencedEntry(tag);
+  if (!FatalError) state.table->ButtonTargets.push_back(entry);
 }
 
 void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t line_count,

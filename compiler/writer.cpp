@@ -11,9 +11,20 @@ namespace {
 
 struct WriterState {
   ButtonList buttons;
-  bool disagreed = false;  // a frame pass 1 did not give this pass
+  std::size_t next_target = 0;  // the next of FrameTable::ButtonTargets
+  bool disagreed = false;       // a frame or button pass 1 did not give this pass
 };
 WriterState state;
+
+// The frame the next button leads to, as pass 1 found it; nullptr (a
+// disagreement) for a button pass 1 never met.
+const FrameEntry* NextTarget(const FrameTable& table) {
+  if (state.next_target >= table.ButtonTargets.size()) {
+    state.disagreed = true;
+    return nullptr;
+  }
+  return table.ButtonTargets[state.next_target++];
+}
 
 format::FrameHeader HeaderOf(const FrameEntry& entry) {
   format::FrameHeader header{};
@@ -122,9 +133,9 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
       entry.Target = button;
       entry.Column = found[k].column;
       entry.Line = static_cast<std::uint8_t>(frame_line);
-      int slot = FindFrame(table, button);
-      entry.TargetRecord.set(slot == 0 ? format::kFillerTarget
-                                       : static_cast<std::uint16_t>(table.Slot[slot]->FrameRecord));
+      const FrameEntry* target = NextTarget(table);
+      entry.TargetRecord.set(target == nullptr ? format::kFillerTarget
+                                               : static_cast<std::uint16_t>(target->FrameRecord));
     }
   }
   return platform::String(std::string_view(text, length));
@@ -184,6 +195,8 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
     kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
   }
   if (state.buttons.Count > 0) WriteButtonRecords(database);
+  // Every button pass 1 met was written.
+  if (state.next_target != table.ButtonTargets.size()) state.disagreed = true;
 }
 
 const ButtonList& CurrentButtons() {
@@ -196,6 +209,7 @@ bool PassesDisagreed() {
 
 void ResetWriter() {
   state.buttons.Count = 0;
+  state.next_target = 0;
   state.disagreed = false;
 }
 

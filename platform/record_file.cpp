@@ -1,5 +1,6 @@
 // Files of fixed-size records: appended in large blocks, read by position;
 // created ones put in place whole when closed.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -18,6 +19,19 @@ constexpr std::size_t kRecordWriteBuffer = 256 * 1024;
 
 // The stream's last transfer, as RecordFile::last_op_ records it.
 enum : int { opNone = 0, opRead = 1, opWrite = 2 };
+
+// Sets the disk writing what a created file holds so far while the program
+// goes on producing the rest, so that the sync before the file takes its
+// place finds little left to wait for.  Only a hint: where the file system
+// or the file cannot take it, the sync does all the work, and reports any
+// failure, as before.
+void StartWriteBack(std::FILE* file) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file;
+#endif
+}
 
 }  // namespace
 
@@ -41,7 +55,10 @@ bool RecordFile::WritePending() {
   if (pending_ == 0) return true;
   std::size_t count = pending_;
   pending_ = 0;
-  return WriteBytes(file_, write_buffer_.get(), count);
+  if (!WriteBytes(file_, write_buffer_.get(), count)) return false;
+  // A file put in place without a sync (a device) is never waited for.
+  if (created_ && !output_.in_place) StartWriteBack(file_);
+  return true;
 }
 
 void RecordFile::StartUse(std::string_view dos_name, std::size_t record_size, bool created) {
