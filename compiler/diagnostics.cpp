@@ -19,6 +19,7 @@ bool FatalError = false;
 std::int32_t LineNumber = 0;
 platform::String SourceLine;
 bool SourceInUtf8 = false;
+bool ScreenInUse = true;
 
 namespace {
 
@@ -44,7 +45,7 @@ std::string NumberedLine() {
 }
 
 void ToScreen(const std::string& line) {
-  console::WriteLn(line);
+  if (ScreenInUse) console::WriteLn(line);
   if (sink != nullptr) sink->Shown(erScreen, line);
 }
 
@@ -70,6 +71,7 @@ void ResetDiagnostics() {
   ErrorRoute = erScreen;
   ListingOn = false;
   SourceInUtf8 = false;
+  ScreenInUse = true;
   FatalError = false;
   LineNumber = 0;
   SourceLine = "";

@@ -82,16 +82,21 @@ class PosixReport : public MessageSink {
   PosixReport(const PosixCompilation& request, std::FILE* err) : request_(request), err_(err) {
     SetMessageSink(this);
   }
-  ~PosixReport() override { SetMessageSink(nullptr); }
+  ~PosixReport() override {
+    Flush();
+    SetMessageSink(nullptr);
+  }
   PosixReport(const PosixReport&) = delete;
   PosixReport& operator=(const PosixReport&) = delete;
 
   void Problem(const RunProblem& problem) override {
     std::string where = problem.File.empty() ? "lfx" : problem.File;
     if (problem.Line > 0) where += ":" + std::to_string(problem.Line);
-    std::fprintf(err_, "%s: %s: %s\n", where.c_str(), problem.Fatal ? "error" : "warning",
-                 platform::Cp437ToUtf8(problem.Text).c_str());
+    block_ += where + ": " + (problem.Fatal ? "error" : "warning") + ": " +
+              platform::Cp437ToUtf8(problem.Text) + "\n";
     ++(problem.Fatal ? errors : warnings);
+    // A problem may be the last thing the run says before it ends.
+    Flush();
   }
 
   void Reported(const ReportedMessage& message) override {
@@ -115,6 +120,7 @@ class PosixReport : public MessageSink {
       Write(message, message.Shown.empty() ? unshown[message.Line] : message.Shown);
     }
     later_.clear();
+    Flush();
   }
 
   std::size_t errors = 0;
@@ -122,16 +128,37 @@ class PosixReport : public MessageSink {
 
  private:
   void Write(const ReportedMessage& message, const std::string& text) {
-    std::fprintf(err_, "%s:%d: %s: %s\n", request_.Source.c_str(), message.Line,
-                 message.Fatal ? "error" : "warning", platform::Cp437ToUtf8(message.Text).c_str());
-    if (!text.empty())
-      std::fprintf(err_, "%5d | %s\n", message.Line, platform::Cp437ToUtf8(text).c_str());
+    std::string line = std::to_string(message.Line);
+    block_ += request_.Source;
+    block_ += ':';
+    block_ += line;
+    block_ += message.Fatal ? ": error: " : ": warning: ";
+    block_ += platform::Cp437ToUtf8(message.Text);
+    block_ += '\n';
+    if (!text.empty()) {
+      if (line.size() < 5) block_.append(5 - line.size(), ' ');
+      block_ += line;
+      block_ += " | ";
+      block_ += platform::Cp437ToUtf8(text);
+      block_ += '\n';
+    }
     ++(message.Fatal ? errors : warnings);
+    if (block_.size() >= kBlockBytes) Flush();
   }
 
+  // Standard error takes the messages a block at a time: a run of millions
+  // of them costs a write for every few hundred, not two for each.
+  void Flush() {
+    if (block_.empty()) return;
+    std::fwrite(block_.data(), 1, block_.size(), err_);
+    block_.clear();
+  }
+
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
   const PosixCompilation& request_;
   std::FILE* err_;
   std::vector<ReportedMessage> later_;
+  std::string block_;  // messages not yet written
 };
 
 // Restores the printer to LPT1 however the run ends.

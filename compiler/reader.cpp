@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/diagnostics.h"
 #include "compiler/parser.h"
 #include "console/console.h"
 #include "platform/cp437.h"
@@ -46,7 +47,7 @@ int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String
     }
     std::string_view raw = source.ReadRawLine();
     ++line_number;
-    if (line_number % kProgressInterval == 0) console::Write(".");
+    if (line_number % kProgressInterval == 0 && ScreenInUse) console::Write(".");
     if (listing_on) ListLine(line_number, raw, source.ReadsAsUtf8());
     // A comment is listed and counted, nothing more.
     if (!raw.empty() && raw[0] == '.') continue;
