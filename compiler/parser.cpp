@@ -270,6 +270,10 @@ void CheckSource(platform::TextFile& source, bool listing_on,
                  FrameTable& table) {
   ResetParser();
   ClearTable(table);
+  // Room for every button a database can hold (two to a record), set
+  // aside at once rather than moved as it grows: pages are touched only as
+  // buttons fill them.
+  table.ButtonTargets.reserve(2 * (kMaxFrameRecord + 1));
   state.table = &table;
   ListingOn = listing_on;
   SourceInUtf8 = source.ReadsAsUtf8();

@@ -6,14 +6,23 @@
 #include <cstring>
 #include <iterator>
 #include <map>
-#include <vector>
+#include <memory>
 
 namespace lf::platform {
 
 namespace {
 
+// The arena's bytes, left as the system gives them: every block is cleared
+// when it is handed out, so a page is touched only once a block lies in it.
+struct Arena {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t length = 0;
+  std::uint8_t* data() const { return bytes.get(); }
+  std::size_t size() const { return length; }
+};
+
 struct HeapState {
-  std::vector<std::uint8_t> arena;
+  Arena arena;
   // Free blocks by offset into the arena (address order) -> size in bytes.
   // Kept outside the arena so that a block overrun cannot corrupt it.
   std::map<std::size_t, std::size_t> free_blocks;
@@ -44,8 +53,9 @@ void EnsureStarted() {
 
 void HeapReset(std::size_t size) {
   size = size / kHeapGranule * kHeapGranule;
-  heap.arena.assign(size, 0);
-  heap.arena.shrink_to_fit();
+  heap.arena.bytes.reset();
+  heap.arena.bytes.reset(new std::uint8_t[size]);  // NOLINT: uninitialised on purpose
+  heap.arena.length = size;
   heap.free_blocks.clear();
   if (size > 0) heap.free_blocks.emplace(0, size);
   heap.free_bytes = size;
