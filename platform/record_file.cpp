@@ -1,6 +1,5 @@
 // Files of fixed-size records: appended in large blocks, read by position;
 // created ones put in place whole when closed.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -9,6 +8,7 @@
 
 #include "platform/dos_open.h"
 #include "platform/files.h"
+#include "platform/write_behind.h"
 
 namespace lf::platform {
 
@@ -20,20 +20,9 @@ constexpr std::size_t kRecordWriteBuffer = 256 * 1024;
 // The stream's last transfer, as RecordFile::last_op_ records it.
 enum : int { opNone = 0, opRead = 1, opWrite = 2 };
 
-// Sets the disk writing what a created file holds so far while the program
-// goes on producing the rest, so that the sync before the file takes its
-// place finds little left to wait for.  Only a hint: where the file system
-// or the file cannot take it, the sync does all the work, and reports any
-// failure, as before.
-void StartWriteBack(std::FILE* file) {
-#ifdef SYNC_FILE_RANGE_WRITE
-  ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
-#else
-  (void)file;
-#endif
-}
-
 }  // namespace
+
+RecordFile::RecordFile() = default;
 
 RecordFile::~RecordFile() {
   CloseQuietly();
@@ -52,13 +41,25 @@ void RecordFile::CloseQuietly() {
 }
 
 bool RecordFile::WritePending() {
-  if (pending_ == 0) return true;
+  // What was handed on is written first, in its place.
+  bool behind_written = behind_ == nullptr || behind_->Drain();
+  if (pending_ == 0 || !behind_written) {
+    pending_ = 0;
+    return behind_written;
+  }
   std::size_t count = pending_;
   pending_ = 0;
-  if (!WriteBytes(file_, write_buffer_.get(), count)) return false;
-  // A file put in place without a sync (a device) is never waited for.
-  if (created_ && !output_.in_place) StartWriteBack(file_);
-  return true;
+  return WriteBytes(file_, write_buffer_.get(), count);
+}
+
+bool RecordFile::HandOnFullBlock() {
+  // A file put in place without a sync (a device) has no disk to wait for:
+  // its blocks are written at once.
+  if (output_.in_place) return WritePending();
+  if (behind_ == nullptr) behind_ = std::make_unique<WriteBehind>();
+  std::size_t count = pending_;
+  pending_ = 0;
+  return behind_->Hand(file_, write_buffer_, write_capacity_, count, true);
 }
 
 void RecordFile::StartUse(std::string_view dos_name, std::size_t record_size, bool created) {
@@ -130,7 +131,7 @@ void RecordFile::Write(const void* record) {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
   if (last_op_ != opWrite) PositionFor(opWrite, ioWriteError);
   if (created_) {
-    if (write_capacity_ - pending_ < record_size_ && !WritePending()) {
+    if (write_capacity_ - pending_ < record_size_ && !HandOnFullBlock()) {
       last_op_ = opNone;
       IoError(name_, ioWriteError);
     }
@@ -165,6 +166,7 @@ bool RecordFile::Eof() {
 
 void RecordFile::Finish() {
   bool written = WritePending();
+  behind_.reset();
   std::FILE* file = file_;
   file_ = nullptr;
   last_op_ = opNone;
@@ -216,6 +218,8 @@ void RecordFile::CloseTogether(RecordFile& first, RecordFile& second) {
 }
 
 void RecordFile::Abandon() {
+  // The thread is done with the stream before it closes.
+  behind_.reset();
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   last_op_ = opNone;

@@ -1,0 +1,99 @@
+// A file's blocks written by a thread of its own, one block at a time.
+#include "platform/write_behind.h"
+
+#include <fcntl.h>
+#include <signal.h>
+
+#include <utility>
+
+#include "platform/dos_open.h"
+
+namespace lf::platform {
+
+namespace {
+
+// Only a hint: where the file system or the file cannot take it, the sync
+// does all the work, and reports any failure, as before.
+void StartWriteBack(std::FILE* file) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file;
+#endif
+}
+
+}  // namespace
+
+WriteBehind::~WriteBehind() {
+  Drain();
+  if (thread_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+}
+
+bool WriteBehind::Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity,
+                       std::size_t size, bool write_back) {
+#ifdef __EMSCRIPTEN__
+  (void)capacity;
+  if (failed_) return false;
+  failed_ = !WriteBytes(file, block.get(), size);
+  if (!failed_ && write_back) StartWriteBack(file);
+  return !failed_;
+#else
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return size_ == 0; });
+  if (failed_) return false;
+  if (!thread_.joinable()) {
+    // The signals that end the program are handled by the thread that
+    // writes the outputs' names, never by this one: it starts with them
+    // held, and they stay held.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    thread_ = std::thread([this] { Run(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  if (spare_ == nullptr || capacity_ != capacity) spare_.reset(new char[capacity]);
+  capacity_ = capacity;
+  file_ = file;
+  write_back_ = write_back;
+  block_ = std::move(block);
+  block = std::move(spare_);
+  size_ = size;
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+#endif
+}
+
+bool WriteBehind::Drain() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return size_ == 0; });
+  return !failed_;
+}
+
+void WriteBehind::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return size_ > 0 || stopping_; });
+    if (size_ == 0) return;
+    // The caller fills its own buffer meanwhile, and waits for this one
+    // only when it hands over the next.
+    lock.unlock();
+    bool written = WriteBytes(file_, block_.get(), size_);
+    if (written && write_back_) StartWriteBack(file_);
+    lock.lock();
+    failed_ = failed_ || !written;
+    spare_ = std::move(block_);
+    size_ = 0;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace lf::platform
