@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/diagnostics.h"
+#include "compiler/tag_index.h"
 #include "console/strings.h"
 #include "platform/heap.h"
 
@@ -22,6 +23,7 @@ struct FrameCounters {
 
 struct ParserState {
   PendingTable pending;
+  TagIndex tags;  // every tag of both tables
   FrameTable fallback;            // used only when no pass is running
   FrameTable* table = &fallback;  // the table CheckSource fills
   FrameCounters counters;
@@ -41,6 +43,12 @@ FrameEntry* NewEntry(std::string_view tag) {
   if (entry == nullptr) ReportTableFull();
   entry->Tag = tag;
   return entry;
+}
+
+// Indexes an entry under the tag it holds (cut to a tag field, as the
+// tables hold it).
+void IndexEntry(FrameEntry* entry, bool defined) {
+  state.tags.Add(TagIndex::HashOf(entry->Tag.view()), entry, defined);
 }
 
 // The backslashes in a line, counted eight characters at a time.
@@ -175,18 +183,23 @@ int ScanTextLine(std::string_view line) {
 void DefineFrame(std::string_view tag, std::int32_t record, const format::WindowColors& colors,
                  std::uint8_t border_style) {
   FrameTable& table = *state.table;
-  if (FindSlot(table, tag) != 0) {
+  // A tag longer than a tag field matches no entry.
+  TagIndex::Bucket* known = nullptr;
+  if (tag.size() <= kMaxTagChars) known = state.tags.Find(tag, TagIndex::HashOf(tag));
+  if (known != nullptr && known->defined) {
     ReportDuplicateTag(tag);
     state.current_kind = ParserState::kRejected;
     return;
   }
   FrameEntry* entry;
-  if (int pending = FindSlot(state.pending, tag); pending != 0) {
-    entry = RemoveSlot(state.pending, pending);
+  if (known != nullptr) {
+    entry = RemoveSlot(state.pending, FindSlot(state.pending, tag));
     entry->Tag = tag;  // the definition's spelling; Referenced and RefLine stay
+    known->defined = true;
   } else {
     entry = NewEntry(tag);
     entry->Referenced = false;
+    IndexEntry(entry, true);
   }
   entry->Colors = colors;
   entry->BorderStyle = border_style;
@@ -199,23 +212,24 @@ void DefineFrame(std::string_view tag, std::int32_t record, const format::Window
 namespace {
 
 // The entry a button leads to: a defined frame, a tag already pending, or a
-// new pending tag.  The tag is hashed once for both tables.  A tag longer
-// than a tag field matches no entry.
+// new pending tag, found by one look-up.  A tag longer than a tag field
+// matches no entry.
 FrameEntry* ReferencedEntry(std::string_view tag) {
-  bool fits = tag.size() <= kMaxTagChars;
-  TagKey key = fits ? KeyOf(tag) : TagKey{};
-  if (int slot = fits ? FindInChain(*state.table, tag, key) : 0; slot != 0) {
-    FrameEntry* entry = state.table->Slot[slot];
-    entry->Referenced = true;
-    entry->RefLine = LineNumber;
-    return entry;
+  TagIndex::Bucket* known = nullptr;
+  if (tag.size() <= kMaxTagChars) known = state.tags.Find(tag, TagIndex::HashOf(tag));
+  if (known != nullptr) {
+    // A pending tag keeps its first reference's line.
+    if (known->defined) {
+      known->entry->Referenced = true;
+      known->entry->RefLine = LineNumber;
+    }
+    return known->entry;
   }
-  if (int slot = fits ? FindInChain(state.pending, tag, key) : 0; slot != 0)
-    return state.pending.Slot[slot];  // the first reference's line stays
   FrameEntry* entry = NewEntry(tag);
   entry->Referenced = true;
   entry->RefLine = LineNumber;
   AddEntry(state.pending, entry);
+  IndexEntry(entry, false);
   return entry;
 }
 
@@ -299,6 +313,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   first->FrameRecord = 1;
   first->Referenced = false;
   AddEntry(table, first);
+  IndexEntry(first, true);
   state.current_tag = first->Tag;
   state.current_kind = ParserState::kEntered;
 
@@ -349,6 +364,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
 
 void ResetParser() {
   ClearTable(state.pending);
+  state.tags.Clear();
   ClearTable(state.fallback);
   state.table = &state.fallback;
   state.counters = FrameCounters{};

@@ -2,6 +2,8 @@
 #include "compiler/writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "compiler/diagnostics.h"
 
@@ -15,6 +17,34 @@ struct WriterState {
   bool disagreed = false;       // a frame or button pass 1 did not give this pass
 };
 WriterState state;
+
+constexpr std::size_t kWord = 8;
+
+// The position of the first mark at or after `from`; a mark must follow
+// within the text, and the text must hold a whole word past it.
+std::size_t NextMark(const char* text, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = kOnes << 7;
+  for (;; from += kWord) {
+    std::uint64_t word;
+    std::memcpy(&word, text + from, sizeof word);
+    std::uint64_t x = word ^ (kOnes * '\\');  // a zero byte for each mark
+    // The high bit of the first zero byte is set (later ones may be wrong,
+    // but only the first counts).
+    std::uint64_t zero = (x - kOnes) & ~x & kHighBits;
+    if (zero != 0) {
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(zero)
+                                                           : std::countl_zero(zero);
+      return from + static_cast<std::size_t>(bit / 8);
+    }
+  }
+}
+
+// Copies `count` bytes a word at a time: up to a word past them is written
+// too, so `to` must have the room.
+void CopyWords(char* to, const char* from, std::size_t count) {
+  for (std::size_t k = 0; k < count; k += kWord) std::memcpy(to + k, from + k, kWord);
+}
 
 // The frame the next button leads to, as pass 1 found it; nullptr (a
 // disagreement) for a button pass 1 never met.
@@ -92,35 +122,43 @@ void WriteTextLine(format::DatabaseFile& database, std::string_view text) {
 
 platform::String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line) {
   line = line.substr(0, platform::String::capacity);
-  // One walk over the line.  The result is the line without its marks
-  // whether or not they balance; the buttons (at most one for every two
-  // characters) are noted on the way and kept only when they do.
+  // One walk from mark to mark, eight characters at a time: the line is
+  // copied where a mark after its end stops every search, and the text
+  // between the marks is moved in words (the result has room for the
+  // bytes past the end of the last one).  The result is the line without
+  // its marks whether or not they balance; the buttons (at most one for
+  // every two characters) are noted on the way and kept only when they do.
   struct Found {
     std::uint8_t start, length, column;
   };
   Found found[platform::String::capacity / 2 + 1];
   int buttons = 0;
-  char text[platform::String::capacity];
+  char marked[platform::String::capacity + kWord];
+  char text[platform::String::capacity + kWord];
+  const std::size_t n = line.size();
+  std::memcpy(marked, line.data(), n);
+  std::memset(marked + n, '\\', kWord);
   std::size_t length = 0;
   std::size_t i = 0;
-  const std::size_t n = line.size();
   bool balanced = true;
-  while (i < n) {
-    char c = line[i++];
-    if (c != '\\') {
-      text[length++] = c;
-      continue;
-    }
-    std::size_t start = i;
-    while (i < n && line[i] != '\\') text[length++] = line[i++];
-    if (i == n) {
+  for (;;) {
+    std::size_t open = NextMark(marked, i);
+    CopyWords(text + length, marked + i, open - i);
+    length += open - i;
+    if (open >= n) break;
+    std::size_t start = open + 1;
+    std::size_t close = NextMark(marked, start);
+    CopyWords(text + length, marked + start, std::min(close, n) - start);
+    if (close >= n) {
+      length += n - start;
       balanced = false;  // an odd number of marks: no button at all
       break;
     }
-    ++i;
     // The column is where the button's text begins in the result (1-based).
-    found[buttons++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(i - 1 - start),
-                        static_cast<std::uint8_t>(length - (i - 1 - start) + 1)};
+    found[buttons++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(close - start),
+                        static_cast<std::uint8_t>(length + 1)};
+    length += close - start;
+    i = close + 1;
   }
   if (balanced) {
     ButtonList& list = state.buttons;
