@@ -33,16 +33,20 @@ void LineBackend::WriteOut(std::string_view utf8) {
 }
 
 void LineBackend::Text(std::string_view bytes) {
-  for (char c : bytes) {
-    if (c == '\n') {
-      WriteOut(Cp437ToUtf8(open_line_) + "\n");
-      open_line_.clear();
-    } else {
-      open_line_ += c;
+  // A line at a time up to its end, not a character at a time.
+  while (!bytes.empty()) {
+    std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) {
+      open_line_ += bytes;
       // A line that never ends (the progress dots of a long pass) goes out
       // in pieces, so that what is held back stays small.
       if (open_line_.size() >= kHeldLine) FlushOpenLine();
+      return;
     }
+    open_line_ += bytes.substr(0, end);
+    WriteOut(Cp437ToUtf8(open_line_) + '\n');
+    open_line_.clear();
+    bytes.remove_prefix(end + 1);
   }
 }
 
