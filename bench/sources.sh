@@ -23,3 +23,29 @@ generate() {
 bench_configuration() {
   printf '%s\r\n' BLACK LIGHTGRAY BLACK WHITE BLUE YELLOW WHITE BLUE 2 >"$1"
 }
+
+# generate_texinfo FRAMES FILE: the same frames and links as generate, as a
+# Texinfo manual (a node for each frame, a cross-reference for each
+# button), for the benchmark against makeinfo.
+generate_texinfo() {
+  awk -v n="$1" 'BEGIN {
+    print "\\input texinfo"
+    print "@setfilename generated.info"
+    print "@settitle Generated"
+    print "@node Top"
+    print "@top Generated"
+    print "@menu"
+    for (f = 1; f <= n; f++) printf "* F%d::\n", f
+    print "@end menu"
+    for (f = 1; f <= n; f++) {
+      printf "@node F%d\n@chapter F%d\n", f, f
+      for (l = 1; l <= 23; l++) {
+        line = "L" l
+        nb = (l <= 16) ? 9 : 8
+        for (b = 0; b < nb; b++) line = line " @ref{F" ((f + l * 9 + b) % n + 1) "}"
+        print line "@*"
+      }
+    }
+    print "@bye"
+  }' >"$2"
+}

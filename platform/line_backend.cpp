@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <utility>
 
@@ -17,10 +18,25 @@ namespace {
 // The most of an open line held back before it is written.
 constexpr std::size_t kHeldLine = 4096;
 
+// A line is written at its end, but not in a flood: once more than
+// kFloodLines lines have come within one window of kFloodWindow, the lines
+// are held and written a block at a time, kHeldBlock bytes or a window's
+// worth, whichever comes first (and everything before input is read, a
+// pause is made, or the program ends).  A flood of millions of messages
+// then costs a write for every few hundred lines, and a reader watching the
+// output sees it at most a window late.
+constexpr int kFloodLines = 256;
+constexpr std::chrono::milliseconds kFloodWindow{50};
+constexpr std::size_t kHeldBlock = 64 * 1024;
+
 }  // namespace
 
 LineBackend::LineBackend(int input_fd, int output_fd, std::string why_no_screen)
     : input_fd_(input_fd), output_fd_(output_fd), why_no_screen_(std::move(why_no_screen)) {}
+
+LineBackend::~LineBackend() {
+  WriteHeld();
+}
 
 void LineBackend::WriteOut(std::string_view utf8) {
   while (!utf8.empty()) {
@@ -44,17 +60,36 @@ void LineBackend::Text(std::string_view bytes) {
       return;
     }
     open_line_ += bytes.substr(0, end);
-    WriteOut(Cp437ToUtf8(open_line_) + '\n');
-    open_line_.clear();
+    EndLine();
     bytes.remove_prefix(end + 1);
   }
 }
 
+void LineBackend::EndLine() {
+  const auto now = std::chrono::steady_clock::now();
+  if (held_.empty()) held_since_ = now;
+  held_ += Cp437ToUtf8(open_line_);
+  held_ += '\n';
+  open_line_.clear();
+  if (now - window_start_ >= kFloodWindow) {
+    window_start_ = now;
+    window_lines_ = 0;
+  }
+  bool flood = ++window_lines_ > kFloodLines;
+  if (!flood || held_.size() >= kHeldBlock || now - held_since_ >= kFloodWindow) WriteHeld();
+}
+
+void LineBackend::WriteHeld() {
+  if (held_.empty()) return;
+  WriteOut(held_);
+  held_.clear();
+}
+
 void LineBackend::FlushOpenLine() {
   // A prompt stays on its line: the answer read next follows it.
-  if (open_line_.empty()) return;
-  WriteOut(Cp437ToUtf8(open_line_));
+  held_ += Cp437ToUtf8(open_line_);
   open_line_.clear();
+  WriteHeld();
 }
 
 void LineBackend::ReadInput(int timeout_ms) {
@@ -105,6 +140,7 @@ std::uint8_t LineBackend::NextKeyByte() {
 
 void LineBackend::Sleep(int ms) {
   if (ms <= 0) return;
+  FlushOpenLine();  // what comes before a pause is seen during it
   timespec left = {ms / 1000, (ms % 1000) * 1000000L};
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
