@@ -2,7 +2,6 @@
 #include "compiler/tag_index.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace lf::compiler {
 
@@ -27,9 +26,8 @@ unsigned char FoldLetter(char c) {
 // Equal once the letters a to z of both are upper-cased.
 bool SameTag(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  // Buttons are mostly spelled as their definitions.
-  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   for (std::size_t i = 0; i < a.size(); ++i) {
+    // Buttons are mostly spelled as their definitions: folding is the rare case.
     if (a[i] != b[i] && FoldLetter(a[i]) != FoldLetter(b[i])) return false;
   }
   return true;
