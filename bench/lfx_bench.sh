@@ -13,9 +13,13 @@
 #   utf8     the largest source saved as UTF-8, every line opening with
 #            accented letters: the whole text is checked before it is read,
 #            and every character turned into its CP437 code.
-# Then the peak memory of a source of 4 million warnings (below).
 # For each: the compile time beside the time to copy the source and the
 # database it gives (cat to /dev/null), and the compiler's peak memory.
+# Then the largest source against its I/O floor (bench/io_floor.cpp: the
+# source read once, outputs of the same sizes written, synced and renamed)
+# and against makeinfo on the same link graph where makeinfo is installed,
+# as ratios; and the peak memory and speed of a source of 4 million
+# warnings, the flood beside awk printing the same lines (below).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build}" && pwd)"
