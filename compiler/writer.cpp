@@ -126,21 +126,17 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
   // copied where a mark after its end stops every search, and the text
   // between the marks is moved in words (the result has room for the
   // bytes past the end of the last one).  The result is the line without
-  // its marks whether or not they balance; the buttons (at most one for
-  // every two characters) are noted on the way and kept only when they do.
-  struct Found {
-    std::uint8_t start, length, column;
-  };
-  Found found[platform::String::capacity / 2 + 1];
-  int buttons = 0;
+  // its marks whether or not they balance; the buttons go to the list on
+  // the way and are taken back when the marks do not balance.
   char marked[platform::String::capacity + kWord];
   char text[platform::String::capacity + kWord];
   const std::size_t n = line.size();
   std::memcpy(marked, line.data(), n);
   std::memset(marked + n, '\\', kWord);
+  ButtonList& list = state.buttons;
+  const int first = list.Count;
   std::size_t length = 0;
   std::size_t i = 0;
-  bool balanced = true;
   for (;;) {
     std::size_t open = NextMark(marked, i);
     CopyWords(text + length, marked + i, open - i);
@@ -151,30 +147,26 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     CopyWords(text + length, marked + start, std::min(close, n) - start);
     if (close >= n) {
       length += n - start;
-      balanced = false;  // an odd number of marks: no button at all
-      break;
+      list.Count = first;  // an odd number of marks: no button at all
+      return platform::String(std::string_view(text, length));
     }
-    // The column is where the button's text begins in the result (1-based).
-    found[buttons++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(close - start),
-                        static_cast<std::uint8_t>(length + 1)};
+    // Pass 1 refuses a frame of more than 200 buttons, so the list never fills.
+    if (list.Count < format::kMaxButtons) {
+      format::ButtonEntry& entry = list.Entry[list.Count++];
+      entry = format::ButtonEntry{};
+      entry.Target = line.substr(start, close - start);
+      // The column is where the button's text begins in the result (1-based).
+      entry.Column = static_cast<std::uint8_t>(length + 1);
+      entry.Line = static_cast<std::uint8_t>(frame_line);
+    }
     length += close - start;
     i = close + 1;
   }
-  if (balanced) {
-    ButtonList& list = state.buttons;
-    for (int k = 0; k < buttons; ++k) {
-      // Pass 1 refuses a frame of more than 200 buttons, so the list never fills.
-      if (list.Count >= format::kMaxButtons) break;
-      std::string_view button = line.substr(found[k].start, found[k].length);
-      format::ButtonEntry& entry = list.Entry[list.Count++];
-      entry = format::ButtonEntry{};
-      entry.Target = button;
-      entry.Column = found[k].column;
-      entry.Line = static_cast<std::uint8_t>(frame_line);
-      const FrameEntry* target = NextTarget(table);
-      entry.TargetRecord.set(target == nullptr ? format::kFillerTarget
-                                               : static_cast<std::uint16_t>(target->FrameRecord));
-    }
+  for (int k = first; k < list.Count; ++k) {
+    const FrameEntry* target = NextTarget(table);
+    list.Entry[k].TargetRecord.set(target == nullptr
+                                       ? format::kFillerTarget
+                                       : static_cast<std::uint16_t>(target->FrameRecord));
   }
   return platform::String(std::string_view(text, length));
 }

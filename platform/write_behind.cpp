@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 
+#include <system_error>
 #include <utility>
 
 #include "platform/dos_open.h"
@@ -38,26 +39,14 @@ WriteBehind::~WriteBehind() {
 
 bool WriteBehind::Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity,
                        std::size_t size, bool write_back) {
-#ifdef __EMSCRIPTEN__
-  (void)capacity;
-  if (failed_) return false;
-  failed_ = !WriteBytes(file, block.get(), size);
-  if (!failed_ && write_back) StartWriteBack(file);
-  return !failed_;
-#else
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return size_ == 0; });
   if (failed_) return false;
-  if (!thread_.joinable()) {
-    // The signals that end the program are handled by the thread that
-    // writes the outputs' names, never by this one: it starts with them
-    // held, and they stay held.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
-    thread_ = std::thread([this] { Run(); });
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (!thread_.joinable() && !StartThread()) {
+    // No thread to be had: the block is written here and now.
+    failed_ = !WriteBytes(file, block.get(), size);
+    if (!failed_ && write_back) StartWriteBack(file);
+    return !failed_;
   }
   if (spare_ == nullptr || capacity_ != capacity) spare_.reset(new char[capacity]);
   capacity_ = capacity;
@@ -69,6 +58,26 @@ bool WriteBehind::Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::siz
   lock.unlock();
   changed_.notify_all();
   return true;
+}
+
+bool WriteBehind::StartThread() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  // The signals that end the program are handled by the thread that
+  // writes the outputs' names, never by this one: it starts with them
+  // held, and they stay held.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  try {
+    thread_ = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    // Out of threads: the blocks are written without one.
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return thread_.joinable();
 #endif
 }
 

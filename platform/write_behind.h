@@ -7,8 +7,8 @@
 // One block is in the thread's hands at a time; handing over the next waits
 // for it.  A failed write is kept and answered at the next hand-over or at
 // Drain, as the failure of the write it stood for: the file is then
-// abandoned as before, only a block later.  Where threads cannot be had
-// (a browser), the blocks are written at once.
+// abandoned as before, only a block later.  Where no thread can be had (a
+// browser, or a system out of them), the blocks are written at once.
 #pragma once
 
 #include <condition_variable>
@@ -39,6 +39,8 @@ class WriteBehind {
   bool Drain();
 
  private:
+  // Starts the thread; false when there is none to be had.
+  bool StartThread();
   void Run();
   std::mutex mutex_;
   std::condition_variable changed_;
