@@ -23,7 +23,7 @@ struct FrameCounters {
 
 struct ParserState {
   PendingTable pending;
-  TagIndex tags;  // every tag of both tables
+  TagIndex tags;                  // every tag of both tables
   FrameTable fallback;            // used only when no pass is running
   FrameTable* table = &fallback;  // the table CheckSource fills
   FrameCounters counters;

@@ -66,7 +66,7 @@ int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String
       KeepTrimmed(raw.substr(0, platform::String::capacity), source_line);
     } else {
       KeepTrimmed(platform::DecodeTextLine(raw, source.ReadsAsUtf8(), is_text, &unmapped),
-                    source_line);
+                  source_line);
     }
     return source_line[0] == ':' ? lkDefinition : lkText;
   }

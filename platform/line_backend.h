@@ -65,7 +65,7 @@ class LineBackend : public ConsoleBackend {
   std::string held_;       // whole lines (UTF-8) not yet written, in a flood
   std::chrono::steady_clock::time_point held_since_{};  // when the first came
   std::chrono::steady_clock::time_point window_start_{};
-  int window_lines_ = 0;  // lines ended since window_start_
+  int window_lines_ = 0;   // lines ended since window_start_
   bool mid_line_ = false;  // what was sent so far does not end with a line end
   KeyDecoder decoder_;     // for UTF-8 answers
   std::deque<std::uint8_t> keys_;

@@ -32,8 +32,8 @@ class WriteBehind {
   // capacity for what follows.  `write_back` asks the disk to start on each
   // block written (a file that will be synced).  False when an earlier
   // block failed (nothing more is written then).
-  bool Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity,
-            std::size_t size, bool write_back);
+  bool Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity, std::size_t size,
+            bool write_back);
   // Waits for every block handed over; true when all were written.  The
   // stream is the caller's again afterwards.
   bool Drain();
