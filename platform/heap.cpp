@@ -17,8 +17,8 @@ namespace {
 struct Arena {
   std::unique_ptr<std::uint8_t[]> bytes;
   std::size_t length = 0;
-  std::uint8_t* data() const { return bytes.get(); }
-  std::size_t size() const { return length; }
+  std::uint8_t* Data() const { return bytes.get(); }
+  std::size_t Size() const { return length; }
 };
 
 struct HeapState {
@@ -66,7 +66,7 @@ void HeapReset(std::size_t size) {
 void* HeapAlloc(std::size_t size) {
   EnsureStarted();
   if (heap.fail_countdown > 0 && --heap.fail_countdown == 0) return nullptr;
-  if (size > heap.arena.size()) return nullptr;
+  if (size > heap.arena.Size()) return nullptr;
   std::size_t need = RoundUp(size);
   // First fit in address order, as the DOS heap allocated.
   for (auto it = heap.free_blocks.begin(); it != heap.free_blocks.end(); ++it) {
@@ -76,7 +76,7 @@ void* HeapAlloc(std::size_t size) {
     heap.free_blocks.erase(it);
     if (rest > 0) heap.free_blocks.emplace(offset + need, rest);
     heap.free_bytes -= need;
-    std::uint8_t* block = heap.arena.data() + offset;
+    std::uint8_t* block = heap.arena.Data() + offset;
     std::memset(block, 0, need);
     return block;
   }
@@ -87,11 +87,11 @@ void HeapFree(void* block, std::size_t size) {
   if (block == nullptr) return;
   EnsureStarted();
   auto* p = static_cast<std::uint8_t*>(block);
-  std::uint8_t* base = heap.arena.data();
+  std::uint8_t* base = heap.arena.Data();
   std::size_t length = RoundUp(size);
-  if (p < base || p >= base + heap.arena.size()) HeapCorrupt("block outside the heap");
+  if (p < base || p >= base + heap.arena.Size()) HeapCorrupt("block outside the heap");
   std::size_t offset = static_cast<std::size_t>(p - base);
-  if (offset % kHeapGranule != 0 || length > heap.arena.size() - offset) {
+  if (offset % kHeapGranule != 0 || length > heap.arena.Size() - offset) {
     HeapCorrupt("block does not fit the heap");
   }
 
