@@ -4,11 +4,17 @@
 //   first frame on screen after the page loads  (goal: within 300 ms, served from 127.0.0.1)
 //   a key to its screen                         (goal: within one frame, 16 ms)
 //   the page's CPU while idle for 5 s           (goal: none)
+//   bytes on the wire before the first frame of the 529-frame database
+//   (viewer included; goal: at most 256 KB) and the time to it
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {launch, press, publish, serve, settle, webBuild} from '../tests/web/browser.mjs';
+import {
+  launch, lfweb, lfx, press, publish, repo, serve, settle, webBuild,
+} from '../tests/web/browser.mjs';
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const worst = (xs) => Math.max(...xs);
@@ -32,7 +38,7 @@ const site = publish(
 
 const files = path.join(webBuild, 'web', 'files');
 const viewerFiles =
-    ['index.html', 'lanternfolio.css', 'lanternfolio.js', 'lfview.js', 'lfview.wasm'];
+    ['lanternfolio.css', 'lanternfolio.js', 'lfstatic.css', 'lfview.js', 'lfview.wasm'];
 let total = 0;
 let compressed = 0;
 const sizes = viewerFiles.map((name) => {
@@ -46,9 +52,80 @@ console.log(
     `lfweb: in all ${total} bytes, ${(total / 1048576).toFixed(2)} MB (goal: under 1 MB); ` +
     `${compressed} bytes compressed with gzip`);
 
+// The largest database the compiler writes: 529 frames of 23 lines, 200
+// buttons each (bench/lfx_bench.sh), some 5.3 MB.
+const largest = [];
+for (let f = 1; f <= 529; ++f) {
+  largest.push(`:F${f}`);
+  for (let l = 1; l <= 23; ++l) {
+    let line = `L${l}`;
+    for (let b = 0; b < (l <= 16 ? 9 : 8); ++b) line += ` \\F${(f + l * 9 + b) % 529 + 1}\\`;
+    largest.push(line);
+  }
+}
+const largestSite =
+    publish('largest', largest, ['BLACK', 'LIGHTGRAY', 'BLACK', 'WHITE', 'BLUE', 'YELLOW', 'WHITE', 'BLUE', '2']);
+// The tour as published: the viewer, the static pages, and the database
+// whole and in pieces.
+{
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lfweb-bench-tour-'));
+  fs.copyFileSync(path.join(repo, 'examples', 'TOUR.TXT'), path.join(dir, 'TOUR.TXT'));
+  fs.copyFileSync(path.join(repo, 'examples', 'LFX.CFG'), path.join(dir, 'LFX.CFG'));
+  execFileSync(lfx, ['TOUR.TXT'], {cwd: dir, stdio: 'pipe'});
+  execFileSync(lfweb, ['TOUR.HYP', 'site'], {cwd: dir, stdio: 'pipe'});
+  const names = fs.readdirSync(path.join(dir, 'site')).filter((name) => !name.startsWith('.'));
+  const bytes = names.map((name) => fs.statSync(path.join(dir, 'site', name)).size);
+  const pages = names.filter((name) => name.endsWith('.html'));
+  const pageBytes = pages.reduce((sum, name) => sum + fs.statSync(path.join(dir, 'site', name)).size, 0);
+  const all = bytes.reduce((a, b) => a + b, 0);
+  console.log(
+      `lfweb: the published tour: ${names.length} files, ${all} bytes, ` +
+      `${(all / 1048576).toFixed(2)} MB (goal: under 1.5 MB), of which ${pages.length} static ` +
+      `pages ${pageBytes} bytes`);
+  fs.rmSync(dir, {recursive: true, force: true});
+}
+
 const server = await serve(site);
 const browser = await launch();
 try {
+  // The largest database: what crossed the wire (bodies and headers) before
+  // the viewer's first frame was on the screen, over five cold loads.
+  const largestServer = await serve(largestSite);
+  const wire = [];
+  const firstFrames = [];
+  const firstTexts = [];
+  for (let n = 0; n < 5; ++n) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(largestServer.url);
+    await page.waitForFunction(
+        () => performance.getEntriesByName('lanternfolio-first-frame').length > 0, {timeout: 20000});
+    const seen = await page.evaluate(() => {
+      const at = performance.getEntriesByName('lanternfolio-first-frame')[0].startTime;
+      const navigation = performance.getEntriesByType('navigation')[0];
+      const resources = performance.getEntriesByType('resource').filter((r) => r.responseEnd <= at);
+      const paint = performance.getEntriesByName('first-contentful-paint')[0];
+      return {
+        at,
+        text: paint ? paint.startTime : NaN,
+        bytes: navigation.transferSize + resources.reduce((sum, r) => sum + r.transferSize, 0),
+      };
+    });
+    wire.push(seen.bytes);
+    firstFrames.push(seen.at);
+    firstTexts.push(seen.text);
+    await context.close();
+  }
+  largestServer.close();
+  const largestSize = fs.statSync(path.join(largestSite, 'LARGEST.HYP')).size;
+  console.log(
+      `lfweb: 529 frames (a ${largestSize}-byte database): ${median(wire)} bytes on the wire before the ` +
+      `first frame, ${(median(wire) / 1024).toFixed(1)} KB (goal: at most 256 KB), ` +
+      `${(largestSize / median(wire)).toFixed(1)}x less than the database`);
+  console.log(
+      `lfweb: 529 frames: the page's text on screen after ${ms(median(firstTexts))} ms, the viewer's ` +
+      `first frame after ${ms(median(firstFrames))} ms (medians of ${firstFrames.length} cold loads)`);
+
   // The first frame: from the start of the page's load to the viewer's first
   // wait with a frame on the screen, over ten loads (the first one cold).
   const loads = [];

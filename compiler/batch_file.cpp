@@ -1,6 +1,7 @@
 #include "compiler/batch_file.h"
 
 #include <string>
+#include <utility>
 
 #include "compiler/option_screens.h"
 #include "compiler/options.h"
@@ -102,6 +103,55 @@ std::string BatchLine(const CompilerOptions& Options) {
   return WholeCommandLine(Options) + " /BN";
 }
 
+std::string BatchValueFault(const CompilerOptions& Options) {
+  // What each character is to the command interpreter that runs the batch
+  // file: sh, as the batch file is run here, or DOS, where it came from.
+  static constexpr struct {
+    char c;
+    const char* reader;
+    const char* meaning;
+  } kSpecial[] = {
+      {';', "sh", "the end of a command"},
+      {'&', "sh or DOS", "the end of a command"},
+      {'|', "sh or DOS", "a pipe"},
+      {'<', "sh or DOS", "a redirection"},
+      {'>', "sh or DOS", "a redirection"},
+      {'(', "sh or DOS", "a group of commands"},
+      {')', "sh or DOS", "a group of commands"},
+      {'$', "sh", "a variable"},
+      {'%', "DOS", "a batch file variable"},
+      {'\'', "sh", "a quotation mark"},
+      {'"', "sh or DOS", "a quotation mark"},
+      {'`', "sh", "a command substitution"},
+      {'*', "sh", "a file name pattern"},
+      {'?', "sh", "a file name pattern"},
+      {'[', "sh", "a file name pattern"},
+      {']', "sh", "a file name pattern"},
+      {'#', "sh", "a comment"},
+      {'~', "sh", "a home directory"},
+  };
+  const std::pair<char, const platform::PString<80>*> values[] = {
+      {'S', &Options.SourceName},  {'D', &Options.DatabaseName}, {'I', &Options.IndexName},
+      {'P', &Options.PrintChoice}, {'E', &Options.ErrorChoice},  {'C', &Options.ConfigName},
+  };
+  for (const auto& [letter, value] : values) {
+    const std::string holds = std::string(" The /") + letter + " value holds ";
+    for (char c : value->view()) {
+      auto code = static_cast<unsigned char>(c);
+      if (code < 32 || code == 127) {
+        return holds + "control character " + std::to_string(code) +
+               ", which no command line can hold.";
+      }
+      for (const auto& special : kSpecial) {
+        if (special.c != c) continue;
+        return holds + "\"" + c + "\", which " + special.reader + " reads as " + special.meaning +
+               ".";
+      }
+    }
+  }
+  return {};
+}
+
 bool BatchLineRepeats(const CompilerOptions& Options) {
   std::string line = BatchLine(Options);
   std::string_view program = "LFX120 ";
@@ -129,7 +179,14 @@ void CreateBatchFile(CompilerOptions Options) {
   console::WriteLn(" batch file so that one simple command will repeat this compilation with the");
   console::WriteLn(" same options.  If you would like to have the batch file created, type \"Y\",");
   console::Write(" if not, type \"N\".");
-  if (!BatchLineRepeats(Options)) {
+  if (std::string fault = BatchValueFault(Options); !fault.empty()) {
+    // A batch file runs the compiler and nothing else.
+    console::GotoXY(1, 7);
+    console::WriteLn(" This command line cannot be stored: a batch file would not repeat it.");
+    console::WriteLn(fault);
+    console::Write(" No batch file is written; press any key to go on. ");
+    ReadKeyAnswer();
+  } else if (!BatchLineRepeats(Options)) {
     // Better no batch file than one that asks every question again.
     console::GotoXY(1, 7);
     console::WriteLn(" This command line cannot be stored: a batch file would not repeat it.");

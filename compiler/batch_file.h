@@ -38,6 +38,16 @@ std::string BatchLine(const CompilerOptions& Options);
 // 79) or a value with blanks does not.
 bool BatchLineRepeats(const CompilerOptions& Options);
 
+// Why a batch line would run more than the compiler: the first character
+// of a value (S, D, I, P, E, C in that order) that sh or a DOS command
+// interpreter would read as anything but part of one plain word, named
+// with what it would be read as, e.g. ' The /D value holds ">", which sh or
+// DOS reads as a redirection.'; empty when every value is plain.  The
+// characters are ; & | < > ( ) $ ' " * ? [ ] # ~ % and the backquote, and
+// control characters; a backslash is plain (DOS paths need it), though sh
+// reads it otherwise.  The line fits the dialog's row.
+std::string BatchValueFault(const CompilerOptions& Options);
+
 // The dialog.  Writes NAME.BAT (replacing an old file) holding CommandLine +
 // " /BN" and CR LF when the user answers Y, and leaves the screen as it was.
 // A name (the default included) whose file is one the run reads or writes

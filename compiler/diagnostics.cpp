@@ -57,9 +57,10 @@ void ToPrinter(const std::string& line) {
 // Hands the message to the sink, reports it and sets FatalError for the
 // fatal ones.
 void Report(int number, std::string text, bool show_line, bool fatal,
-            std::int32_t line = LineNumber) {
+            std::int32_t line = LineNumber, int column = 0, std::vector<MessageNote> notes = {}) {
   if (sink != nullptr) {
-    sink->Reported({number, text, fatal, line, show_line ? SourceLine.str() : ""});
+    sink->Reported(
+        {number, text, fatal, line, show_line ? SourceLine.str() : "", column, std::move(notes)});
   }
   ReportMessage(text, show_line);
   if (fatal) FatalError = true;
@@ -109,17 +110,43 @@ std::string_view OrdinalSuffix(std::int32_t n) {
   }
 }
 
-void ReportBadParameters() {
+std::string AllowedParameters(int field) {
+  static const char* const kFields[8] = {
+      "the text background",        "the text foreground",       "the border background",
+      "the border foreground",      "the button background",     "the button foreground",
+      "the highlighter background", "the highlighter foreground"};
+  std::string first;
+  if (field < 8) {
+    first = "parameter " + Num(field + 1) + " is " + kFields[field] +
+            ", a colour 0 to 15 (decimal, or $ and hexadecimal)";
+  } else if (field == 8) {
+    first = "parameter 9 is the border style, 0, 1 or 2 (none, single, double)";
+  } else {
+    first = "there are at most 9 parameters";
+  }
+  return first + "; a frame takes up to eight colours separated by commas, then a border style";
+}
+
+void ReportBadParameters(int column, int field) {
+  std::vector<MessageNote> notes;
+  if (column > 0) notes.push_back({LineNumber, column, AllowedParameters(field)});
   Report(1, "Non-numeric or out-of-range parameters specified above -- using defaults.", true,
-         false);
+         false, LineNumber, column, std::move(notes));
 }
 
-void ReportDuplicateTag(std::string_view tag) {
-  Report(2, "FATAL: Frame tag (" + std::string(tag) + ") defined more than once.", true, true);
+void ReportDuplicateTag(std::string_view tag, int column, std::int32_t first_line,
+                        int first_column) {
+  std::vector<MessageNote> notes;
+  if (first_line > 0) {
+    notes.push_back({first_line, first_column, "first defined here"});
+  }
+  Report(2, "FATAL: Frame tag (" + std::string(tag) + ") defined more than once.", true, true,
+         LineNumber, column, std::move(notes));
 }
 
-void ReportUnbalancedMarks() {
-  Report(3, "Above line contains unbalanced \"\\\" -- all buttons ignored.", true, false);
+void ReportUnbalancedMarks(int column) {
+  Report(3, "Above line contains unbalanced \"\\\" -- all buttons ignored.", true, false,
+         LineNumber, column);
 }
 
 void ReportTooManyLines(std::int32_t n) {
@@ -129,38 +156,40 @@ void ReportTooManyLines(std::int32_t n) {
          true, false);
 }
 
-void ReportNeverReferenced(std::string_view tag, std::int32_t def_line) {
+void ReportNeverReferenced(std::string_view tag, std::int32_t def_line, int def_column) {
   Report(5, "Frame (" + std::string(tag) + ", line " + Num(def_line) + ") never referenced.", false,
-         false, def_line);
+         false, def_line, def_column);
 }
 
 void ReportMissingTag() {
-  Report(6, "Found defintion character (:) but no frame tag -- line ignored.", true, false);
+  // The colon begins the line.
+  Report(6, "Found defintion character (:) but no frame tag -- line ignored.", true, false,
+         LineNumber, 1);
 }
 
 void ReportEmptyFrame() {
   Report(7, "Warning -- previous frame contained no lines of text.", false, false);
 }
 
-void ReportTagTooLong() {
+void ReportTagTooLong(int column) {
   Report(
       8,
       "Frame tag exceeds maximum allowed size (" + Num(format::kMaxTagLength) + ") -- truncating.",
-      true, false);
+      true, false, LineNumber, column);
 }
 
-void ReportButtonTooLong() {
+void ReportButtonTooLong(int column) {
   Report(9,
          "FATAL: Too many characters (" + Num(format::kMaxTagLength) +
              " maximum allowed ) between \"\\\".",
-         true, true);
+         true, true, LineNumber, column);
 }
 
-void ReportLineTooLong() {
+void ReportLineTooLong(int column) {
   Report(10,
          "Too many characters in line (" + Num(format::kMaxLineWidth) +
              " maximum allowed) -- truncating.",
-         true, false);
+         true, false, LineNumber, column);
 }
 
 void ReportTableFull() {
@@ -169,11 +198,12 @@ void ReportTableFull() {
   platform::Halt(kExitFatalErrors);
 }
 
-void ReportNeverDefined(std::string_view tag, std::int32_t ref_line) {
+void ReportNeverDefined(std::string_view tag, std::int32_t ref_line, int ref_column,
+                        std::vector<MessageNote> nearest) {
   Report(12,
          "FATAL: frame (" + std::string(tag) + ") referenced in line " + Num(ref_line) +
              " never defined.",
-         false, true, ref_line);
+         false, true, ref_line, ref_column, std::move(nearest));
 }
 
 void ReportTooManyButtons(std::string_view tag) {
@@ -183,11 +213,11 @@ void ReportTooManyButtons(std::string_view tag) {
          false, true);
 }
 
-void ReportDatabaseTooLarge(std::string_view tag) {
+void ReportDatabaseTooLarge(std::string_view tag, int column) {
   Report(14,
          "FATAL: Frame (" + std::string(tag) + ") starts beyond record " +
              Num(kHighestFrameRecord) + " -- database too large.",
-         true, true);
+         true, true, LineNumber, column);
 }
 
 std::string UnmappedCharText(char32_t ch, std::int32_t line, int column, std::string_view file) {
@@ -199,7 +229,7 @@ std::string UnmappedCharText(char32_t ch, std::int32_t line, int column, std::st
 }
 
 void ReportUnmappedChar(char32_t ch, std::int32_t line, int column) {
-  Report(15, UnmappedCharText(ch, line, column), true, false);
+  Report(15, UnmappedCharText(ch, line, column), true, false, line, column);
 }
 
 void ReportRunProblem(std::string file, std::int32_t line, std::string text, bool fatal) {

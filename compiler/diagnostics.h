@@ -61,28 +61,49 @@ void ReportMessage(std::string_view text, bool show_line);
 // "th" (so 11 gives "11st" and 111 "111st", as the compiler always wrote).
 std::string_view OrdinalSuffix(std::int32_t n);
 
-// The messages, one routine each, with their numbers and kinds.
-void ReportBadParameters();                                               // 1, warning
-void ReportDuplicateTag(std::string_view tag);                            // 2, fatal
-void ReportUnbalancedMarks();                                             // 3, warning
-void ReportTooManyLines(std::int32_t n);                                  // 4, warning
-void ReportNeverReferenced(std::string_view tag, std::int32_t def_line);  // 5, warning
-void ReportMissingTag();                                                  // 6, warning
-void ReportEmptyFrame();                                                  // 7, warning
-void ReportTagTooLong();                                                  // 8, warning
-void ReportButtonTooLong();                                               // 9, fatal
-void ReportLineTooLong();                                                 // 10, warning
+// A note a message adds for the reader who looks for its cause: the place
+// it points at (a line, and a column or 0) and its text.  The POSIX form
+// writes each after its message; the screen and the printer never show
+// them, so their messages stay as they always were.
+struct MessageNote {
+  std::int32_t Line;
+  int Column;
+  std::string Text;
+};
+
+// What a window parameter list may hold, for the note of message 1: the
+// field at `field` (0 the first) could not be taken.
+std::string AllowedParameters(int field);
+
+// The messages, one routine each, with their numbers and kinds.  A column
+// (1 the first character of SourceLine as read, tabs expanded; 0 when none
+// is known) says where in the line the message points.
+void ReportBadParameters(int column = 0, int field = 0);  // 1, warning
+// `first_line` and `first_column` locate the tag's first definition.
+void ReportDuplicateTag(std::string_view tag, int column = 0, std::int32_t first_line = 0,
+                        int first_column = 0);  // 2, fatal
+void ReportUnbalancedMarks(int column = 0);     // 3, warning
+void ReportTooManyLines(std::int32_t n);        // 4, warning
+void ReportNeverReferenced(std::string_view tag, std::int32_t def_line,
+                           int def_column = 0);  // 5, warning
+void ReportMissingTag();                         // 6, warning
+void ReportEmptyFrame();                         // 7, warning
+void ReportTagTooLong(int column = 0);           // 8, warning
+void ReportButtonTooLong(int column = 0);        // 9, fatal
+void ReportLineTooLong(int column = 0);          // 10, warning
 // 11: a full frame table or pending table (or no memory for a new entry).
 // The database left behind is incomplete, so the program ends with exit
 // code 3 (Halt), like any other fatal error.
 [[noreturn]] void ReportTableFull();
-void ReportNeverDefined(std::string_view tag, std::int32_t ref_line);  // 12, fatal
+// `nearest` are the notes naming the defined tags nearest to it.
+void ReportNeverDefined(std::string_view tag, std::int32_t ref_line, int ref_column = 0,
+                        std::vector<MessageNote> nearest = {});  // 12, fatal
 // 13: a frame whose first 23 lines hold more than 200 buttons; reported
 // when the frame ends, no line shown.
 void ReportTooManyButtons(std::string_view tag);  // 13, fatal
 // 14: a frame whose header would lie beyond record 65535, which a button's
 // 16-bit record number cannot reach; reported at its definition line.
-void ReportDatabaseTooLarge(std::string_view tag);  // 14, fatal
+void ReportDatabaseTooLarge(std::string_view tag, int column = 0);  // 14, fatal
 // 15: a character of a UTF-8 source that code page 437 has no code for; it
 // reads as "?".  Named by its code point, line and column.
 void ReportUnmappedChar(char32_t ch, std::int32_t line, int column);  // 15, warning
@@ -93,13 +114,16 @@ std::string UnmappedCharText(char32_t ch, std::int32_t line, int column,
 // A message as reported: its number, its text (without "***   "), whether
 // it is fatal, the source line it concerns (the definition line of a frame
 // never referenced, the first button of a tag never defined, else the line
-// last read) and, when the message shows it, that line's text.
+// last read) and, when the message shows it, that line's text; the column
+// it points at in that line (0: none known) and its notes.
 struct ReportedMessage {
   int Number;
   std::string Text;
   bool Fatal;
   std::int32_t Line = 0;
   std::string Shown;
+  int Column = 0;
+  std::vector<MessageNote> Notes;
 };
 
 // A problem of the run outside the source text (a file not found, an

@@ -101,7 +101,10 @@ int Compile(const CompilerOptions* settled) {
   } else {
     AskUser([&] { GetOptions(options); });
   }
-  RefuseSameFiles(options);
+  // A source that is not there ends the run as not found, below, whatever
+  // the other names are: nothing is created before that test, so no clash
+  // can harm a file, and a missing source is the problem worth naming.
+  if (FileExists(options.SourceName)) RefuseSameFiles(options);
   if (settled == nullptr && !(options.BatchChoice == "N")) {
     AskUser([&] { CreateBatchFile(options); });
   }
@@ -119,12 +122,19 @@ int Compile(const CompilerOptions* settled) {
   format::IndexFile index;
   database.Create(OpenName(options.DatabaseName));
   index.Create(OpenName(options.IndexName));
-  // An early end leaves the previous database and index as they were;
-  // where there was none, the empty files (or the header record alone) a
-  // failed run has always left.
+  // An early end leaves the previous database and index as they were.
+  // Where there was none, the DOS form leaves the empty files (or the
+  // header record alone) a failed run has always left; the POSIX form
+  // leaves nothing, so that a failed compile is not mistaken for a
+  // damaged database.
   auto leave_failed = [&] {
-    database.CloseAfterFailure();
-    index.CloseAfterFailure();
+    if (settled != nullptr) {
+      database.Abandon();
+      index.Abandon();
+    } else {
+      database.CloseAfterFailure();
+      index.CloseAfterFailure();
+    }
   };
 
   // An empty configuration name (only ever settled so) takes the built-in

@@ -45,9 +45,11 @@ int RunPasses(platform::TextFile& source, bool listing, const format::WindowColo
 // an early end (TerminateProgram, a run-time error) halts through Halt.
 int LfxMain(platform::ConsoleBackend* backend);
 
-// The same run with the options already settled (`settled` not null): no
-// option screen, no batch file, nothing asked.  An empty ConfigName takes
-// the built-in configuration.  LfxMain is CompileWith(backend, nullptr).
+// The same run with the options already settled (`settled` not null), as
+// the POSIX form runs it: no option screen, no batch file, nothing asked,
+// and a failed run leaves no database or index where there was none.  An
+// empty ConfigName takes the built-in configuration.  LfxMain is
+// CompileWith(backend, nullptr).
 int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled);
 
 }  // namespace lf::compiler

@@ -23,9 +23,11 @@ struct FrameEntry {
   platform::PString<35> Tag;  // as written (definition line, or first button)
   format::WindowColors Colors;
   std::uint8_t BorderStyle;
-  std::int32_t RefLine;  // source line of a reference
-  std::int32_t DefLine;  // source line of the definition; 0 for an unnamed first frame
-  std::int32_t Width;    // as in FrameHeader
+  std::int32_t RefLine;    // source line of a reference
+  std::int32_t DefLine;    // source line of the definition; 0 for an unnamed first frame
+  std::int16_t RefColumn;  // column of that reference's text in its line
+  std::int16_t DefColumn;  // column of the tag in the definition line
+  std::int32_t Width;      // as in FrameHeader
   std::int32_t LineCount;
   std::int32_t ButtonCount;
   std::int32_t RecordCount;

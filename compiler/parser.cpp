@@ -8,6 +8,7 @@
 #include "compiler/diagnostics.h"
 #include "compiler/tag_index.h"
 #include "console/strings.h"
+#include "format/nearest_tags.h"
 #include "platform/heap.h"
 
 namespace lf::compiler {
@@ -71,6 +72,28 @@ int CountMarks(std::string_view line) {
   return marks;
 }
 
+// The column of a definition line's tag: after the first colon and the
+// blanks that follow it.
+int TagColumn(std::string_view line) {
+  std::size_t at = line.find(':');
+  if (at == std::string_view::npos) return 0;
+  ++at;
+  while (at < line.size() && line[at] == ' ') ++at;
+  return static_cast<int>(at) + 1;
+}
+
+// The column of the first character a text line shows beyond the widest
+// line a frame holds (backslashes, and a literal line's "!", are not shown).
+int ColumnPastWidth(std::string_view line) {
+  const bool literal = !line.empty() && line[0] == '!';
+  int shown = 0;
+  for (std::size_t i = literal ? 1 : 0; i < line.size(); ++i) {
+    if (!literal && line[i] == '\\') continue;
+    if (++shown > format::kMaxLineWidth) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
 bool IsColorField(std::string_view field, int highest, std::uint8_t& value) {
   std::int32_t n = 0;
   if (!console::StrToInt(field, n) || n < 0 || n > highest) return false;
@@ -118,13 +141,17 @@ platform::PString<35> DefinitionTag(std::string_view line) {
 platform::PString<35> ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
                                           std::uint8_t& border_style) {
   platform::String tag = console::Trim(console::StrBefore(console::StrAfter(line, ":"), ":"));
-  if (tag.size() > static_cast<std::size_t>(format::kMaxTagLength)) ReportTagTooLong();
+  if (tag.size() > static_cast<std::size_t>(format::kMaxTagLength)) {
+    ReportTagTooLong(TagColumn(line) + format::kMaxTagLength);
+  }
 
   platform::String after_tag = console::StrAfter(line, ":");
   if (after_tag.view().find(':') == std::string_view::npos) return tag;
   platform::String rest = console::StrAfter(after_tag, ":");
   if (rest.empty()) return tag;
 
+  // Where the field being read begins in the line, for the message.
+  std::size_t field_start = line.size() - rest.size();
   std::uint8_t fields[8] = {};
   int given = 0;
   bool valid = true;
@@ -132,16 +159,27 @@ platform::PString<35> ParseDefinitionLine(std::string_view line, format::WindowC
     platform::String field;
     console::StrSplit(field, rest, ",");
     valid = IsColorField(field, 15, fields[given]);
-    if (valid) ++given;
+    if (valid) {
+      ++given;
+      field_start += field.size() + 1;
+    }
   }
   std::uint8_t border = border_style;
   bool border_given = false;
+  int bad_field = given;
   if (valid && given == 8 && !rest.empty()) {
     valid = IsColorField(rest, 2, border);
     border_given = valid;
+    // A list that goes on past the border style is too long, not a bad style.
+    std::size_t comma = rest.view().find(',');
+    if (!valid && comma != std::string_view::npos &&
+        IsColorField(rest.view().substr(0, comma), 2, border)) {
+      bad_field = 9;
+      field_start += comma + 1;
+    }
   }
   if (!valid) {
-    ReportBadParameters();
+    ReportBadParameters(static_cast<int>(field_start) + 1, bad_field);
     return tag;
   }
   std::uint8_t* target[8] = {&colors.TextBack,     &colors.TextFore,    &colors.BorderBack,
@@ -157,7 +195,8 @@ int ScanTextLine(std::string_view line) {
   if (!line.empty() && line[0] == '!') return length - 1;
   int marks = CountMarks(line);
   if (marks % 2 != 0) {
-    ReportUnbalancedMarks();
+    // Marks pair from the left: the last one has no partner.
+    ReportUnbalancedMarks(static_cast<int>(line.rfind('\\')) + 1);
     return length - marks;
   }
   // Each pair is one button; the walk stops at a button text that is too
@@ -170,10 +209,10 @@ int ScanTextLine(std::string_view line) {
     while (i < n && line[i] != '\\') ++i;
     std::string_view button = line.substr(start, i - start);
     if (button.size() > static_cast<std::size_t>(format::kMaxTagLength)) {
-      ReportButtonTooLong();
+      ReportButtonTooLong(static_cast<int>(start) + 1);
       break;
     }
-    ReferenceFrame(button);
+    ReferenceFrame(button, static_cast<int>(start) + 1);
     ++i;
   }
   state.counters.button_count += marks / 2;
@@ -181,13 +220,14 @@ int ScanTextLine(std::string_view line) {
 }
 
 void DefineFrame(std::string_view tag, std::int32_t record, const format::WindowColors& colors,
-                 std::uint8_t border_style) {
+                 std::uint8_t border_style, int column) {
   FrameTable& table = *state.table;
   // A tag longer than a tag field matches no entry.
   TagIndex::Bucket* known = nullptr;
   if (tag.size() <= kMaxTagChars) known = state.tags.Find(tag, TagIndex::HashOf(tag));
   if (known != nullptr && known->defined) {
-    ReportDuplicateTag(tag);
+    const FrameEntry* defined = known->entry;
+    ReportDuplicateTag(tag, column, defined->DefLine, defined->DefColumn);
     state.current_kind = ParserState::kRejected;
     return;
   }
@@ -205,6 +245,7 @@ void DefineFrame(std::string_view tag, std::int32_t record, const format::Window
   entry->BorderStyle = border_style;
   entry->FrameRecord = record;
   entry->DefLine = LineNumber;
+  entry->DefColumn = static_cast<std::int16_t>(column);
   state.current_kind = ParserState::kEntered;
   AddEntry(table, entry);
 }
@@ -214,7 +255,7 @@ namespace {
 // The entry a button leads to: a defined frame, a tag already pending, or a
 // new pending tag, found by one look-up.  A tag longer than a tag field
 // matches no entry.
-FrameEntry* ReferencedEntry(std::string_view tag) {
+FrameEntry* ReferencedEntry(std::string_view tag, int column) {
   TagIndex::Bucket* known = nullptr;
   if (tag.size() <= kMaxTagChars) known = state.tags.Find(tag, TagIndex::HashOf(tag));
   if (known != nullptr) {
@@ -222,12 +263,14 @@ FrameEntry* ReferencedEntry(std::string_view tag) {
     if (known->defined) {
       known->entry->Referenced = true;
       known->entry->RefLine = LineNumber;
+      known->entry->RefColumn = static_cast<std::int16_t>(column);
     }
     return known->entry;
   }
   FrameEntry* entry = NewEntry(tag);
   entry->Referenced = true;
   entry->RefLine = LineNumber;
+  entry->RefColumn = static_cast<std::int16_t>(column);
   AddEntry(state.pending, entry);
   IndexEntry(entry, false);
   return entry;
@@ -235,10 +278,10 @@ FrameEntry* ReferencedEntry(std::string_view tag) {
 
 }  // namespace
 
-void ReferenceFrame(std::string_view tag) {
+void ReferenceFrame(std::string_view tag, int column) {
   // Every button comes here.  A pending entry becomes the defined frame's
   // own (DefineFrame moves it), so the entry kept is the target pass 2 needs.
-  const FrameEntry* entry = ReferencedEntry(tag);
+  const FrameEntry* entry = ReferencedEntry(tag, column);
   if (!FatalError) state.table->ButtonTargets.push_back(entry);
 }
 
@@ -258,11 +301,23 @@ void FinalChecks() {
   const FrameTable& table = *state.table;
   for (int slot = 1; slot <= table.Count; ++slot) {
     const FrameEntry* entry = table.Slot[slot];
-    if (entry->DefLine > 0 && !entry->Referenced) ReportNeverReferenced(entry->Tag, entry->DefLine);
+    if (entry->DefLine > 0 && !entry->Referenced) {
+      ReportNeverReferenced(entry->Tag, entry->DefLine, entry->DefColumn);
+    }
   }
+  if (state.pending.Count == 0) return;
+  // The tags a reader may have meant, each at its definition.
+  std::vector<std::string_view> defined;
+  for (int slot = 1; slot <= table.Count; ++slot) defined.push_back(table.Slot[slot]->Tag.view());
   for (int slot = 1; slot <= state.pending.Count; ++slot) {
     const FrameEntry* entry = state.pending.Slot[slot];
-    ReportNeverDefined(entry->Tag, entry->RefLine);
+    std::vector<MessageNote> nearest;
+    for (std::size_t k : format::NearestTags(entry->Tag.view(), defined)) {
+      const FrameEntry* meant = table.Slot[k + 1];
+      nearest.push_back(
+          {meant->DefLine, meant->DefColumn, "did you mean frame (" + meant->Tag.str() + ")?"});
+    }
+    ReportNeverDefined(entry->Tag, entry->RefLine, entry->RefColumn, std::move(nearest));
   }
 }
 
@@ -303,12 +358,14 @@ void CheckSource(platform::TextFile& source, bool listing_on,
     first->Colors = colors;
     first->BorderStyle = border;
     first->DefLine = tag.empty() ? 0 : LineNumber;
+    first->DefColumn = static_cast<std::int16_t>(tag.empty() ? 0 : TagColumn(SourceLine));
     kind = ReadCheckedLine(source);
   } else {
     first = NewEntry("");
     first->Colors = default_colors;
     first->BorderStyle = default_border;
     first->DefLine = 0;
+    first->DefColumn = 0;
   }
   first->FrameRecord = 1;
   first->Referenced = false;
@@ -325,7 +382,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
         ReportTooManyLines(c.line_count);
       } else {
         int width = ScanTextLine(SourceLine);
-        if (width > format::kMaxLineWidth) ReportLineTooLong();
+        if (width > format::kMaxLineWidth) ReportLineTooLong(ColumnPastWidth(SourceLine));
         c.greatest_width = std::max(c.greatest_width, std::min(width, format::kMaxLineWidth));
       }
     } else {
@@ -334,11 +391,11 @@ void CheckSource(platform::TextFile& source, bool listing_on,
       std::uint8_t border = default_border;
       platform::PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
       if (!tag.empty()) {
-        DefineFrame(tag, state.next_record, colors, border);
+        DefineFrame(tag, state.next_record, colors, border, TagColumn(SourceLine));
         // A button reaches its frame by a 16-bit record number.
         if (state.next_record > kMaxFrameRecord && !state.too_large_reported) {
           state.too_large_reported = true;
-          ReportDatabaseTooLarge(tag);
+          ReportDatabaseTooLarge(tag, TagColumn(SourceLine));
         }
       } else {
         ReportMissingTag();

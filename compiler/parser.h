@@ -70,17 +70,20 @@ platform::PString<35> ParseDefinitionLine(std::string_view line, format::WindowC
 // button count and makes a reference for each (messages 3 and 9).
 int ScanTextLine(std::string_view line);
 
-// Enters a defined frame (message 2 for a duplicate; message 11 when the
+// Enters a defined frame whose tag stands at `column` of its line (message
+// 2 for a duplicate, pointing at the first definition; message 11 when the
 // table fills).
 void DefineFrame(std::string_view tag, std::int32_t record, const format::WindowColors& colors,
-                 std::uint8_t border_style);
-// Records a button's reference (message 11 when the pending table fills).
-void ReferenceFrame(std::string_view tag);
+                 std::uint8_t border_style, int column = 0);
+// Records a button's reference, its text at `column` of the line (message 11
+// when the pending table fills).
+void ReferenceFrame(std::string_view tag, int column = 0);
 // Completes the first entry with this tag; nothing when there is none.
 void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t line_count,
                 std::int32_t button_count);
 // End of pass 1: message 5 for every unreferenced named frame in definition
-// order, then message 12 for every pending tag in first-reference order.
+// order, then message 12 for every pending tag in first-reference order,
+// with notes naming the defined tags nearest to it (format::NearestTags).
 void FinalChecks();
 
 // Pass 1 over the whole source (read from where it stands: just opened).

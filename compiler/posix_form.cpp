@@ -8,6 +8,7 @@
 #include "compiler/options.h"
 #include "compiler/parser.h"
 #include "console/posix_form.h"
+#include "format/index_path.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/halt.h"
@@ -51,6 +52,16 @@ const std::vector<console::PosixOption> kLfxOptions = {
     {0, "version", console::PosixOption::kFlag},
 };
 
+// A problem's text as standard error shows it: a file name in it may be
+// the shell's UTF-8 while the rest is CP437, and its control characters are
+// escaped (console::ShownName) rather than drawn as glyphs.
+std::string ShownText(std::string_view text) {
+  platform::Utf8Check check;
+  check.Feed(text);
+  std::string shown = console::ShownName(text);
+  return check.ReadsAsUtf8() ? shown : platform::Cp437ToUtf8(shown);
+}
+
 std::string Plural(std::size_t n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
@@ -90,10 +101,10 @@ class PosixReport : public MessageSink {
   PosixReport& operator=(const PosixReport&) = delete;
 
   void Problem(const RunProblem& problem) override {
-    std::string where = problem.File.empty() ? "lfx" : problem.File;
+    std::string where = problem.File.empty() ? "lfx" : console::ShownName(problem.File);
     if (problem.Line > 0) where += ":" + std::to_string(problem.Line);
     block_ += where + ": " + (problem.Fatal ? "error" : "warning") + ": " +
-              platform::Cp437ToUtf8(problem.Text) + "\n";
+              ShownText(problem.Text) + "\n";
     ++(problem.Fatal ? errors : warnings);
     // A problem may be the last thing the run says before it ends.
     Flush();
@@ -127,12 +138,17 @@ class PosixReport : public MessageSink {
   std::size_t warnings = 0;
 
  private:
+  // FILE:LINE: or, where the column is known, FILE:LINE:COLUMN:.
+  std::string Place(std::int32_t line, int column) const {
+    std::string place = console::ShownName(request_.Source) + ":" + std::to_string(line) + ":";
+    if (column > 0) place += std::to_string(column) + ":";
+    return place;
+  }
+
   void Write(const ReportedMessage& message, const std::string& text) {
     std::string line = std::to_string(message.Line);
-    block_ += request_.Source;
-    block_ += ':';
-    block_ += line;
-    block_ += message.Fatal ? ": error: " : ": warning: ";
+    block_ += Place(message.Line, message.Column);
+    block_ += message.Fatal ? " error: " : " warning: ";
     block_ += platform::Cp437ToUtf8(message.Text);
     block_ += '\n';
     if (!text.empty()) {
@@ -140,6 +156,12 @@ class PosixReport : public MessageSink {
       block_ += line;
       block_ += " | ";
       block_ += platform::Cp437ToUtf8(text);
+      block_ += '\n';
+    }
+    for (const MessageNote& note : message.Notes) {
+      block_ += Place(note.Line, note.Column);
+      block_ += " note: ";
+      block_ += platform::Cp437ToUtf8(note.Text);
       block_ += '\n';
     }
     ++(message.Fatal ? errors : warnings);
@@ -210,8 +232,8 @@ PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
     return request;
   }
   request.Source = line.Operands[0];
-  if (request.Database.empty()) request.Database = console::WithExtension(request.Source, ".HYP");
-  if (request.Index.empty()) request.Index = console::WithExtension(request.Database, ".HYX");
+  if (request.Database.empty()) request.Database = platform::WithExtension(request.Source, ".HYP");
+  if (request.Index.empty()) request.Index = format::IndexPathFor(request.Database);
   request.Error =
       console::LongNameError({&request.Source, &request.Database, &request.Index, &request.Config});
   return request;
@@ -259,9 +281,10 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
                                    ? FindConfiguration(request.Source, installed_config)
                                    : ConfigurationChoice{request.Config, "named by -c"};
   if (config.Name.empty()) {
-    std::fprintf(err, "lfx: configuration: %s\n", config.Where.c_str());
+    std::fprintf(err, "lfx: configuration: %s\n", console::ShownName(config.Where).c_str());
   } else {
-    std::fprintf(err, "lfx: configuration: %s (%s)\n", config.Name.c_str(), config.Where.c_str());
+    std::fprintf(err, "lfx: configuration: %s (%s)\n", console::ShownName(config.Name).c_str(),
+                 console::ShownName(config.Where).c_str());
   }
 
   CompilerOptions options;
@@ -283,13 +306,14 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
   std::size_t errors = report.errors;
   std::size_t warnings = report.warnings;
   if (!platform::LastHaltReport().empty()) {
-    std::fprintf(err, "lfx: %s\n", platform::LastHaltReport().c_str());
+    std::fprintf(err, "lfx: %s\n", console::ShownName(platform::LastHaltReport()).c_str());
     ++errors;
   }
-  std::string summary = "lfx: " + request.Source + ": " + Plural(errors, "error") + ", " +
-                        Plural(warnings, "warning");
+  std::string summary = "lfx: " + console::ShownName(request.Source) + ": " +
+                        Plural(errors, "error") + ", " + Plural(warnings, "warning");
   if (code == 0) {
-    summary += "; wrote " + request.Database + " and " + request.Index;
+    summary += "; wrote " + console::ShownName(request.Database) + " and " +
+               console::ShownName(request.Index);
   } else {
     summary += "; compilation aborted with exit code " + std::to_string(code);
   }

@@ -17,7 +17,8 @@ namespace {
 // read many times a second.
 constexpr int kKeyPollMs = 10;
 // How long ReadKey waits per turn before it looks again (the backend answers
-// early for any input, so this only bounds a turn).
+// early for any input, so this only bounds a turn; a backend that can sleep
+// until input comes does so between turns).
 constexpr int kKeyWaitMs = 200;
 
 // Until InitConsole names a real backend: shows nothing, and a program that
@@ -273,10 +274,14 @@ bool KeyPressed() {
   return console.backend->KeyReady(kKeyPollMs);
 }
 
+void WaitForInput() {
+  PresentScreen();
+  console.backend->AwaitInput();
+}
+
 std::uint8_t ReadKey() {
   PresentScreen();
-  while (!console.backend->KeyReady(kKeyWaitMs)) {
-  }
+  while (!console.backend->KeyReady(kKeyWaitMs)) console.backend->AwaitInput();
   return console.backend->NextKeyByte();
 }
 

@@ -67,6 +67,10 @@ enum : std::uint8_t {
 
 // True when a key is waiting (may block a few milliseconds; never spins).
 bool KeyPressed();
+// For a loop that asks KeyPressed and the mouse: when a round found nothing
+// to do, this waits until there is input (a key, the mouse moved, pressed
+// or turned) instead of the loop asking again and again.
+void WaitForInput();
 // One key without echo; an extended key is 0, then its scan code.
 std::uint8_t ReadKey();
 // One whole key: its character, or 0 for an extended key, whose scan code is

@@ -33,10 +33,11 @@ std::size_t FindLong(const std::vector<PosixOption>& table, std::string_view nam
 }  // namespace
 
 bool ChoosesPosixForm(const std::vector<std::string>& words) {
-  for (const std::string& word : words) {
-    if (word.empty() || word[0] != '/' || NamesExistingFile(word)) return true;
-  }
-  return false;
+  // The first word alone decides: after a DOS first word the whole tail is
+  // the DOS grammar's, blanks after a switch letter and bare words included.
+  if (words.empty()) return false;
+  const std::string& first = words.front();
+  return first.empty() || first[0] != '/' || NamesExistingFile(first);
 }
 
 PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
@@ -111,21 +112,11 @@ std::string DirectoryOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-std::string WithExtension(std::string_view path, std::string_view extension) {
-  std::size_t start = DirectoryOf(path).size();
-  std::size_t dot = path.rfind('.');
-  // A name that only begins with "." (a hidden file) has no extension.
-  if (dot == std::string_view::npos || dot <= start) {
-    return std::string(path) + std::string(extension);
-  }
-  return std::string(path.substr(0, dot)) + std::string(extension);
-}
-
 int AnswerCommandLine(std::string_view program, const char* usage, const std::string& error,
                       bool help, bool version, std::FILE* out, std::FILE* err) {
   std::string name(program);
   if (!error.empty()) {
-    std::fprintf(err, "%s: %s\n%s", name.c_str(), error.c_str(), usage);
+    std::fprintf(err, "%s: %s\n%s", name.c_str(), ShownName(error).c_str(), usage);
     return kExitUsage;
   }
   if (help) {
@@ -146,9 +137,9 @@ std::string MixedFormError(const std::vector<std::string>& operands, std::string
     if (word.size() != 2 || word[0] != '/' || NamesExistingFile(word)) continue;
     char letter = word[1] >= 'a' && word[1] <= 'z' ? static_cast<char>(word[1] - 32) : word[1];
     if (letters.find(letter) == std::string_view::npos) continue;
-    return "'" + word + " " + operands[i + 1] + "' mixes the two forms: the DOS form takes its " +
-           "value right after the letter (" + word + operands[i + 1] + "), the POSIX form " +
-           "takes no switches";
+    return "'" + word + " " + operands[i + 1] + "' mixes the two forms: the POSIX form takes " +
+           "no switches, and a DOS command line begins with its first switch (" + word +
+           operands[i + 1] + ")";
   }
   return "";
 }
@@ -168,6 +159,36 @@ std::string ExecutablePath(const char* argv0) {
   ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
   if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, n);
   return argv0 == nullptr ? "" : argv0;
+}
+
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  shown.reserve(name.size());
+  for (char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code != 0x7F) {
+      shown += c;
+      continue;
+    }
+    switch (c) {
+      case '\t':
+        shown += "\\t";
+        break;
+      case '\n':
+        shown += "\\n";
+        break;
+      case '\r':
+        shown += "\\r";
+        break;
+      default: {
+        const char* const digits = "0123456789ABCDEF";
+        shown += "\\x";
+        shown += digits[code >> 4];
+        shown += digits[code & 0xF];
+      }
+    }
+  }
+  return shown;
 }
 
 }  // namespace lf::console

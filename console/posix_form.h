@@ -1,8 +1,11 @@
 // The POSIX form of both programs' command lines, beside the DOS form.
 //
-// A command line whose words all begin with "/" (or that has no words) is
-// the DOS form and is read exactly as before.  Any word that does not begin
-// with "/", or begins with "-", or names an existing file (so that
+// The first word alone chooses the form.  No words, or a first word that
+// begins with "/" and names no existing file, is the DOS form: the whole
+// command tail is then read by the DOS grammar exactly as before, so
+// "/D help.hyp" (a blank after the letter) and bare words keep the meaning
+// that grammar gives them.  A first word that does not begin with "/" (one
+// beginning with "-" included) or names an existing file (so that
 // /home/me/help.txt is a path) chooses the POSIX form: GNU-style options and
 // operands, paths as the shell gives them, and never a question.  This unit
 // holds what both programs' POSIX forms share; each program's own layer
@@ -28,7 +31,8 @@ inline constexpr int kExitUsage = 64;
 // The longest file name either program hands to the host, in both forms.
 inline constexpr std::size_t kFileNameLength = 67;
 
-// True when the words (argv without the program name) choose the POSIX form.
+// True when the words (argv without the program name) choose the POSIX
+// form: their first word decides.
 bool ChoosesPosixForm(const std::vector<std::string>& words);
 
 // One option a program's POSIX form knows.
@@ -58,11 +62,6 @@ struct PosixCommandLine {
 PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
                                       const std::vector<PosixOption>& table);
 
-// `path` with the extension of its last component (from its last ".", not
-// a leading one) replaced by `extension`, or `extension` appended when it
-// has none: docs/help.txt and ".HYP" give docs/help.HYP.
-std::string WithExtension(std::string_view path, std::string_view extension);
-
 // The directory part of a path including its last "/" (empty for a name in
 // the current directory): docs/help.txt gives docs/.
 std::string DirectoryOf(std::string_view path);
@@ -75,9 +74,10 @@ int AnswerCommandLine(std::string_view program, const char* usage, const std::st
                       bool help, bool version, std::FILE* out, std::FILE* err);
 
 // The error for a POSIX command line holding a DOS switch letter alone
-// ("/D" of `lfview /D help.hyp`): a blank after the letter makes the value
-// a word of its own, which chooses the POSIX form.  `letters` are the
-// program's switch letters, in upper case; empty when there is none.
+// after its first word ("/D" of `lfview help.hyp /D other.hyp`): the POSIX
+// form takes no switches, and the DOS form is chosen by the first word only.
+// `letters` are the program's switch letters, in upper case; empty when
+// there is none.
 std::string MixedFormError(const std::vector<std::string>& operands, std::string_view letters);
 
 // The error for the first name longer than kFileNameLength (cutting it
@@ -86,5 +86,11 @@ std::string LongNameError(std::initializer_list<const std::string*> names);
 
 // The program's own file: what /proc/self/exe names, else argv[0].
 std::string ExecutablePath(const char* argv0);
+
+// A file name as a message shows it: its bytes as they are, but each
+// control character (codes 0 to 31 and 127) escaped as in C (\t, \n, \r,
+// else \x1B), so that a name cannot move the cursor, change colours or
+// break a message into lines on the terminal reading it.
+std::string ShownName(std::string_view name);
 
 }  // namespace lf::console

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "console/posix_form.h"
 #include "platform/command_tail.h"
 #include "platform/halt.h"
 
@@ -19,7 +20,8 @@ int RunConsoleProgram(int argc, char** argv,
   if (&Backend() == backend.get()) PresentScreen();
   backend->Shutdown();
   const std::string& report = platform::LastHaltReport();
-  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+  // A file name in the report is shown with its control characters escaped.
+  if (!report.empty()) std::fprintf(stderr, "%s\n", ShownName(report).c_str());
   return code;
 }
 

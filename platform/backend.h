@@ -27,6 +27,10 @@ struct MouseReport {
   std::int16_t wheel = 0;
 };
 
+// WhyNoScreen's phrase when standard output is not a terminal at all, so
+// the program asks for one rather than speak of this terminal.
+inline constexpr std::string_view kOutputNotATerminal = "standard output is not a terminal";
+
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
@@ -45,6 +49,13 @@ class ConsoleBackend {
   // The next key byte (after KeyReady answered true).  Extended keys arrive
   // as 0 followed by the PC scan code.
   virtual std::uint8_t NextKeyByte() = 0;
+  // Waits until input comes (a key, a mouse report), for a program that has
+  // asked the keyboard and the mouse and found nothing to do, so that it
+  // sleeps instead of asking again and again.  Answers at once when the
+  // program took mouse reports since it last waited: it may not yet have
+  // acted on all of them.  A backend whose key test waits by itself does
+  // nothing here.
+  virtual void AwaitInput() {}
   virtual void Sleep(int ms) = 0;
   // The mouse, as the DOS driver interface sees it.
   virtual bool MouseAvailable() = 0;
@@ -55,9 +66,9 @@ class ConsoleBackend {
   // False for the line backend: it has no cursor addressing, so a program
   // that needs a full screen (the viewer) cannot run on it.
   virtual bool ShowsScreen() { return true; }
-  // Why there is no screen although standard output is a terminal (its type
-  // is unknown or cannot address the cursor, standard input is not one), as
-  // a phrase naming the terminal type; empty otherwise.
+  // Why there is no screen, as a phrase: the stream that is not a terminal
+  // ("standard output is not a terminal"), or what keeps the terminal from
+  // drawing, naming its type; empty when nothing more is known.
   virtual std::string WhyNoScreen() const { return {}; }
   // The frame on top of the reader's path: its tag (CP437, empty for an
   // unnamed first frame) and its depth, 1 for the first frame.  A host with

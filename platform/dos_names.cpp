@@ -257,6 +257,17 @@ void IoError(std::string_view file_name, int code) {
   HaltWithReport(code, report);
 }
 
+std::string WithExtension(std::string_view path, std::string_view extension) {
+  std::size_t slash = path.rfind('/');
+  std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  std::size_t dot = path.rfind('.');
+  // A name that only begins with "." (a hidden file) has no extension.
+  if (dot == std::string_view::npos || dot <= start) {
+    return std::string(path) + std::string(extension);
+  }
+  return std::string(path.substr(0, dot)) + std::string(extension);
+}
+
 std::string HostPath(std::string_view dos_name) {
   return ResolveCase(HostForm(dos_name));
 }

@@ -36,19 +36,25 @@ struct Replacement {
   bool existed = false;  // a file stood at the target when the output began
   bool in_place = false;
   int slot = -1;  // its place in the list the signal handlers clean up
+  int lock = -1;  // a descriptor of the temporary, holding its lock while it lives
 };
 
 // Starts an output of that DOS name and opens its stream with `mode`.  The
-// temporary is registered so that SIGINT, SIGTERM, SIGHUP, SIGQUIT and
-// SIGPIPE remove it before the program dies, and SIGXFSZ is ignored, so a
-// file grown past its limit fails as a full disk does.
+// temporary is registered so that every signal that would end the program
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGXCPU and
+// the rest) removes it before the program dies, and SIGXFSZ is ignored, so
+// a file grown past its limit fails as a full disk does.  The temporary is
+// locked for as long as it lives; temporaries of the same target that no
+// process holds (left by one killed outright, or by a power cut) are
+// removed first.
 std::FILE* BeginReplacement(std::string_view dos_name, const char* mode, Replacement& output,
                             int& dos_error);
 
 // Puts finished outputs (streams closed) in their places together: all of
 // them, or none when a rename fails (the ones already renamed are put back
-// and every temporary removed).  Answers the index of the output that
-// failed, errno telling why, or -1.
+// and every temporary removed).  Compiles of the same outputs take turns
+// here, so the files on disk all come from one of them.  Answers the index
+// of the output that failed, errno telling why, or -1.
 int CommitReplacements(Replacement* const* outputs, int count);
 
 // The DOS error number for a failed CommitReplacements (errno `err`):

@@ -44,6 +44,12 @@ enum : int {
 // turned into slashes and no drive letter.
 std::string HostPath(std::string_view dos_name);
 
+// `path` (a host path) with the extension of its last component (from its
+// last ".", not a leading one) replaced by `extension`, or `extension`
+// appended when it has none: docs/help.txt and ".HYP" give docs/help.HYP,
+// guide.v2.txt gives guide.v2.HYP.
+std::string WithExtension(std::string_view path, std::string_view extension);
+
 // True when a regular file of that name can be opened for reading (false for
 // a directory).  The name is used as given; callers cut it to 67 characters.
 bool ReadableFileExists(std::string_view dos_name);

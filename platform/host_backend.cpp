@@ -15,9 +15,11 @@ std::unique_ptr<ConsoleBackend> MakeHostBackend() {
   // keys and mouse reports come from standard input, and curses must be able
   // to address its cursor.  Anything else (output to a file or a pipe,
   // answers from a file, a terminal that cannot draw the screen) is the
-  // plain-line console, told why when standard output is a terminal.
-  std::string why_no_screen;
+  // plain-line console, told why: which stream is not a terminal, or what
+  // keeps the terminal from drawing.
+  std::string why_no_screen(kOutputNotATerminal);
   if (::isatty(STDOUT_FILENO)) {
+    why_no_screen.clear();
     if (!::isatty(STDIN_FILENO)) {
       why_no_screen = "standard input is not a terminal";
     } else {

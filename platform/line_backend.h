@@ -23,8 +23,8 @@ namespace lf::platform {
 class LineBackend : public ConsoleBackend {
  public:
   // Reads keys from input_fd and writes lines to output_fd; neither is
-  // closed here.  why_no_screen: what keeps the terminal on output_fd, if
-  // it is one, from showing the screen (see ConsoleBackend::WhyNoScreen).
+  // closed here.  why_no_screen: why there is no screen (see
+  // ConsoleBackend::WhyNoScreen).
   LineBackend(int input_fd, int output_fd, std::string why_no_screen = {});
   LineBackend(const LineBackend&) = delete;
   LineBackend& operator=(const LineBackend&) = delete;

@@ -30,6 +30,8 @@ class MouseReports {
   // Takes what has arrived as already read: the buttons and the pointer as
   // they are now, no press or wheel step of them left for a read to see.
   void Settle();
+  // Whether reports have arrived that no read has taken yet.
+  bool Unread() const { return !arrived_.empty(); }
 
  private:
   // What has arrived and not been read: one entry per change of the buttons

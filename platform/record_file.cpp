@@ -9,6 +9,9 @@
 #include "platform/dos_open.h"
 #include "platform/files.h"
 #include "platform/write_behind.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_backend.h"
+#endif
 
 namespace lf::platform {
 
@@ -19,6 +22,19 @@ constexpr std::size_t kRecordWriteBuffer = 256 * 1024;
 
 // The stream's last transfer, as RecordFile::last_op_ records it.
 enum : int { opNone = 0, opRead = 1, opWrite = 2 };
+
+// In a browser the page fetches the pieces of the published files a read
+// needs before it reads them; what the stream had read ahead of them is
+// dropped by positioning it afresh.  Elsewhere the file is all there.
+void FetchFor(const std::string& name, std::uint64_t offset, std::uint64_t length, int& last_op) {
+#ifdef __EMSCRIPTEN__
+  const int fetched = FetchFileBytes(name, offset, length);
+  if (fetched < 0) IoError(name, ioReadError);
+  if (fetched > 0) last_op = opNone;
+#else
+  (void)name, (void)offset, (void)length, (void)last_op;
+#endif
+}
 
 }  // namespace
 
@@ -117,6 +133,7 @@ void RecordFile::PositionFor(int op, int error_code) {
 
 void RecordFile::Read(void* record) {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  FetchFor(name_, std::uint64_t{position_} * record_size_, record_size_, last_op_);
   if (last_op_ != opRead) PositionFor(opRead, ioReadError);
   if (std::fread(record, 1, record_size_, file_) != record_size_) {
     // Past the end or a truncated record: the stream position is no longer
@@ -146,6 +163,7 @@ void RecordFile::Write(const void* record) {
 
 std::uint64_t RecordFile::ByteCount() {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  if (!created_) FetchFor(name_, 0, 0, last_op_);
   if (!WritePending() || (last_op_ == opWrite && !FlushBytes(file_, false))) {
     IoError(name_, ioWriteError);
   }

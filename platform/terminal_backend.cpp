@@ -1,25 +1,26 @@
 #include "platform/terminal_backend.h"
 
-#ifndef _XOPEN_SOURCE_EXTENDED
-#define _XOPEN_SOURCE_EXTENDED 1
-#endif
+#include <fcntl.h>
 #include <langinfo.h>
-#include <ncursesw/curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <cwchar>
 #include <deque>
 
-#include "platform/cp437.h"
 #include "platform/halt.h"
 #include "platform/key_decoder.h"
 #include "platform/mouse_reports.h"
+#include "platform/terminal_painter.h"
+#include "platform/terminal_type.h"
 #include "platform/video.h"
 
 namespace lf::platform {
@@ -31,7 +32,8 @@ namespace {
 constexpr char kMouseOn[] = "\033[?1003h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1000l";
 
-constexpr int kFullMessageWaitMs = 500;
+// How long a wait lasts: without a limit.
+constexpr int kForever = -1;
 
 std::int64_t NowMs() {
   timespec t;
@@ -39,35 +41,55 @@ std::int64_t NowMs() {
   return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-void WriteAll(const char* text) {
-  std::size_t left = std::strlen(text);
-  while (left > 0) {
-    ssize_t n = ::write(STDOUT_FILENO, text, left);
+void WriteAll(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    text += n;
-    left -= static_cast<std::size_t>(n);
+    text.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
-// For the signal handlers: a killed program still gives the terminal back.
+// For the signal handlers: a killed program still gives the terminal back
+// (the mouse reports off, plain rendition, the cursor shown, the normal
+// screen, the terminal's own modes), and a resize wakes the wait for input.
 volatile std::sig_atomic_t mouse_reporting = 0;
+volatile std::sig_atomic_t modes_saved = 0;
+termios shell_modes;
+char restore_text[256];
+std::size_t restore_length = 0;
+int resize_pipe[2] = {-1, -1};
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction previous_actions[4];
+struct sigaction previous_resize_action;
 
 extern "C" void RestoreTerminalAndDie(int sig) {
   if (mouse_reporting) {
     ::write(STDOUT_FILENO, kMouseOff, sizeof kMouseOff - 1);
   }
-  endwin();
+  ::write(STDOUT_FILENO, restore_text, restore_length);
+  if (modes_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes);
   ::write(STDOUT_FILENO, "\n", 1);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
+extern "C" void NoteResize(int) {
+  const int saved = errno;
+  ::write(resize_pipe[1], "", 1);  // a full pipe already holds the news
+  errno = saved;
+}
+
+void RestoreSignals() {
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    sigaction(kFatalSignals[i], &previous_actions[i], nullptr);
+  }
+  sigaction(SIGWINCH, &previous_resize_action, nullptr);
+}
+
 class TerminalBackend : public ConsoleBackend {
  public:
-  explicit TerminalBackend(SCREEN* screen);
+  explicit TerminalBackend(TerminalDescription description);
   ~TerminalBackend() override { Shutdown(); }
 
   void Present(const std::uint8_t* video, int cursor_col, int cursor_row,
@@ -76,28 +98,29 @@ class TerminalBackend : public ConsoleBackend {
   void Bell() override;
   bool KeyReady(int timeout_ms) override;
   std::uint8_t NextKeyByte() override;
+  void AwaitInput() override;
   void Sleep(int ms) override;
   bool MouseAvailable() override;
   MouseReport Mouse() override;
   // A terminal reports positions in cells; there is no speed to set.
   void SetMouseRatio(std::uint16_t, std::uint16_t) override {}
-  bool HasColors() override { return depth_ != ColorDepth::kNone; }
+  bool HasColors() override { return description_.paint.depth != ColorDepth::kNone; }
   void Shutdown() override;
 
  private:
-  static bool TooSmall() { return COLS < kScreenCols || LINES < kScreenRows; }
+  bool TooSmall() const { return cols_ < kScreenCols || rows_ < kScreenRows; }
+  // The terminal's size as it says it now.
+  void ReadSize();
 
-  // One terminal byte within timeout_ms: the byte, -1 for none, -2 when the
-  // terminal was resized (and handled).
-  int ReadByte(int timeout_ms);
+  // Waits up to timeout_ms (kForever: without a limit) for the terminal:
+  // a resize is handled (the screen drawn again), the bytes typed go to the
+  // decoder.  Answers whether bytes came.
+  bool ReadInput(int timeout_ms);
   // Hands decoded input on: keys to the queue, mouse reports to theirs.
   // Answers whether a mouse report came.
   bool TakeDecoded();
-  // Gives the decoder the byte read (or, for none, the time that passed)
-  // and takes what it decoded; answers whether a mouse report came.
-  bool Decode(int c, std::int64_t now);
-  // Reads input for up to timeout_ms; returns early once a key is queued or
-  // (when stop_at_mouse) a mouse report came.
+  // Reads input for up to timeout_ms (kForever: until some comes); returns
+  // early once a key is queued or (when stop_at_mouse) a mouse report came.
   void Pump(int timeout_ms, bool stop_at_mouse);
   void CheckInterrupt();
   // Shows the too-small message until the terminal is large enough; false
@@ -108,19 +131,26 @@ class TerminalBackend : public ConsoleBackend {
   void DropKeys();
   void DrawTooSmallMessage();
   void Redraw();
-  void DrawRow(int row);
   void SetCursor(int col, int row, CursorScanLines shape);
+  void Flush();
 
-  SCREEN* screen_;
+  TerminalDescription description_;
+  TerminalPainter painter_;
+  std::string out_;  // what goes to the terminal at the next flush
   bool active_ = true;
-  ColorDepth depth_ = ColorDepth::kNone;
-  wchar_t glyph_[256];
+  int cols_ = kScreenCols;
+  int rows_ = kScreenRows;
   KeyDecoder decoder_;
   std::deque<std::uint8_t> keys_;
   MouseReports mouse_;
+  // The program took mouse reports since it last waited for input: it may
+  // not have acted on all of them yet.
+  bool news_ = false;
   bool mouse_checked_ = false;
   bool mouse_on_ = false;
   bool interrupted_ = false;
+  // The too-small message is up: a resize is the message's to handle.
+  bool waiting_for_size_ = false;
   // What the terminal shows, to draw only what changed.
   std::uint8_t shown_[kVideoBytes];
   bool shown_valid_ = false;
@@ -130,100 +160,89 @@ class TerminalBackend : public ConsoleBackend {
   int visibility_ = -1;
 };
 
-TerminalBackend::TerminalBackend(SCREEN* screen) : screen_(screen) {
-  raw();  // Ctrl-C, Ctrl-S, Ctrl-Z are keys here, as on the PC keyboard
-  noecho();
-  nonl();
-  keypad(stdscr, FALSE);  // the key decoder reads the sequences itself
-  meta(stdscr, TRUE);
-  leaveok(stdscr, FALSE);
+TerminalBackend::TerminalBackend(TerminalDescription description)
+    : description_(std::move(description)), painter_(description_.paint) {
+  // Ctrl-C, Ctrl-S, Ctrl-Z are keys here, as on the PC keyboard; nothing
+  // is echoed, Enter stays a carriage return, and the painter's line feeds
+  // move straight down.
+  termios raw = shell_modes;
+  raw.c_iflag &= ~(IXON | IXOFF | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP);
+  raw.c_lflag &= ~(ICANON | ISIG | IEXTEN | ECHO);
+  raw.c_oflag &= ~ONLCR;
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  ReadSize();
 
-  if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS >= 256) {
-      depth_ = ColorDepth::kSixteen;
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-      depth_ = ColorDepth::kEight;
-    }
+  std::string start = description_.screen_on + description_.paint.normal;
+  if (!description_.scroll_region.empty()) {
+    start += ExpandCapability(description_.scroll_region, 0, rows_ - 1);
   }
-  if (depth_ != ColorDepth::kNone) {
-    // Pair 0 is black on black like every other pair of its colours, so the
-    // pairs need no offset and eight-colour terminals' 64 pairs suffice.
-    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
-    int colors = depth_ == ColorDepth::kSixteen ? 16 : 8;
-    for (int bg = 0; bg < colors; ++bg) {
-      for (int fg = 0; fg < colors; ++fg) {
-        if (fg + bg > 0) init_pair(static_cast<short>(fg + colors * bg), fg, bg);
-      }
-    }
-  }
+  WriteAll(start);
+}
 
-  // A glyph the terminal's character widths do not give one column would
-  // shift the rest of its row.
-  for (int code = 0; code < 256; ++code) {
-    wchar_t wc = static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(code)));
-    glyph_[code] = ::wcwidth(wc) == 1 ? wc : L'?';
+void TerminalBackend::ReadSize() {
+  winsize size = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    cols_ = size.ws_col;
+    rows_ = size.ws_row;
+  } else {
+    cols_ = description_.width;
+    rows_ = description_.height;
   }
+}
 
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  wrefresh(stdscr);
+void TerminalBackend::Flush() {
+  WriteAll(out_);
+  out_.clear();
 }
 
 void TerminalBackend::Shutdown() {
   if (!active_) return;
   active_ = false;
-  bool too_small = TooSmall();
-  if (too_small) werase(stdscr);  // no message left behind
+  const bool too_small = TooSmall();
+  if (too_small) out_ += description_.wipe;  // no message left behind
   if (mouse_on_) {
-    wrefresh(stdscr);
-    WriteAll(kMouseOff);
+    out_ += kMouseOff;
     mouse_on_ = false;
     mouse_reporting = 0;
   }
-  curs_set(1);
-  int last_row = std::min(LINES, kScreenRows);
-  wmove(stdscr, last_row - 1, 0);
-  wrefresh(stdscr);
-  const char* smcup = tigetstr("smcup");
-  bool alternate_screen =
-      smcup != nullptr && smcup != reinterpret_cast<const char*>(-1) && *smcup != 0;
-  endwin();
+  const int last_row = std::min(rows_, kScreenRows);
+  out_ += description_.paint.normal + description_.cursor_shown;
+  painter_.Forget();
+  painter_.MoveCursor(last_row - 1, 0, out_);
+  const bool alternate_screen = !description_.screen_on.empty();
+  out_ += description_.screen_off;
+  Flush();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes);
+  modes_saved = 0;
   if (alternate_screen) {
-    // The terminal drops the alternate screen curses drew on, and with it
-    // the program's last screen; it is written once more on the normal
+    // The terminal drops the alternate screen the program drew on, and with
+    // it the program's last screen; it is written once more on the normal
     // screen, below what was there, so it stays readable.
     if (shown_valid_ && !too_small) {
-      std::fputs(("\r" + ScreenAsAnsiText(shown_, depth_, RowsInUse(shown_, cursor_row_))).c_str(),
-                 stdout);
+      WriteAll("\r" +
+               ScreenAsAnsiText(shown_, description_.paint.depth, RowsInUse(shown_, cursor_row_)));
     }
   } else {
-    // The screen stays as it is; endwin left the cursor on the terminal's
-    // bottom line, and what follows (the shell's prompt) goes below the
-    // screen's last row instead, so nothing the program showed is covered.
-    std::printf("\033[%d;1H\n", last_row);
+    // The screen stays as it is; what follows (the shell's prompt) goes
+    // below the screen's last row, so nothing the program showed is covered.
+    WriteAll("\033[" + std::to_string(last_row) + ";1H\n");
   }
-  std::fflush(stdout);
-  delscreen(screen_);
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    sigaction(kFatalSignals[i], &previous_actions[i], nullptr);
+  RestoreSignals();
+  for (int& end : resize_pipe) {
+    if (end >= 0) ::close(end);
+    end = -1;
   }
 }
 
 void TerminalBackend::Bell() {
-  beep();
+  WriteAll(description_.beep);
 }
 
 void TerminalBackend::CheckInterrupt() {
   if (interrupted_) HaltWithReport(kInterruptCode, "Interrupted by Ctrl-C");
-}
-
-bool TerminalBackend::Decode(int c, std::int64_t now) {
-  if (c >= 0) {
-    decoder_.Feed(static_cast<std::uint8_t>(c), now);
-  } else {
-    decoder_.Expire(now);
-  }
-  return TakeDecoded();
 }
 
 bool TerminalBackend::TakeDecoded() {
@@ -242,49 +261,80 @@ bool TerminalBackend::TakeDecoded() {
   return mouse_seen;
 }
 
-int TerminalBackend::ReadByte(int timeout_ms) {
-  wtimeout(stdscr, timeout_ms);
-  int c = wgetch(stdscr);
-  if (c == ERR) return -1;
-  if (c == KEY_RESIZE) {
-    if (TooSmall()) WaitForSize();
-    Redraw();
-    return -2;
+bool TerminalBackend::ReadInput(int timeout_ms) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
+  int ready = ::poll(fds, 2, timeout_ms);
+  if (ready <= 0) return false;  // the time is up, or a signal came between
+  if (fds[1].revents & POLLIN) {
+    char drained[64];
+    while (::read(resize_pipe[0], drained, sizeof drained) > 0) {
+    }
+    ReadSize();
+    if (!waiting_for_size_) {
+      if (TooSmall()) WaitForSize();
+      Redraw();
+    }
   }
-  if (c < 0 || c > 255) return -1;  // no other curses key is enabled
-  return c;
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
+  std::uint8_t bytes[256];
+  ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (n <= 0) {
+    // The terminal is gone (its line hung up): end as a hang-up ends us.
+    std::raise(SIGHUP);
+    return false;
+  }
+  const std::int64_t now = NowMs();
+  for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], now);
+  return true;
 }
 
 void TerminalBackend::Pump(int timeout_ms, bool stop_at_mouse) {
-  const std::int64_t deadline = NowMs() + std::max(timeout_ms, 0);
+  const std::int64_t deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
   for (;;) {
     CheckInterrupt();
     if (!keys_.empty()) return;
     std::int64_t now = NowMs();
-    int wait = static_cast<int>(std::max<std::int64_t>(deadline - now, 0));
-    int pending = decoder_.MsUntilDeadline(now);
-    if (pending >= 0 && pending < wait) wait = pending;
+    int wait =
+        deadline < 0 ? kForever : static_cast<int>(std::max<std::int64_t>(deadline - now, 0));
+    // An unfinished sequence is settled once its next byte is overdue.
+    const int pending = decoder_.MsUntilDeadline(now);
+    if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
 
-    int c = ReadByte(wait);
+    const bool came = ReadInput(wait);
     now = NowMs();
-    const bool mouse_seen = Decode(c, now);
+    if (!came) decoder_.Expire(now);
+    const bool mouse_seen = TakeDecoded();
     CheckInterrupt();
     if (!keys_.empty() || (mouse_seen && stop_at_mouse)) return;
-    if (c == -1 && now >= deadline) return;
+    if (!came && deadline >= 0 && now >= deadline) return;
   }
 }
 
 bool TerminalBackend::KeyReady(int timeout_ms) {
-  if (keys_.empty()) Pump(timeout_ms, true);
+  // Mouse reports not yet read are news for the program: it reads them
+  // before it waits again.
+  if (keys_.empty() && !mouse_.Unread()) Pump(timeout_ms, true);
   CheckInterrupt();
   return !keys_.empty();
 }
 
 std::uint8_t TerminalBackend::NextKeyByte() {
-  while (keys_.empty()) Pump(kFullMessageWaitMs, false);
+  while (keys_.empty()) Pump(kForever, false);
   std::uint8_t key = keys_.front();
   keys_.pop_front();
   return key;
+}
+
+void TerminalBackend::AwaitInput() {
+  // After the program took mouse reports it goes round its loop once more
+  // before it sleeps: a click or a wheel's steps read late in one round are
+  // acted on in the next.
+  if (news_ || !keys_.empty()) {
+    news_ = false;
+    return;
+  }
+  Pump(kForever, true);
 }
 
 void TerminalBackend::Sleep(int ms) {
@@ -302,13 +352,11 @@ bool TerminalBackend::MouseAvailable() {
   if (!mouse_checked_) {
     mouse_checked_ = true;
     // A terminal that knows mouse reports has a key string for them.
-    const char* kmous = tigetstr("kmous");
-    bool known = kmous != nullptr && kmous != reinterpret_cast<const char*>(-1) && *kmous != 0;
-    if (known) {
-      // Reporting starts only for a program that asks for the mouse, so
-      // the others keep the terminal's own mouse selection.
-      wrefresh(stdscr);  // curses' own output goes out first
-      WriteAll(kMouseOn);
+    // Reporting starts only for a program that asks for the mouse, so the
+    // others keep the terminal's own mouse selection.
+    if (description_.knows_mouse) {
+      out_ += kMouseOn;
+      Flush();
       mouse_on_ = true;
       mouse_reporting = 1;
     }
@@ -320,28 +368,33 @@ MouseReport TerminalBackend::Mouse() {
   // Everything that has arrived; the reports are handed on one change of
   // the buttons at a time, so a click whose press and release came in at
   // once is seen pressed by this read and released by the next.
-  for (;;) {
-    int c = ReadByte(0);
-    Decode(c, NowMs());
-    if (c == -1) break;
+  while (ReadInput(0)) {
   }
+  decoder_.Expire(NowMs());
+  TakeDecoded();
+  if (mouse_.Unread()) news_ = true;
   return mouse_.Read();
 }
 
 bool TerminalBackend::WaitForSize() {
+  waiting_for_size_ = true;
+  int drawn_cols = 0, drawn_rows = 0;
   while (TooSmall()) {
-    if (interrupted_) return false;
-    DrawTooSmallMessage();
-    wtimeout(stdscr, kFullMessageWaitMs);
-    int c = wgetch(stdscr);
-    if (c == KEY_RESIZE || c > 255) continue;
-    if (c >= 0) {
-      decoder_.Feed(static_cast<std::uint8_t>(c), NowMs());
-    } else {
-      decoder_.Expire(NowMs());  // a lone Esc is settled here, not later
+    if (interrupted_) {
+      waiting_for_size_ = false;
+      return false;
     }
+    if (cols_ != drawn_cols || rows_ != drawn_rows) {
+      DrawTooSmallMessage();
+      drawn_cols = cols_;
+      drawn_rows = rows_;
+    }
+    // A lone Esc is settled here, not later.
+    const bool came = ReadInput(decoder_.MsUntilDeadline(NowMs()));
+    if (!came) decoder_.Expire(NowMs());
     DropKeys();
   }
+  waiting_for_size_ = false;
   // An Esc (or a sequence) typed just before the terminal grew would be
   // settled after the message is gone: it was typed at the message too.
   decoder_.Expire(NowMs() + kEscapeDelayMs);
@@ -362,36 +415,23 @@ void TerminalBackend::DropKeys() {
 }
 
 void TerminalBackend::DrawTooSmallMessage() {
-  werase(stdscr);
-  std::vector<std::string> lines = TooSmallMessage(COLS, LINES);
-  int top = std::max((LINES - static_cast<int>(lines.size())) / 2, 0);
-  attr_t attrs = A_NORMAL;
-  short pair = static_cast<short>(StyleForAttribute(0x07, depth_).pair);
-  if (depth_ == ColorDepth::kNone) pair = 0;
-  wattr_set(stdscr, attrs, pair, nullptr);
+  out_ += description_.wipe;
+  painter_.Forget();
+  std::vector<std::string> lines = TooSmallMessage(cols_, rows_);
+  const int top = std::max((rows_ - static_cast<int>(lines.size())) / 2, 0);
+  painter_.SetRendition(StyleForAttribute(0x07, description_.paint.depth), out_);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    int left = std::max((COLS - static_cast<int>(lines[i].size())) / 2, 0);
-    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(),
-               static_cast<int>(lines[i].size()));
+    const int left = std::max((cols_ - static_cast<int>(lines[i].size())) / 2, 0);
+    // A line as wide as the terminal may have wrapped: each is addressed.
+    painter_.Forget();
+    painter_.MoveCursor(top + static_cast<int>(i), left, out_);
+    painter_.Write(lines[i], out_);
   }
-  wattr_set(stdscr, A_NORMAL, 0, nullptr);
-  curs_set(0);
+  out_ += description_.cursor_hidden;
   visibility_ = 0;
-  wrefresh(stdscr);
-}
-
-void TerminalBackend::DrawRow(int row) {
-  cchar_t cells[kScreenCols];
-  for (int col = 0; col < kScreenCols; ++col) {
-    const std::uint8_t* cell = shown_ + CellOffset(col + 1, row + 1);  // curses counts from 0
-    CellStyle style = StyleForCell(cell[0], cell[1], depth_);
-    wchar_t text[2] = {glyph_[cell[0]], 0};
-    auto attrs = static_cast<attr_t>(CellAttributes(style));
-    setcchar(&cells[col], text, attrs, static_cast<short>(style.pair), nullptr);
-  }
-  // Placing a whole row does not move the curses cursor, so the bottom-right
-  // cell is written like any other.
-  mvwadd_wchnstr(stdscr, row, 0, cells, kScreenCols);
+  Flush();
+  // The message is no screen of the program's: all of it is drawn again.
+  painter_.Forget();
 }
 
 void TerminalBackend::SetCursor(int col, int row, CursorScanLines shape) {
@@ -399,24 +439,31 @@ void TerminalBackend::SetCursor(int col, int row, CursorScanLines shape) {
   cursor_row_ = std::clamp(row, 1, kScreenRows);
   int visibility = CursorVisibility(shape);
   if (visibility != visibility_) {
-    // Not every terminal has a block cursor; the underline stands in.
-    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    // Not every terminal has a block cursor; the normal one stands in.
+    if (visibility == 0) {
+      out_ += description_.cursor_hidden;
+    } else if (visibility == 2 && !description_.cursor_block.empty()) {
+      out_ += description_.cursor_block;
+    } else {
+      out_ += description_.cursor_shown;
+    }
     visibility_ = visibility;
   }
-  wmove(stdscr, cursor_row_ - 1, cursor_col_ - 1);
+  // A hidden cursor stays where the painting left it.
+  if (visibility_ != 0) painter_.MoveCursor(cursor_row_ - 1, cursor_col_ - 1, out_);
 }
 
 void TerminalBackend::Redraw() {
   // The terminal's contents are unknown after a resize (or show the
   // too-small message): everything is sent again.
-  werase(stdscr);
+  out_ += description_.wipe;
+  painter_.Forget();
   if (shown_valid_) {
-    for (int row = 0; row < kScreenRows; ++row) DrawRow(row);
+    painter_.Paint(nullptr, shown_, out_);
     visibility_ = -1;
     SetCursor(cursor_col_, cursor_row_, shape_);
   }
-  clearok(curscr, TRUE);
-  wrefresh(stdscr);
+  Flush();
 }
 
 void TerminalBackend::Present(const std::uint8_t* video, int cursor_col, int cursor_row,
@@ -426,28 +473,17 @@ void TerminalBackend::Present(const std::uint8_t* video, int cursor_col, int cur
   if (TooSmall()) {
     if (!WaitForSize()) return;
     // Everything is drawn afresh below, over the message.
-    werase(stdscr);
-    clearok(curscr, TRUE);
+    out_ += description_.wipe;
+    painter_.Forget();
     visibility_ = -1;
     full = true;
   }
-  bool changed = false;
-  for (int row = 0; row < kScreenRows; ++row) {
-    const std::uint8_t* src = video + row * kRowStride;
-    std::uint8_t* dst = shown_ + row * kRowStride;
-    if (full || std::memcmp(src, dst, kRowStride) != 0) {
-      std::memcpy(dst, src, kRowStride);
-      DrawRow(row);
-      changed = true;
-    }
-  }
+  painter_.Paint(full ? nullptr : shown_, video, out_);
+  std::memcpy(shown_, video, kVideoBytes);
   shown_valid_ = true;
   shape_ = shape;
-  if (changed || cursor_col != cursor_col_ || cursor_row != cursor_row_ ||
-      CursorVisibility(shape) != visibility_) {
-    SetCursor(cursor_col, cursor_row, shape);
-    wrefresh(stdscr);
-  }
+  SetCursor(cursor_col, cursor_row, shape);
+  Flush();
 }
 
 }  // namespace
@@ -459,24 +495,30 @@ std::unique_ptr<ConsoleBackend> MakeTerminalBackend() {
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
-  // Before curses starts, so it keeps these handlers instead of its own
-  // (which would leave the mouse reporting on).
+  TerminalDescription description;
+  if (!ReadTerminalDescription(description)) return nullptr;
+  if (tcgetattr(STDIN_FILENO, &shell_modes) != 0) return nullptr;
+  if (::pipe2(resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return nullptr;
+
+  // What the signal handlers send to give the terminal back.
+  const std::string restore =
+      description.paint.normal + description.cursor_shown + description.screen_off;
+  restore_length = std::min(restore.size(), sizeof restore_text);
+  std::memcpy(restore_text, restore.data(), restore_length);
+  modes_saved = 1;
+
   struct sigaction action = {};
   action.sa_handler = RestoreTerminalAndDie;
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
     sigaction(kFatalSignals[i], &action, &previous_actions[i]);
   }
-  set_escdelay(kEscapeDelayMs);
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-      sigaction(kFatalSignals[i], &previous_actions[i], nullptr);
-    }
-    return nullptr;
-  }
-  set_term(screen);
-  return std::make_unique<TerminalBackend>(screen);
+  struct sigaction resize = {};
+  resize.sa_handler = NoteResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &resize, &previous_resize_action);
+  return std::make_unique<TerminalBackend>(std::move(description));
 }
 
 }  // namespace lf::platform

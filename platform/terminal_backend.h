@@ -1,8 +1,11 @@
-// The terminal backend: the video memory drawn with ncursesw, keys and the
-// mouse read from the terminal's own input.
+// The terminal backend: the video memory drawn on the terminal as its
+// description in the terminal database says (terminal_painter.h sends only
+// what changed since the last presentation), keys and the mouse read from
+// the terminal's own input.  While the program waits for input it sleeps
+// until a byte comes, the terminal is resized or a signal arrives; a
+// sequence begun is settled after kEscapeDelayMs.
 //
-// The 80 x 25 cells are drawn at the terminal's top-left corner; curses sends
-// only what changed since the last presentation.  Every CP437 code shows as
+// The 80 x 25 cells are drawn at the terminal's top-left corner.  Every CP437 code shows as
 // its Unicode glyph.  Attributes become the sixteen text colours (foreground
 // low four bits, background high four, no blinking); a terminal with eight
 // colours shows bright foregrounds in bold, and one without colours renders
@@ -19,85 +22,22 @@
 // Ctrl-C ends the program with exit code 255, as Ctrl-Break did, once it next
 // waits for a key or sleeps.  At the end the terminal is given back with the
 // last screen left readable on it (written out again on the normal screen
-// when curses drew on the alternate one), the cursor below it.
+// when the program drew on the alternate one), the cursor below it.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/backend.h"
+#include "platform/terminal_style.h"
+#include "platform/terminal_type.h"
 
 namespace lf::platform {
 
 // The program's exit code when the user ends it with Ctrl-C.
 inline constexpr int kInterruptCode = 255;
 
-// How many colours the terminal can show.
-enum class ColorDepth { kNone, kEight, kSixteen };
-
-// How one attribute byte is drawn.  `foreground` and `background` are curses
-// colour numbers, `pair` the colour pair that holds them (0 without colours).
-// Without colours the attribute is told by its lightness and hue: reverse
-// where the background is the lighter colour, bold for a bright foreground,
-// underlined for a coloured one (neither black, gray nor white), so that
-// buttons in colour stand apart from text in white or gray.
-struct CellStyle {
-  int foreground = 0;
-  int background = 0;
-  int pair = 0;
-  bool bold = false;
-  bool reverse = false;
-  bool underline = false;
-};
-CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth);
-// The style of a cell: its attribute's, except that a blank or a
-// line-drawing glyph (shades, box lines and blocks, codes 176 to 223) is
-// never underlined: rows of a window in a coloured text would be lined
-// through, and the underline would run into a border's lines.
-CellStyle StyleForCell(std::uint8_t code, std::uint8_t attr, ColorDepth depth);
-
-// The curses video attributes of a cell in this style: A_BOLD, A_REVERSE and
-// A_UNDERLINE as the style says, and always A_PROTECT.  Curses erases a run
-// of blanks (to the end of the row, the screen, or a count) instead of
-// writing it whenever the terminal's description claims it erases in the
-// current background; a terminal that does not (tmux among them, under
-// TERM=xterm-256color) shows its own default background there: a patchwork
-// on a light theme.  A protected blank is never erased, so every cell is
-// written in its own colours.  The terminals we meet have no protected mode,
-// so the attribute sends nothing; given to every cell, it never has to be
-// switched off between a blank and a glyph either.
-unsigned CellAttributes(const CellStyle& style);
-
-// The first `rows` rows of the cells as text for a terminal: lines of UTF-8
-// glyphs with SGR colour codes, each ended by plain attributes and CR LF.
-// This is how the last screen is left on a terminal whose curses screen
-// vanishes at the end.
-std::string ScreenAsAnsiText(const std::uint8_t* video, ColorDepth depth, int rows = 25);
-
-// The rows of the last screen worth leaving behind: up to the last row that
-// shows anything (a glyph or a coloured background), and at least up to the
-// cursor's row, so the shell's prompt follows what the program wrote without
-// scrolling its first rows away on a terminal of exactly 25 rows.
-int RowsInUse(const std::uint8_t* video, int cursor_row);
-
-// curs_set's visibility for the BIOS cursor shape: 0 hidden (start line bit
-// 5), 2 block (start line 0), 1 the underline otherwise.
-int CursorVisibility(CursorScanLines shape);
-
-// The too-small message for a terminal of cols x rows, cut into lines of at
-// most cols characters at blanks (no more lines than rows).
-std::vector<std::string> TooSmallMessage(int cols, int rows);
-
-// What keeps curses from drawing the screen on a terminal of type `term`
-// (the value of TERM, nullptr when unset), as a phrase naming it: TERM not
-// set, a type this machine has no description of, or one without cursor
-// addressing (dumb); empty when it can draw.
-std::string WhyTerminalCannotDraw(const char* term);
-
-// The terminal on standard input and output, or nullptr when curses cannot
-// start on it.
+// The terminal on standard input and output, or nullptr when the terminal
+// database has no description of it that can address the cursor.
 std::unique_ptr<ConsoleBackend> MakeTerminalBackend();
 
 }  // namespace lf::platform

@@ -1,9 +1,8 @@
-// How the cells look on a terminal: colours and styles for an attribute,
-// the last screen as text, the cursor's visibility, the too-small message.
-// Pure functions, so they are tested without a terminal.
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
+#include "platform/terminal_style.h"
+
 #include <ncursesw/curses.h>
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/terminal_backend.h"
 #include "platform/video.h"
 
 namespace lf::platform {

@@ -21,6 +21,12 @@ EM_JS(void, PageCursor, (int col, int row, int start, int end),
 EM_JS(void, PageBell, (), { Module.lanternfolio.bell(); });
 EM_JS(void, PageTopFrame, (const char* tag, int level),
       { Module.lanternfolio.topFrame(UTF8ToString(tag), level); });
+// The piece fetches: a quick answer when the bytes are there already, so
+// that only a read that waits for the network hands the browser its loop.
+EM_JS(int, PageHasBytes, (const char* name, double offset, double length),
+      { return Module.lanternfolio.hasBytes(UTF8ToString(name), offset, length) ? 1 : 0; });
+EM_ASYNC_JS(int, PageFetchBytes, (const char* name, double offset, double length),
+            { return await Module.lanternfolio.fetchBytes(UTF8ToString(name), offset, length); });
 // Resolves at the next input, or after timeout_ms (never when negative).
 EM_ASYNC_JS(void, PageWait, (int timeout_ms), { await Module.lanternfolio.wait(timeout_ms); });
 
@@ -106,6 +112,13 @@ void WebBackend::ShowTopFrame(std::string_view tag, int level) {
 }
 
 }  // namespace
+
+int FetchFileBytes(const std::string& dos_name, std::uint64_t offset, std::uint64_t length) {
+  const auto at = static_cast<double>(offset);
+  const auto bytes = static_cast<double>(length);
+  if (PageHasBytes(dos_name.c_str(), at, bytes) != 0) return 0;
+  return PageFetchBytes(dos_name.c_str(), at, bytes);
+}
 
 std::unique_ptr<ConsoleBackend> MakeWebBackend() {
   input = WebInput();

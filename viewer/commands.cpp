@@ -141,9 +141,8 @@ void ReadCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
     pending_wheel += console::MouseWheel;
   }
   for (;;) {
-    // KeyPressed blocks for a few milliseconds when nothing is waiting, so
-    // this loop idles instead of spinning a core; the keyboard is always
-    // asked first, so a key typed while the mouse moves is taken first.
+    // The keyboard is always asked first, so a key typed while the mouse
+    // moves is taken first.
     if (console::KeyPressed()) {
       CommandSource = srcKeyboard;
       std::uint8_t c = console::ReadKey();
@@ -161,6 +160,8 @@ void ReadCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
     if (console::MousePresent &&
         (WheelCommand(Key, Extended, Command) || ReadMouseCommand(start_x, Key, Extended, Command)))
       return;
+    // Nothing to do: sleep until the reader types or moves the mouse.
+    console::WaitForInput();
   }
 }
 

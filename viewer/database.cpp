@@ -164,6 +164,30 @@ format::FrameHeader ReadFrameHeader(format::DatabaseFile& database, std::uint16_
   return header;
 }
 
+std::uint16_t CheckedFrameRecord(format::DatabaseFile& database, std::string_view index_name,
+                                 std::string_view tag, int record) {
+  const std::uint32_t records = database.RecordCount();
+  const std::string entry = "the entry for " + std::string(tag) + " names record " + Num(record);
+  auto foreign = [&](const std::string& what) {
+    DamagedFile(index_name, "damaged index", entry + what);
+  };
+  if (record < 1 || static_cast<std::uint32_t>(record) >= records) {
+    foreign(", outside the " + Num(records) + " records of " + database.Name());
+  }
+  // Frames follow each other from record 1, each header followed by its
+  // own records: a record between them is a text line or buttons.
+  std::uint32_t at = 1;
+  while (at < static_cast<std::uint32_t>(record)) {
+    at += 1 + ReadFrameHeader(database, static_cast<std::uint16_t>(at)).RecordCount;
+  }
+  if (at != static_cast<std::uint32_t>(record)) foreign(", not a frame of " + database.Name());
+  const format::FrameHeader header = ReadFrameHeader(database, static_cast<std::uint16_t>(record));
+  if (console::UpperCase(header.Tag) != console::UpperCase(tag).view()) {
+    foreign(", the frame " + header.Tag.str() + " of " + database.Name());
+  }
+  return static_cast<std::uint16_t>(record);
+}
+
 void ReadFrameRecords(format::DatabaseFile& database, std::uint16_t record,
                       const format::FrameHeader& header, RecordBuffer& buffer) {
   const std::uint32_t file_records = database.RecordCount();

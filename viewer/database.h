@@ -68,6 +68,16 @@ IndexNode* LoadIndex(format::IndexFile& index);
 // to letter case; ViewerError 200 (and a meaningless result) when none does.
 int FindFrameRecord(std::string_view name, const IndexNode* first);
 
+// The record an index entry names (its tag `tag`, its FrameRecord
+// `record`), once it is known that the index belongs to this database: the
+// record is the header of one of its frames (the frames followed from
+// record 1) and that frame's tag is the entry's, without regard to case.
+// An entry that fails is an index of another database, or a damaged one:
+// the damaged-index report, naming the index (`index_name`), the entry and
+// the database.
+std::uint16_t CheckedFrameRecord(format::DatabaseFile& database, std::string_view index_name,
+                                 std::string_view tag, int record);
+
 // The records that follow one frame header: records 1 to RecordCount of the
 // buffer are elements 0 to RecordCount - 1.  Lives in the run's own storage.
 inline constexpr int kRecordBufferSize = 125;

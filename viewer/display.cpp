@@ -9,6 +9,7 @@
 #include "viewer/lists.h"
 #include "viewer/path.h"
 #include "viewer/reader.h"
+#include "viewer/reader_keys.h"
 #include "window/window.h"
 
 namespace lf::viewer {
@@ -36,15 +37,23 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
   std::uint8_t key, command;
   bool extended;
   while (Level > 0) {
-    // A list on top names the frame it was opened from: a host's address
-    // names frames only.
+    // A list or the keys window on top names the frame it was opened from:
+    // a host's address names frames only.
     console::Backend().ShowTopFrame(PathFrameTag(Level), Level);
+    if (PathShowsKeys(Level)) {
+      window::SelectWindow(Level);
+      ReadCommand(key, extended, command);
+      KeysWindowCommand(key, command, database, Level, buffer);
+      if (WindowResult > 0) return;
+      continue;
+    }
     if (PathList(Level) != nullptr) {
       DrawListHighlighter(database, Level);
       ReadCommand(key, extended, command);
       const bool rows = PathList(Level)->Count > 0;
       if (!ListCommand(database, Level, buffer, command) &&
-          !ReaderKey(key, command, database, Level, buffer) && CommandSource != srcMouseWheel)
+          !ReaderTool(ReaderActionOf(key, command), database, Level, buffer) &&
+          CommandSource != srcMouseWheel)
         ShowInstructions(Level, rows);
       if (WindowResult > 0) return;
       continue;
@@ -54,12 +63,14 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
       // The frame's window is not selected here: after a back-up to such a
       // frame the output window is still the whole screen.
       ReadCommand(key, extended, command);
-      if (command == cmdEscape) {
+      const ReaderAction action = ReaderActionOf(key, command);
+      if (action == ReaderAction::kFirst) {
         ReturnToFirst(Level);
-      } else if (command == cmdBackspace) {
+      } else if (action == ReaderAction::kBackUp) {
         BackUp(Level);
-      } else if (!ReaderKey(key, command, database, Level, buffer) &&
-                 CommandSource != srcMouseWheel) {
+      } else if (action == ReaderAction::kPageDown || action == ReaderAction::kPageUp) {
+        TurnPage(action == ReaderAction::kPageDown, database, Level, buffer);
+      } else if (!ReaderTool(action, database, Level, buffer) && CommandSource != srcMouseWheel) {
         ShowInstructions(Level, false);  // the wheel finds no highlighter to move here
       }
       if (WindowResult > 0) return;
@@ -80,33 +91,36 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
         choice = pointed;
       }
     }
-    switch (command) {
-      case cmdEnter:
+    switch (const ReaderAction action = ReaderActionOf(key, command)) {
+      case ReaderAction::kOpen:
         window::SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
         DrawButton(items[choice], false);
         ShowFrame(items[choice].TargetRecord, database, Level, buffer);
         if (WindowResult > 0) return;
         break;
-      case cmdBackspace:
+      case ReaderAction::kBackUp:
         BackUp(Level);
         break;
-      case cmdUp:
-      case cmdLeft:
+      case ReaderAction::kPrevious:
         DrawButton(items[choice], false);
         choice = choice == 0 ? count - 1 : choice - 1;
         window::SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
         break;
-      case cmdDown:
-      case cmdRight:
+      case ReaderAction::kNext:
         DrawButton(items[choice], false);
         choice = choice == count - 1 ? 0 : choice + 1;
         window::SetWindowChoice(Level, static_cast<std::uint8_t>(choice));
         break;
-      case cmdEscape:
+      case ReaderAction::kFirst:
         ReturnToFirst(Level);
         break;
+      case ReaderAction::kPageDown:
+      case ReaderAction::kPageUp:
+        TurnPage(action == ReaderAction::kPageDown, database, Level, buffer);
+        if (WindowResult > 0) return;
+        break;
       default:
-        if (!ReaderKey(key, command, database, Level, buffer)) ShowInstructions(Level, true);
+        if (!ReaderTool(action, database, Level, buffer)) ShowInstructions(Level, true);
         if (WindowResult > 0) return;
         break;
     }
@@ -131,17 +145,7 @@ int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
     if (index_list == nullptr) index_list = LoadIndex(index_file);
     if (ViewerError == 0) {
       const int found = FindFrameRecord(name, index_list);
-      if (ViewerError == 0) {
-        // An index that names a record outside the database belongs to
-        // another database, or is damaged.
-        if (found < 1 || static_cast<std::uint32_t>(found) >= database.RecordCount()) {
-          DamagedFile(index_file.Name(), "damaged index",
-                      "the entry for " + name.str() + " names record " + std::to_string(found) +
-                          ", outside the " + std::to_string(database.RecordCount()) +
-                          " records of " + database.Name());
-        }
-        start = static_cast<std::uint16_t>(found);
-      }
+      if (ViewerError == 0) start = CheckedFrameRecord(database, index_file.Name(), name, found);
     }
   }
 

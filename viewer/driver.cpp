@@ -196,11 +196,17 @@ int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled) {
   // Without cursor addressing no frame can be shown; say so at once rather
   // than ask questions whose answers could not be used.
   if (!backend->ShowsScreen()) {
-    // A terminal that cannot draw the screen is no question of its size.
+    // Output that is not a terminal is named; a terminal that cannot draw
+    // the screen is no question of its size.
     const std::string why = backend->WhyNoScreen();
-    platform::HaltWithReport(exitNoTerminal, why.empty()
-                                                 ? std::string(kNeedsTerminalMessage)
-                                                 : std::string(kCannotDrawMessage) + why + ".");
+    std::string report = std::string(kNeedsTerminalMessage);
+    if (why == platform::kOutputNotATerminal) {
+      report.back() = ';';
+      report += " " + why + ".";
+    } else if (!why.empty()) {
+      report = std::string(kCannotDrawMessage) + why + ".";
+    }
+    platform::HaltWithReport(exitNoTerminal, report);
   }
 
   console::ClearRegion();

@@ -20,6 +20,7 @@ enum : int {
   exitDatabaseMissing = 53,  // the database file cannot be opened for reading
   exitIndexMissing = 54,     // the index file cannot be opened for reading
   exitDisplayFailed = 55,    // DisplayHypertext returned a non-zero result
+  exitNoSuchFrame = 56,      // the POSIX form's FRAME is not in the index
 };
 
 // What the command line gave; every field empty when not given.
@@ -31,7 +32,8 @@ struct ViewerOptions {
 };
 
 // The line LFVIEW writes on standard error when it cannot show a screen
-// because standard output is not a terminal.
+// because its output is not a terminal; "; standard output is not a
+// terminal." takes the place of its period when the backend says so.
 inline constexpr std::string_view kNeedsTerminalMessage =
     "LFVIEW needs a terminal of at least 80 x 25 characters to display a hypertext.";
 // The line for a terminal that cannot show it, followed by why (the

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   lf::viewer::PosixViewing viewing = lf::viewer::ReadLfviewCommandLine(words);
   int answered = lf::viewer::AnswerLfviewCommandLine(viewing, stdout, stderr);
   if (answered >= 0) return answered;
+  int missing = lf::viewer::AnswerMissingFrame(viewing, stderr);
+  if (missing >= 0) return missing;
   lf::viewer::ViewerOptions options = lf::viewer::SettledViewerOptions(viewing);
   return lf::console::RunConsoleProgram(argc, argv, [&](lf::platform::ConsoleBackend* backend) {
     return lf::viewer::ViewWith(backend, &options);

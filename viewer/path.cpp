@@ -14,6 +14,7 @@ namespace {
 struct PathState {
   std::array<std::uint16_t, kMaxFrameLevel + 1> frame{};
   std::array<ListWindow*, kMaxFrameLevel + 1> list{};
+  std::array<bool, kMaxFrameLevel + 1> keys{};
 };
 PathState path;
 
@@ -21,10 +22,12 @@ std::size_t EntryBytes(std::uint16_t count) {
   return std::size_t{count} * sizeof(ListEntry);
 }
 
-// Gives back the list of window `level`, if it shows one.
+// Gives back the list of window `level`, if it shows one; a keys window
+// there is forgotten with it.
 void ForgetList(std::uint8_t level) {
   DeleteList(path.list[level]);
   path.list[level] = nullptr;
+  path.keys[level] = false;
 }
 
 }  // namespace
@@ -48,12 +51,20 @@ void SetPathList(std::uint8_t level, ListWindow* list, std::uint16_t record) {
   path.list[level] = list;
 }
 
+void SetPathKeys(std::uint8_t level) {
+  path.keys[level] = true;
+}
+
+bool PathShowsKeys(std::uint8_t level) {
+  return path.keys[level];
+}
+
 std::uint16_t PathFrame(std::uint8_t level) {
   return path.frame[level];
 }
 
 platform::PString<35> PathFrameTag(std::uint8_t level) {
-  while (level > 1 && PathList(level) != nullptr) --level;
+  while (level > 1 && (PathList(level) != nullptr || PathShowsKeys(level))) --level;
   return window::WindowTag(level);
 }
 

@@ -1,7 +1,8 @@
 // The reader's path: windows 1 to Level, the newest on top.  Most are
 // frames; the others are lists the reader's tools opened (the frames that
-// hold a found text, the frames that link to one), pushed on the path as a
-// followed button's frame is, so that backing up leads back through them.
+// hold a found text, the frames that link to one) and the keys window,
+// pushed on the path as a followed button's frame is, so that backing up
+// leads back through them.
 //
 // A window of the path knows the frame it shows (or, for a list, the frame
 // it was opened from); a list's rows live in the heap arena with it and go
@@ -51,10 +52,14 @@ void EndPath(std::uint8_t Level);
 void SetPathFrame(std::uint8_t level, std::uint16_t record);
 // Window `level` shows `list` (taken over), opened from the frame `record`.
 void SetPathList(std::uint8_t level, ListWindow* list, std::uint16_t record);
-// The frame window `level` shows, or the frame a list there was opened from.
+// Window `level` shows the keys window, opened from the window under it.
+void SetPathKeys(std::uint8_t level);
+bool PathShowsKeys(std::uint8_t level);
+// The frame window `level` shows, or the frame a list or the keys window
+// there was opened from.
 std::uint16_t PathFrame(std::uint8_t level);
 // The tag of the frame window `level`, or of the nearest frame window
-// under a list there.
+// under a list or the keys window there.
 platform::PString<35> PathFrameTag(std::uint8_t level);
 // The list window `level` shows; nullptr for a frame.
 ListWindow* PathList(std::uint8_t level);

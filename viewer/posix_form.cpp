@@ -1,28 +1,20 @@
 #include "viewer/posix_form.h"
 
+#include <string_view>
+#include <vector>
+
 #include "console/posix_form.h"
+#include "console/strings.h"
+#include "format/index_path.h"
+#include "format/nearest_tags.h"
+#include "format/record_files.h"
+#include "format/records.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/halt.h"
+#include "viewer/reader_keys.h"
 
 namespace lf::viewer {
-
-const char* const kLfviewUsage =
-    "Usage: lfview [OPTIONS] DATABASE [FRAME]\n"
-    "Show the hypertext DATABASE (a .HYP file), from its frame FRAME (a tag,\n"
-    "any characters) or else from its first frame.\n"
-    "\n"
-    "  -i, --index INDEX  read the index from INDEX (default: DATABASE with .HYX,\n"
-    "                     found without regard to case)\n"
-    "  -h, --help         show this help and exit\n"
-    "      --version      show the version and exit\n"
-    "\n"
-    "Keys: arrows move, Enter opens, Backspace closes, Esc returns to the first\n"
-    "frame, q quits, / finds a text, n finds it again, g goes to a frame, r lists\n"
-    "what links here, any other key explains.  The mouse moves, left opens,\n"
-    "right closes.\n"
-    "Exit codes: 0 ended normally; 50 not a terminal; 53 database not found;\n"
-    "54 index not found; 55 the display ended with an error; 64 a command line\n"
-    "lfview cannot read.  The DOS form (lfview /DTOUR.HYP /ITOUR.HYX /1) works\n"
-    "as before.  See lfview(1).\n";
 
 namespace {
 
@@ -42,7 +34,50 @@ std::string DatabaseTag(const std::string& typed) {
   return std::string(platform::DecodeTextLine(typed, check.ReadsAsUtf8(), false).view());
 }
 
+// The tags of the index, in its order; false when it cannot be read whole
+// (a partial record, a tag longer than a tag may be, a read that fails).
+bool ReadIndexTags(const std::string& name, std::vector<std::string>& tags) {
+  return platform::RunProgram([&] {
+           format::IndexFile index;
+           index.OpenRead(name);
+           if (index.ByteCount() % format::kIndexRecordSize != 0) return 1;
+           for (std::uint32_t n = index.RecordCount(); n > 0; --n) {
+             std::uint8_t raw[format::kIndexRecordSize];
+             index.Read(raw);
+             if (raw[0] > format::kMaxTagLength) return 1;
+             tags.emplace_back(reinterpret_cast<const char*>(raw + 1), raw[0]);
+           }
+           return 0;
+         }) == 0;
+}
+
+// A tag for a message: the terminal's UTF-8, in quotes.
+std::string Quoted(std::string_view tag) {
+  return "'" + platform::Cp437ToUtf8(tag) + "'";
+}
+
 }  // namespace
+
+const std::string& LfviewUsage() {
+  static const std::string usage =
+      "Usage: lfview [OPTIONS] DATABASE [FRAME]\n"
+      "Show the hypertext DATABASE (a .HYP file), from its frame FRAME (a tag,\n"
+      "any characters) or else from its first frame.\n"
+      "\n"
+      "  -i, --index INDEX  read the index from INDEX (default: DATABASE with .HYX,\n"
+      "                     found without regard to case)\n"
+      "  -h, --help         show this help and exit\n"
+      "      --version      show the version and exit\n"
+      "\n"
+      "Keys (? or F1 lists them on the screen too):\n" +
+      KeysUsage() +
+      "Exit codes: 0 ended normally; 50 not a terminal; 53 database not found;\n"
+      "54 index not found; 55 the display ended with an error; 56 no such frame;\n"
+      "64 a command line lfview cannot read.  A first word that begins with \"/\"\n"
+      "and names no file is the DOS form (lfview /DTOUR.HYP /ITOUR.HYX /1), read as\n"
+      "before.  See lfview(1).\n";
+  return usage;
+}
 
 PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words) {
   PosixViewing viewing;
@@ -66,14 +101,40 @@ PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words) {
   }
   viewing.Database = line.Operands[0];
   if (line.Operands.size() == 2) viewing.Frame = DatabaseTag(line.Operands[1]);
-  if (viewing.Index.empty()) viewing.Index = console::WithExtension(viewing.Database, ".HYX");
+  if (viewing.Index.empty()) viewing.Index = format::IndexPathFor(viewing.Database);
   viewing.Error = console::LongNameError({&viewing.Database, &viewing.Index});
   return viewing;
 }
 
 int AnswerLfviewCommandLine(const PosixViewing& viewing, std::FILE* out, std::FILE* err) {
-  return console::AnswerCommandLine("lfview", kLfviewUsage, viewing.Error, viewing.Help,
+  return console::AnswerCommandLine("lfview", LfviewUsage().c_str(), viewing.Error, viewing.Help,
                                     viewing.Version, out, err);
+}
+
+int AnswerMissingFrame(const PosixViewing& viewing, std::FILE* err) {
+  if (viewing.Frame.empty() || !platform::ReadableFileExists(viewing.Database) ||
+      !platform::ReadableFileExists(viewing.Index))
+    return -1;
+  std::vector<std::string> tags;
+  if (!ReadIndexTags(viewing.Index, tags)) return -1;
+  // Looked up as the display looks it up: cut to a tag's length, compared
+  // without regard to the case of A to Z.
+  const std::string wanted = viewing.Frame.substr(0, format::kMaxTagLength);
+  const platform::String wanted_capitals = console::UpperCase(wanted);
+  for (const std::string& tag : tags) {
+    if (console::UpperCase(tag) == wanted_capitals.view()) return -1;
+  }
+  const std::vector<std::string_view> views(tags.begin(), tags.end());
+  std::vector<std::string_view> nearest;
+  for (std::size_t k : format::NearestTags(wanted, views)) nearest.push_back(views[k]);
+  std::string message = "lfview: " + viewing.Database + " has no frame " + Quoted(wanted);
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    message += i == 0 ? "; did you mean " : i + 1 == nearest.size() ? " or " : ", ";
+    message += Quoted(nearest[i]);
+  }
+  message += nearest.empty() ? "\n" : "?\n";
+  std::fputs(message.c_str(), err);
+  return exitNoSuchFrame;
 }
 
 ViewerOptions SettledViewerOptions(const PosixViewing& viewing) {

@@ -30,13 +30,20 @@ struct PosixViewing {
 PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words);
 
 // The usage lfview prints for --help and, on standard error, for a command
-// line it cannot read.
-extern const char* const kLfviewUsage;
+// line it cannot read; its keys are the reader's keys table.
+const std::string& LfviewUsage();
 
 // What the POSIX form does before a terminal is needed: --help and
 // --version to `out`, a command line it cannot read to `err`.  Answers -1
 // when the hypertext is to be shown, else the exit code.
 int AnswerLfviewCommandLine(const PosixViewing& viewing, std::FILE* out, std::FILE* err);
+
+// A FRAME that the index does not hold, said before the screen opens: the
+// frame, the database, the nearest tags if any are near, on `err`, and
+// exitNoSuchFrame.  Answers -1 when the frame is there, when none was
+// named, and when the files cannot be read whole: the viewer then reports
+// the missing or damaged file as it always has.
+int AnswerMissingFrame(const PosixViewing& viewing, std::FILE* err);
 
 // The settled options for the viewer's main routine (ViewWith).
 ViewerOptions SettledViewerOptions(const PosixViewing& viewing);

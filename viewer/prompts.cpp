@@ -197,15 +197,16 @@ const IndexNode* TagAt(std::uint8_t level, const TagList& list, const GoTo& prom
   return prompt.top + r < prompt.count ? list.tags[prompt.first + prompt.top + r] : nullptr;
 }
 
-std::uint16_t RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, const TagList& list,
-                      GoTo& prompt) {
-  if (!RoomForWindow(Level, kGoToName)) return 0;
+// The entry of the tag taken, or nullptr when the prompt was cancelled.
+const IndexNode* RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, const TagList& list,
+                         GoTo& prompt) {
+  if (!RoomForWindow(Level, kGoToName)) return nullptr;
   const platform::String beside = PrepareBeside(database, Level);
   prompt.rows = static_cast<int>(std::clamp<std::uint32_t>(list.count, 1, kTagRows));
   prompt.width = format::kMaxTagLength + 1;
   if (!OpenReaderWindow(Level, prompt.width, prompt.rows + 2, beside, "Go to", kGoToFooter,
                         kGoToName))
-    return 0;
+    return nullptr;
   Narrow(list, prompt);
   const std::uint8_t level = Level;
   for (;;) {
@@ -223,7 +224,7 @@ std::uint16_t RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, const
       if (chosen == nullptr) chosen = Exact(list, prompt);
       if (chosen != nullptr) {
         BackUp(Level);
-        return chosen->Entry.FrameRecord.get();
+        return chosen;
       }
       Bell();
     }
@@ -249,7 +250,7 @@ std::uint16_t RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, const
     }
   }
   BackUp(Level);
-  return 0;
+  return nullptr;
 }
 
 }  // namespace
@@ -289,22 +290,18 @@ std::uint16_t AskFrameTag(format::DatabaseFile& database, std::uint8_t& Level,
                           format::IndexFile& index_file, IndexNode*& index_list) {
   TagList list{};
   GoTo* prompt = platform::HeapNew<GoTo>();
-  std::uint16_t record = 0;
+  const IndexNode* chosen = nullptr;
   if (prompt == nullptr || !LoadTags(index_file, index_list, list)) {
     LowMemoryDialog(Level, kGoToName);
   } else {
-    record = RunGoTo(database, Level, list, *prompt);
+    chosen = RunGoTo(database, Level, list, *prompt);
   }
   platform::HeapFree(list.tags, list.tags ? TagBytes(list.count) : 0);
   if (prompt != nullptr) platform::HeapDelete(prompt);
-  // An index that names a record outside the database belongs to another
-  // database, or is damaged.
-  if (record != 0 && record >= database.RecordCount()) {
-    DamagedFile(index_file.Name(), "damaged index",
-                "an entry names record " + std::to_string(record) + ", outside the " +
-                    std::to_string(database.RecordCount()) + " records of " + database.Name());
-  }
-  return record;
+  if (chosen == nullptr) return 0;
+  // The node stays in the index list; only the sorted list of them is gone.
+  return CheckedFrameRecord(database, index_file.Name(), chosen->Entry.Tag,
+                            chosen->Entry.FrameRecord.get());
 }
 
 }  // namespace lf::viewer

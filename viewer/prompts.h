@@ -26,8 +26,9 @@ bool AskFindText(format::DatabaseFile& database, std::uint8_t& Level, FindText& 
 // The go-to prompt over the index's tags (the index list is loaded on first
 // use): Tab completes the typed text to the longest beginning that the tags
 // starting with it share, and the tags that start with it are listed below
-// the line.  The frame record of the tag taken with Enter (an unknown tag
-// rings the bell and keeps the prompt), or 0 when cancelled or not shown.
+// the line.  The frame record of the tag taken with Enter, checked against
+// the database as CheckedFrameRecord checks it (an unknown tag rings the
+// bell and keeps the prompt), or 0 when cancelled or not shown.
 std::uint16_t AskFrameTag(format::DatabaseFile& database, std::uint8_t& Level,
                           format::IndexFile& index_file, IndexNode*& index_list);
 

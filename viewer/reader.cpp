@@ -1,5 +1,9 @@
 #include "viewer/reader.h"
 
+#include <algorithm>
+#include <span>
+#include <string_view>
+
 #include "console/console.h"
 #include "viewer/beside.h"
 #include "viewer/commands.h"
@@ -7,6 +11,7 @@
 #include "viewer/lists.h"
 #include "viewer/path.h"
 #include "viewer/prompts.h"
+#include "viewer/reader_keys.h"
 #include "viewer/reverse_links.h"
 #include "viewer/search.h"
 
@@ -45,6 +50,50 @@ void FindAgain(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer
   ShowFrameAt(next.Record, next.Line, next.Column, database, Level, buffer);
 }
 
+// The keys window: a line for every key of the navigation loop, beside the
+// current window.  It shows no frame and holds no buttons; the path records
+// it so that the loop reads its keys as the keys window's.
+void OpenKeysWindow(format::DatabaseFile& database, std::uint8_t& Level) {
+  constexpr std::string_view kTitle = "Keys";
+  if (!RoomForWindow(Level, kTitle)) return;
+  const platform::String beside = PrepareBeside(database, Level);
+  const std::span<const ReaderKeyRow> rows = ReaderKeys();
+  int width = 0;
+  for (const ReaderKeyRow& row : rows)
+    width = std::max(width, static_cast<int>(KeysLine(row).size()));
+  if (!OpenReaderWindow(Level, width, static_cast<int>(rows.size()), beside, kTitle,
+                        " Backspace or Esc closes ", kTitle))
+    return;
+  SetPathKeys(Level);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    console::GotoXY(2, static_cast<int>(i) + 1);
+    console::Write(KeysLine(rows[i]));
+  }
+}
+
+// The frame that follows the frame `record` in the database, or 0 after the
+// last.
+std::uint16_t FrameAfter(format::DatabaseFile& database, std::uint16_t record) {
+  const std::uint32_t after = record + 1u + ReadFrameHeader(database, record).RecordCount;
+  return after < database.RecordCount() ? static_cast<std::uint16_t>(after) : 0;
+}
+
+// The frame that the frame `record` follows, or 0 before the first: the
+// headers are walked from the first frame, as nothing links a frame to the
+// one before it.
+std::uint16_t FrameBefore(format::DatabaseFile& database, std::uint16_t record,
+                          RecordBuffer& buffer) {
+  std::uint16_t before = 0;
+  WalkFrames(
+      database, 1, record, buffer,
+      [&](std::uint16_t at, const format::FrameHeader&, const RecordBuffer&) {
+        before = at;
+        return true;
+      },
+      true);
+  return before;
+}
+
 void GoTo(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer& buffer) {
   const std::uint16_t record = AskFrameTag(database, Level, *reader.index_file, *reader.index_list);
   if (record == 0) return;
@@ -67,28 +116,50 @@ void EndReader(std::uint8_t Level) {
   ReleaseReverseLinks();
 }
 
-bool ReaderKey(std::uint8_t key, std::uint8_t command, format::DatabaseFile& database,
-               std::uint8_t& Level, RecordBuffer& buffer) {
-  if (command != cmdChar) return false;
-  switch (key) {
-    case 'q':
+bool ReaderTool(ReaderAction action, format::DatabaseFile& database, std::uint8_t& Level,
+                RecordBuffer& buffer) {
+  switch (action) {
+    case ReaderAction::kQuit:
       Quit(Level);
       return true;
-    case '/':
+    case ReaderAction::kFind:
       Find(database, Level, buffer);
       return true;
-    case 'n':
+    case ReaderAction::kFindAgain:
       FindAgain(database, Level, buffer);
       return true;
-    case 'g':
+    case ReaderAction::kGoTo:
       GoTo(database, Level, buffer);
       return true;
-    case 'r':
+    case ReaderAction::kLinks:
       OpenLinksList(database, Level, buffer);
+      return true;
+    case ReaderAction::kKeys:
+      OpenKeysWindow(database, Level);
       return true;
     default:
       return false;
   }
+}
+
+void TurnPage(bool forward, format::DatabaseFile& database, std::uint8_t& Level,
+              RecordBuffer& buffer) {
+  const std::uint16_t page = forward ? FrameAfter(database, PathFrame(Level))
+                                     : FrameBefore(database, PathFrame(Level), buffer);
+  if (page == 0) return console::Write("\x07");
+  BackUp(Level);
+  if (Level > 0) PrepareBeside(database, Level);
+  ShowFrame(page, database, Level, buffer);
+}
+
+void KeysWindowCommand(std::uint8_t key, std::uint8_t command, format::DatabaseFile& database,
+                       std::uint8_t& Level, RecordBuffer& buffer) {
+  if (command == cmdBackspace || command == cmdEscape) return BackUp(Level);
+  const ReaderAction action = ReaderActionOf(key, command);
+  if (action != ReaderAction::kKeys && ReaderTool(action, database, Level, buffer)) return;
+  // The mouse moving or its wheel turning asks for nothing.
+  if (CommandSource == srcMouseMovement || CommandSource == srcMouseWheel) return;
+  console::Write("\x07");
 }
 
 }  // namespace lf::viewer

@@ -1,14 +1,18 @@
-// The reader's keys beyond the instructions' tables, in the navigation loop:
+// The reader's keys beyond the instructions' tables, in the navigation loop
+// (the table of them all is reader_keys.h):
 //   q  quit at once          /  find a text        n  find it again
-//   g  go to a frame by tag  r  what links here
-// Each opens its windows on the stack beside the current one and pushes what
-// it opens on the path, as a followed button does.
+//   g  go to a frame by tag  r  what links here    ?, F1  the keys window
+//   PgDn, Space, PgUp  the next or the previous frame of the database
+// Each tool opens its windows on the stack beside the current one and pushes
+// what it opens on the path, as a followed button does; the pages take the
+// top window's place, so the path keeps its depth.
 #pragma once
 
 #include <cstdint>
 
 #include "format/record_files.h"
 #include "viewer/database.h"
+#include "viewer/reader_keys.h"
 
 namespace lf::viewer {
 
@@ -19,9 +23,22 @@ void StartReader(format::IndexFile& index_file, IndexNode*& index_list);
 // reverse links go back to the heap.
 void EndReader(std::uint8_t Level);
 
-// Carries out the reader's key `key` (a cmdChar) in window Level; false for
-// a key that is none of them.
-bool ReaderKey(std::uint8_t key, std::uint8_t command, format::DatabaseFile& database,
-               std::uint8_t& Level, RecordBuffer& buffer);
+// Carries out the reader's tool `action` (quit, find, find again, go to,
+// what links here, the keys window) in window Level; false for an action
+// that is none of them.
+bool ReaderTool(ReaderAction action, format::DatabaseFile& database, std::uint8_t& Level,
+                RecordBuffer& buffer);
+
+// PgDn and Space (`forward`), PgUp: the frame after (before) the one of the
+// frame window Level in the database, in source order, opened in its place:
+// the top window closes and the new frame opens where a button of the
+// window under it would open it.  At either end the bell, and nothing else.
+void TurnPage(bool forward, format::DatabaseFile& database, std::uint8_t& Level,
+              RecordBuffer& buffer);
+
+// A command in the keys window at the top (Level): Backspace and Esc close
+// it, the reader's tools work as from a list, anything else rings the bell.
+void KeysWindowCommand(std::uint8_t key, std::uint8_t command, format::DatabaseFile& database,
+                       std::uint8_t& Level, RecordBuffer& buffer);
 
 }  // namespace lf::viewer

@@ -285,3 +285,108 @@ TEST(BatchLineTest, LineThatWouldNotRepeatIsNotWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A batch file runs the compiler and nothing else: a value holding a
+// character that sh or DOS would read as more than part of a word is
+// refused where the batch file is offered, with the character and what it
+// would be read as, and nothing is written.  Each case through the real
+// command tail, the character in one of the six values.
+TEST(BatchValueTest, ShellCharactersAreRefusedWithTheirReason) {
+  const struct {
+    char c;
+    const char* tail;  // the value holding it, its switch letter first
+    const char* line;
+  } cases[] = {
+      {';', "/DA;B.HYP", " The /D value holds \";\", which sh reads as the end of a command."},
+      {'&', "/DA&B.HYP",
+       " The /D value holds \"&\", which sh or DOS reads as the end of a command."},
+      {'|', "/IA|B.HYX", " The /I value holds \"|\", which sh or DOS reads as a pipe."},
+      {'<', "/SA<X", " The /S value holds \"<\", which sh or DOS reads as a redirection."},
+      {'>', "/DA>HELP.TXT", " The /D value holds \">\", which sh or DOS reads as a redirection."},
+      {'(', "/CA(B.CFG",
+       " The /C value holds \"(\", which sh or DOS reads as a group of commands."},
+      {')', "/CA)B.CFG",
+       " The /C value holds \")\", which sh or DOS reads as a group of commands."},
+      {'$', "/SHELP.TXT${SHELL#?????}", " The /S value holds \"$\", which sh reads as a variable."},
+      {'%', "/D%PATH%.HYP", " The /D value holds \"%\", which DOS reads as a batch file variable."},
+      {'\'', "/DA'B.HYP", " The /D value holds \"'\", which sh reads as a quotation mark."},
+      {'"', "/DA\"B.HYP", " The /D value holds \"\"\", which sh or DOS reads as a quotation mark."},
+      {'`', "/IA`X`.HYX", " The /I value holds \"`\", which sh reads as a command substitution."},
+      {'*', "/D*.HYP", " The /D value holds \"*\", which sh reads as a file name pattern."},
+      {'?', "/DA?.HYP", " The /D value holds \"?\", which sh reads as a file name pattern."},
+      {'[', "/DA[B.HYP", " The /D value holds \"[\", which sh reads as a file name pattern."},
+      {']', "/DA]B.HYP", " The /D value holds \"]\", which sh reads as a file name pattern."},
+      {'#', "/PN#", " The /P value holds \"#\", which sh reads as a comment."},
+      {'~', "/ES~", " The /E value holds \"~\", which sh reads as a home directory."},
+  };
+  const std::string values[] = {"/SHELP.TXT", "/DHELP.HYP", "/IHELP.HYX",
+                                "/PN",        "/ES",        "/CLFX.CFG"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    ScratchDirectory scratch;
+    std::string tail;
+    for (const std::string& value : values) {
+      tail += (value[1] == c.tail[1] ? std::string(c.tail) : value) + " ";
+    }
+    LfxSession session(tail);
+    session.backend.TypeKeys("y");  // any key goes on
+    RunProgram([&] { return LfxMain(&session.backend); });
+    const std::string written = session.Written();
+    EXPECT_NE(written.find(" This command line cannot be stored: a batch file would not repeat it."
+                           "\n" +
+                           std::string(c.line) + "\n No batch file is written;"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("Create the file?"), std::string::npos);
+    for (const std::string& name : scratch.Entries()) {
+      EXPECT_EQ(name.find(".BAT"), std::string::npos) << name;
+    }
+  }
+}
+
+// Control characters cannot come through the command tail (they part its
+// words), only through an answer: each one is named by its code.
+TEST(BatchValueTest, ControlCharactersAreRefusedByTheirCode) {
+  for (int code : {1, 9, 13, 27, 127}) {
+    CompilerOptions options = LongNames(12);
+    options.ConfigName = "A" + std::string(1, static_cast<char>(code)) + "B.CFG";
+    EXPECT_EQ(BatchValueFault(options), " The /C value holds control character " +
+                                            std::to_string(code) +
+                                            ", which no command line can hold.");
+  }
+}
+
+// Everything else is plain: backslashes (DOS paths), and the punctuation
+// that neither sh nor DOS reads as more than a word.  The batch file is
+// written, and sh runs it to the same outputs.
+TEST(BatchValueTest, PlainValuesAreWrittenAndShRepeatsTheCompile) {
+  CompilerOptions options = LongNames(12, "DOCS\\LFX.CFG");
+  options.DatabaseName = "OUT-1_A+B@C=D,E.HYP";
+  EXPECT_EQ(BatchValueFault(options), "");
+
+  ScratchDirectory scratch;
+  scratch.Write("my-help_1.txt", ":Welcome\r\nRead the \\Topics\\ first\r\n:Topics\r\nBack\r\n");
+  scratch.Write("lfx.cfg", kConfigLines);
+  const std::string tail = "/Smy-help_1.txt /Dout-1_a+b@c=d,e.hyp /Iout+1.hyx /PN /ES /Clfx.cfg";
+  LfxSession session(tail);
+  session.backend.TypeKeys("yrun\r");
+  ASSERT_EQ(RunProgram([&] { return LfxMain(&session.backend); }), 0) << session.Written();
+  EXPECT_EQ(scratch.Read("RUN.BAT"),
+            "LFX120 /SMY-HELP_1.TXT /DOUT-1_A+B@C=D,E.HYP /IOUT+1.HYX /PN /ES "
+            "/CLFX.CFG /BN\r\n");
+  const std::string database = scratch.Read("OUT-1_A+B@C=D,E.HYP");
+  const std::string index = scratch.Read("OUT+1.HYX");
+  ASSERT_FALSE(database.empty());
+  ASSERT_EQ(std::remove("OUT-1_A+B@C=D,E.HYP"), 0);
+  ASSERT_EQ(std::remove("OUT+1.HYX"), 0);
+
+  const std::string bin = std::string(LF_BINARY_DIR) + "/compiler";
+  const std::string command = "PATH='" + bin + "':\"$PATH\" sh RUN.BAT >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(scratch.Read("OUT-1_A+B@C=D,E.HYP"), database);
+  EXPECT_EQ(scratch.Read("OUT+1.HYX"), index);
+}
+
+}  // namespace

@@ -87,8 +87,11 @@ const std::vector<CommandCase> kCommandCases = {
     {"NoSource", {"-c", "x.cfg"}, "error: no source file named"},
     {"TwoSources", {"a.txt", "b.txt"}, "error: one source file at a time ('b.txt' is a second)"},
     {"DosSwitchWithABlank", {"/s", "help.txt"},
-     "error: '/s help.txt' mixes the two forms: the DOS form takes its value right after the "
-     "letter (/shelp.txt), the POSIX form takes no switches"},
+     "error: '/s help.txt' mixes the two forms: the POSIX form takes no switches, and a DOS "
+     "command line begins with its first switch (/shelp.txt)"},
+    {"DosSwitchAfterAPosixFirstWord", {"help.txt", "/D", "other.hyp"},
+     "error: '/D other.hyp' mixes the two forms: the POSIX form takes no switches, and a DOS "
+     "command line begins with its first switch (/Dother.hyp)"},
     {"NameTooLong", {std::string(60, 'd') + "/help.txt"},
      "error: '" + std::string(60, 'd') + "/help.txt' is longer than the 67 characters a file "
      "name may have"},
@@ -122,8 +125,18 @@ TEST(PosixFormChoiceTest, DosWordsStayDosAndAnythingElseIsPosix) {
       {{"help.txt"}, true},
       {{"-h"}, true},
       {{"--version"}, true},
-      {{"/SHELP.TXT", "extra"}, true},
+      // The first word alone decides: after a DOS first word the whole tail
+      // is the DOS grammar's, blanks after a letter and bare words included.
+      {{"/SHELP.TXT", "extra"}, false},
+      {{"/S", "HELP.TXT"}, false},
+      {{"/SNOPE.TXT", "junk", "X/SHELP.TXT"}, false},
+      {{"/D", "help.hyp"}, false},
+      {{"/d", "x.hyp", "/i", "x.hyx", "/f", "intro"}, false},
+      {{"/SHELP.TXT", file}, false},
       {{file}, true},  // an absolute path to an existing file
+      {{file, "/SHELP.TXT"}, true},
+      {{"help.txt", "/D", "x.hyp"}, true},
+      {{"-o", "x.hyp", "/S"}, true},
       {{""}, true},
   };
   for (const auto& c : cases) {
@@ -253,13 +266,13 @@ TEST_F(LfxPosixRunTest, SourceMessagesInTheFormEditorsRead) {
   EXPECT_EQ(Run({"help.txt"}), 3);
   EXPECT_EQ(err_,
             "lfx: configuration: the built-in defaults (no LFX.CFG found)\n"
-            "help.txt:4: warning: Above line contains unbalanced \"\\\" -- all buttons ignored.\n"
+            "help.txt:4:5: warning: Above line contains unbalanced \"\\\" -- all buttons ignored.\n"
             "    4 | Odd \\ mark\n"
-            "help.txt:1: warning: Frame (Welcome, line 1) never referenced.\n"
+            "help.txt:1:2: warning: Frame (Welcome, line 1) never referenced.\n"
             "    1 | :Welcome\n"
-            "help.txt:5: warning: Frame (Lonely, line 5) never referenced.\n"
+            "help.txt:5:2: warning: Frame (Lonely, line 5) never referenced.\n"
             "    5 | :Lonely\n"
-            "help.txt:2: error: FATAL: frame (Nowhere) referenced in line 2 never defined.\n"
+            "help.txt:2:6: error: FATAL: frame (Nowhere) referenced in line 2 never defined.\n"
             "    2 | See \\Nowhere\\ and \\Topics\\\n"
             "lfx: help.txt: 1 error, 3 warnings; compilation aborted with exit code 3\n");
 }

@@ -1,13 +1,8 @@
 // The compiler as a process, ended by a signal or by the file size limit
 // while its outputs are being written: the previous database and index stay
 // byte for byte and no temporary file is left.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -15,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/compiler/lfx_process.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 
@@ -22,41 +18,6 @@ namespace {
 
 const std::string& kConfig = kConfigLines;
 const std::string kOld = "the previous file";
-
-// Starts lfx with the arguments in the current directory, its output gone;
-// `file_limit` > 0 sets the size limit of the files it writes.
-pid_t StartLfx(const std::vector<std::string>& args, rlim_t file_limit = 0) {
-  std::string lfx = std::string(LF_BINARY_DIR) + "/compiler/lfx";
-  pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  int null = ::open("/dev/null", O_RDWR);
-  ::dup2(null, 0);
-  ::dup2(null, 1);
-  ::dup2(null, 2);
-  // As a shell starts a command in the foreground: a test run from a
-  // background job would otherwise hand on SIGINT and SIGQUIT ignored.
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) std::signal(sig, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  rlimit no_core = {0, 0};
-  ::setrlimit(RLIMIT_CORE, &no_core);
-  if (file_limit > 0) {
-    rlimit limit = {file_limit, file_limit};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  std::vector<char*> argv = {const_cast<char*>(lfx.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  ::execv(lfx.c_str(), argv.data());
-  ::_exit(127);
-}
-
-int Temporaries(const ScratchDirectory& scratch) {
-  int count = 0;
-  for (const std::string& name : scratch.Entries()) count += name[0] == '.';
-  return count;
-}
 
 bool TemporaryPresent(const ScratchDirectory& scratch) {
   return Temporaries(scratch) > 0;
@@ -80,9 +41,20 @@ class OutputsTest : public ::testing::Test {
 
 // The listing goes to LPT1, here a pipe nobody reads: opening it waits,
 // with the temporaries of database and index already written to, until the
-// signal comes.
+// signal comes.  Every signal that ends a program by default: those a
+// terminal sends, the timers and the CPU limit (SIGXCPU from ulimit -t),
+// the user's and the real-time ones, and the faults.
 TEST_F(OutputsTest, ASignalMidCompileRemovesTheTemporaries) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,   SIGQUIT,      SIGPIPE, SIGALRM,
+                              SIGUSR1, SIGUSR2, SIGXCPU,  SIGVTALRM,    SIGPROF, SIGIO,
+                              SIGABRT, SIGSYS,  SIGTRAP,  SIGSEGV,      SIGBUS,  SIGFPE,
+                              SIGILL,  SIGPWR,  SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizer's own handler for these faults stays in place: it reports
+  // them and ends the program its own way.
+  std::erase_if(signals, [](int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE; });
+#endif
+  for (int sig : signals) {
     SCOPED_TRACE(strsignal(sig));
     SetUp();
     ::unlink("LPT1");

@@ -24,8 +24,8 @@ done
 # lfweb and the viewer's files for the browser come from the web build,
 # when there is one.
 web_build="$(sed -n 's/^LF_WEB_BUILD:PATH=//p' "$build/CMakeCache.txt")"
-if [ -f "$web_build/web/lfweb" ]; then
-  for file in bin/lfweb share/lanternfolio/web/index.html share/lanternfolio/web/lfview.wasm; do
+if [ -f "$web_build/web/files/lfview.wasm" ]; then
+  for file in bin/lfweb share/lanternfolio/web/lfstatic.css share/lanternfolio/web/lfview.wasm; do
     [ -f "$stage/usr/$file" ] || fail "not installed: usr/$file"
   done
 fi
@@ -91,7 +91,7 @@ listing="$(cd "$first" && lfx --listing help.txt 2>/dev/null)" || fail "lfx --li
 if [ -x "$bin/lfweb" ]; then
   lfweb "$first/help.HYP" "$work/site" >"$work/lfweb.out" 2>&1 ||
     { cat "$work/lfweb.out" >&2; fail "lfweb ended with code $?"; }
-  for file in index.html lfview.js lfview.wasm HELP.HYP HELP.HYX; do
+  for file in index.html Topics.html lfview.js lfview.wasm HELP.HYP HELP.HYP.000 HELP.HYX; do
     [ -s "$work/site/$file" ] || fail "lfweb did not publish $file"
   done
   [ "$(lfweb --version)" = "lfweb (Lanternfolio) 1.20" ] || fail "lfweb --version said: $(lfweb --version)"

@@ -40,13 +40,13 @@ printf '%s\r\n' BLUE YELLOW BLUE WHITE RED WHITE LIGHTGRAY BLACK 2 >"$work/LFX.C
 
 # ------------------------------------------------------------ not a terminal
 # With its output going to a pipe LFVIEW cannot show a frame: it says so on
-# standard error at once, asks nothing and ends with code 50.
+# standard error at once, naming the stream, asks nothing and ends with code 50.
 set +e
 piped_err="$(cd "$work" && "$lfview" </dev/null 2>&1 >"$work/piped.out")"
 piped_code=$?
 set -e
 [ "$piped_code" = 50 ] || fail "lfview on a pipe ended with code $piped_code, expected 50"
-[ "$piped_err" = "LFVIEW needs a terminal of at least 80 x 25 characters to display a hypertext." ] ||
+[ "$piped_err" = "LFVIEW needs a terminal of at least 80 x 25 characters to display a hypertext; standard output is not a terminal." ] ||
   fail "lfview on a pipe said '$piped_err'"
 [ ! -s "$work/piped.out" ] || fail "lfview on a pipe asked: $(cat "$work/piped.out")"
 

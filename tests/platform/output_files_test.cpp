@@ -1,9 +1,12 @@
 // Files written whole or not at all: what a created file leaves when it is
 // closed, dropped or abandoned, and what it keeps of the file it replaces.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,36 @@ TEST(OutputFilesTest, CloseTogetherPutsTheFirstBackWhenTheSecondFails) {
   EXPECT_EQ(dir.Read("A.HYP"), "old a");
   EXPECT_EQ(dir.Read("A.HYX"), "old x");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"A.HYP", "A.HYX"}));
+}
+
+// A temporary no living program holds (its program was killed outright)
+// is removed when the next output of the same target begins; a held one,
+// and every other name, stays.
+TEST(OutputFilesTest, TemporariesNobodyHoldsAreRemovedByTheNextOutput) {
+  ScratchDirectory dir;
+  const char* abandoned[] = {".A.HYP.abc123", ".A.HYP.Q9z8Y7-old"};
+  const char* kept[] = {".A.HYP.abc",    ".A.HYP.abc1234", ".B.HYP.abc123",
+                        ".A.HYP.ab-123", "A.HYP.abc123",   ".A.HYP.held12"};
+  for (const char* name : abandoned) dir.Write(name, "left by a killed compile");
+  for (const char* name : kept) dir.Write(name, "someone's");
+  dir.Write("elsewhere", "a link's target");
+  ASSERT_EQ(::symlink("elsewhere", ".A.HYP.link12"), 0);
+  ASSERT_EQ(::mkdir(".A.HYP.dir123", 0755), 0);
+  // Held as a running compile holds its temporary.
+  int held = ::open(".A.HYP.held12", O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  RecordFile file;
+  file.Create("A.HYP", 3);
+  file.Write("new");
+  file.Close();
+  ::close(held);
+
+  std::vector<std::string> expected = {"A.HYP", "elsewhere", ".A.HYP.link12", ".A.HYP.dir123"};
+  for (const char* name : kept) expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.Entries(), expected);
+  EXPECT_EQ(dir.Read("elsewhere"), "a link's target");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The libraries' order, checked on the includes of every unit: a library
 # includes only the libraries beneath it (platform <- console <- window <-
-# compiler, viewer; format under both programs, on platform alone), and no
-# unit includes a unit that includes it back; neither program's library links
-# the other's.
+# compiler, viewer, publisher; format under the programs, on platform alone),
+# and no unit includes a unit that includes it back; no program's library
+# links another's.
 #   tests/structure/layers.sh <source dir>
 set -euo pipefail
 cd "${1:-.}"
@@ -15,6 +15,7 @@ declare -A below=(
   [format]="platform"
   [compiler]="platform console window format"
   [viewer]="platform console window format"
+  [publisher]="platform console window format"
 )
 
 # Units a unit (its .h and .cpp together) includes, one per line.
@@ -39,8 +40,9 @@ for lib in "${!below[@]}"; do
     done
   done
 done
-# Neither program's library links the other's.
-for pair in "viewer lf_compiler" "compiler lf_viewer"; do
+# No program's library links another's.
+for pair in "viewer lf_compiler" "compiler lf_viewer" "publisher lf_compiler" "publisher lf_viewer" \
+  "compiler lf_publisher" "viewer lf_publisher"; do
   set -- $pair
   if grep -q "\b$2\b" "$1/CMakeLists.txt"; then
     echo "$1/CMakeLists.txt links $2"
@@ -48,4 +50,4 @@ for pair in "viewer lf_compiler" "compiler lf_viewer"; do
   fi
 done
 [ "$faults" -eq 0 ] || exit 1
-echo "layers: every include goes down, no two units include each other, no program links the other"
+echo "layers: every include goes down, no two units include each other, no program links another's library"

@@ -244,6 +244,23 @@ const DamageCase kDamage[] = {
      .file = "DEMO.HYX",
      .first_frame = "Next",
      .report = "the entry for Next names record 200, outside the 9 records of DEMO.HYP"},
+    // An index of another database: its entries name records that are not
+    // the frames of their tags here.
+    {.what = "index entry on a text line",
+     .patches = {{38 + 36, 2}},
+     .file = "DEMO.HYX",
+     .first_frame = "Next",
+     .report = "the entry for Next names record 2, not a frame of DEMO.HYP"},
+    {.what = "index entry on another frame",
+     .patches = {{38 + 36, 7}},
+     .file = "DEMO.HYX",
+     .first_frame = "next",
+     .report = "the entry for next names record 7, the frame More of DEMO.HYP"},
+    {.what = "index entry on another frame, taken at the go-to prompt",
+     .patches = {{76 + 36, 5}},
+     .file = "DEMO.HYX",
+     .keys = "gMore\r",
+     .report = "the entry for More names record 5, the frame Next of DEMO.HYP"},
 };
 
 TEST_F(DatabaseTest, DamagedFilesEndTheProgramNamingTheFile) {
@@ -264,7 +281,7 @@ TEST_F(DatabaseTest, DamagedFilesEndTheProgramNamingTheFile) {
               "Runtime error 100: " + std::string(c.file) + ": " + kind + " (" + c.report + ")");
     // Nothing of a damaged frame is drawn; a damaged second frame leaves the
     // first one as it was.
-    EXPECT_EQ(OpenLevel(), c.keys[0] == '\r' ? 1 : 0);
+    EXPECT_EQ(OpenLevel(), c.keys[0] != '\0' ? 1 : 0);
   }
 }
 

@@ -337,6 +337,11 @@ TEST(LfviewOnLines, NeedsATerminalAndSaysSoAtOnce) {
     std::string report;
   } cases[] = {
       {"", std::string(kNeedsTerminalMessage)},
+      {"standard output is not a terminal",
+       "LFVIEW needs a terminal of at least 80 x 25 characters to display a hypertext; standard "
+       "output is not a terminal."},
+      {"standard input is not a terminal",
+       "LFVIEW cannot display a hypertext on this terminal: standard input is not a terminal."},
       {"the terminal type \"dumb\" has no cursor addressing",
        "LFVIEW cannot display a hypertext on this terminal: the terminal type \"dumb\" has no "
        "cursor addressing."},

@@ -43,6 +43,9 @@ const std::vector<CommandCase> kCommandCases = {
     {"PathWithSlashes", {"sub/dir/help.HYP"}, "sub/dir/help.HYP sub/dir/help.HYX"},
     {"AbsolutePath", {"/srv/help/guide.HYP"}, "/srv/help/guide.HYP /srv/help/guide.HYX"},
     {"NoExtension", {"guide"}, "guide guide.HYX"},
+    // As lfx names the index of guide.v2.HYP: only the last extension goes.
+    {"PeriodsInTheName", {"guide.v2.HYP"}, "guide.v2.HYP guide.v2.HYX"},
+    {"PeriodInTheDirectoryOnly", {"my.dir/guide"}, "my.dir/guide my.dir/guide.HYX"},
     {"Frame", {"help.HYP", "Topics"}, "help.HYP help.HYX [Topics]"},
     {"FrameWithASlash", {"help.HYP", "Input/Output"}, "help.HYP help.HYX [Input/Output]"},
     {"FrameWithBlanks", {"help.HYP", "Getting started"}, "help.HYP help.HYX [Getting started]"},
@@ -64,8 +67,11 @@ const std::vector<CommandCase> kCommandCases = {
     {"TooManyOperands", {"a.HYP", "One", "Two"},
      "error: a database and one frame at most ('Two' is more)"},
     {"DosSwitchWithABlank", {"/D", "help.hyp", "/I", "help.hyx", "/1"},
-     "error: '/D help.hyp' mixes the two forms: the DOS form takes its value right after the "
-     "letter (/Dhelp.hyp), the POSIX form takes no switches"},
+     "error: '/D help.hyp' mixes the two forms: the POSIX form takes no switches, and a DOS "
+     "command line begins with its first switch (/Dhelp.hyp)"},
+    {"DosSwitchAfterAPosixFirstWord", {"help.hyp", "/i", "help.hyx"},
+     "error: '/i help.hyx' mixes the two forms: the POSIX form takes no switches, and a DOS "
+     "command line begins with its first switch (/ihelp.hyx)"},
     {"NameTooLong", {std::string(64, 'n') + ".HYP"},
      "error: '" + std::string(64, 'n') + ".HYP' is longer than the 67 characters a file name "
      "may have"},
@@ -94,12 +100,12 @@ TEST(LfviewAnswers, HelpVersionAndUsageNeedNoTerminal) {
     int code;
     std::string out, err;
   } cases[] = {
-      {{"--help"}, 0, kLfviewUsage, ""},
+      {{"--help"}, 0, LfviewUsage(), ""},
       {{"--version"}, 0, "lfview (Lanternfolio) 1.20\n", ""},
       {{"--colours", "x.HYP"},
        kExitUsage,
        "",
-       std::string("lfview: unknown option '--colours'\n") + kLfviewUsage},
+       std::string("lfview: unknown option '--colours'\n") + LfviewUsage()},
       {{"x.HYP"}, -1, "", ""},  // to be shown
   };
   for (const auto& c : cases) {
@@ -109,6 +115,40 @@ TEST(LfviewAnswers, HelpVersionAndUsageNeedNoTerminal) {
         << c.words[0];
     EXPECT_EQ(Contents(out.get()), c.out) << c.words[0];
     EXPECT_EQ(Contents(err.get()), c.err) << c.words[0];
+  }
+}
+
+// A FRAME the index does not hold is said before any screen, with the
+// nearest tags; anything else is left to the viewer.
+TEST(LfviewMissingFrame, SaidBeforeTheScreenWithTheNearestTags) {
+  ScratchDirectory dir;
+  WriteHypertext("guide", {Frame{"Welcome", {"The first frame."}}, Frame{"Boissons", {"Drinks."}},
+                           Frame{"\x90quipe", {"The team."}}});
+  dir.Write("broken.HYP", dir.Read("GUIDE.HYP"));
+  dir.Write("broken.HYX", dir.Read("GUIDE.HYX") + "x");  // a partial record
+  const struct {
+    std::vector<std::string> words;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{"guide.HYP", "Nowhere"}, exitNoSuchFrame, "lfview: guide.HYP has no frame 'Nowhere'\n"},
+      {{"guide.HYP", "Boisons"},
+       exitNoSuchFrame,
+       "lfview: guide.HYP has no frame 'Boisons'; did you mean 'Boissons'?\n"},
+      {{"guide.HYP", "\xC3\xA9quipe"},  // équipe typed in UTF-8
+       exitNoSuchFrame,
+       "lfview: guide.HYP has no frame '\xC3\xA9quipe'; did you mean '\xC3\x89quipe'?\n"},
+      {{"guide.HYP", "welcome"}, -1, ""},                    // there, without regard to case
+      {{"guide.HYP"}, -1, ""},                               // no frame named
+      {{"none.HYP", "Nowhere"}, -1, ""},                     // the viewer says 53
+      {{"-i", "none.HYX", "guide.HYP", "Nowhere"}, -1, ""},  // and 54
+      {{"broken.HYP", "Nowhere"}, -1, ""},                   // and that the index is damaged
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+    EXPECT_EQ(AnswerMissingFrame(ReadLfviewCommandLine(c.words), err.get()), c.code);
+    EXPECT_EQ(Contents(err.get()), c.err);
   }
 }
 
@@ -164,6 +204,23 @@ TEST_F(LfviewPosixRun, MissingFilesAreNamedAsGiven) {
   EXPECT_EQ(Run({"-i", "sub/none.HYX", "sub/guide.HYP"}), exitIndexMissing);
   EXPECT_EQ(backend.Written(),
             "HyperText index (sub/none.HYX) not found -- program terminating with code 54\n");
+}
+
+// An index of another hypertext, named with -i: its entry for Second names
+// the record of Second in that hypertext, which here is no frame at all.
+// The damaged-file report, code 100, and no window is drawn.
+TEST_F(LfviewPosixRun, AForeignIndexIsTheDamagedFileReport) {
+  WriteHypertext("sub/one", {Frame{"First", {"One."}}, Frame{"Second", {"Two."}}});
+  WriteHypertext("sub/two", {Frame{"Intro", {"Line one.", "Line two.", "Line three."}},
+                             Frame{"Second", {"Elsewhere."}}});
+  EXPECT_EQ(Run({"-i", "sub/two.HYX", "sub/one.HYP", "Second"}), ioReadError);
+  EXPECT_EQ(LastHaltReport(),
+            "Runtime error 100: sub/two.HYX: damaged index (the entry for Second names record 5, "
+            "outside the 5 records of sub/one.HYP)");
+  EXPECT_EQ(Run({"-i", "sub/one.HYX", "sub/two.HYP", "second"}), ioReadError);
+  EXPECT_EQ(LastHaltReport(),
+            "Runtime error 100: sub/one.HYX: damaged index (the entry for second names record 3, "
+            "not a frame of sub/two.HYP)");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // published with lfweb, a static server for them on 127.0.0.1, Debian's
 // headless Chromium driven over the DevTools protocol (puppeteer-core, which
 // downloads no browser of its own), and the screen read as 25 lines of text.
-//   LF_BUILD      the host build (lfx)             default <repo>/build
-//   LF_WEB_BUILD  the web build (lfweb, its files)  default <repo>/build-web
+//   LF_BUILD      the host build (lfx, lfweb)      default <repo>/build
+//   LF_WEB_BUILD  the web build (the viewer)       default <repo>/build-web
 //   LF_CHROMIUM   the browser                       default chromium on PATH
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -20,7 +20,7 @@ export const webBuild = path.resolve(process.env.LF_WEB_BUILD || path.join(repo,
 export const output = path.join(build, 'tests', 'web-output');
 
 export const lfx = path.join(build, 'compiler', 'lfx');
-export const lfweb = path.join(webBuild, 'web', 'lfweb');
+export const lfweb = path.join(build, 'publisher', 'lfweb');
 
 // Scratch directories, removed when the tests' process ends.
 const scratches = [];

@@ -137,7 +137,8 @@ describe('the reader\'s journey', () => {
     const server = await site('tour', example('TOUR.TXT'), example('LFX.CFG'));
     const page = await open(browser, server);
     await waitForScreen(page, ' Lanternfolio [Frame 1] ');
-    assert.equal(new URL(page.url()).hash, '#Lanternfolio');
+    // The first frame's address is the directory's own.
+    assert.equal(new URL(page.url()).pathname, '/');
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -150,7 +151,7 @@ describe('the reader\'s journey', () => {
     assert.equal(cell(lines, 27, 11), '╔', 'Welcome\'s top-left corner, centred');
     assert.equal(cell(lines, 54, 14), '╝', 'Welcome\'s bottom-right corner');
     assert.match(lines[11], /Welcome to the journey\./);
-    assert.equal(new URL(page.url()).hash, '#Welcome');
+    assert.equal(new URL(page.url()).pathname, '/');
     const welcome = await screenMarkup(page);
 
     await press(page, 'ArrowDown');
@@ -160,7 +161,7 @@ describe('the reader\'s journey', () => {
     assert.match(lines.join('\n'), / Details \[Frame 2\] /);
     assert.equal(cell(lines, 54, 14), '╔', 'Details opens on Welcome\'s bottom-right corner');
     assert.equal(cell(lines, 78, 17), '╝', 'Details\' bottom-right corner');
-    assert.equal(new URL(page.url()).hash, '#Details');
+    assert.equal(new URL(page.url()).pathname, '/Details.html');
     const details = await screenMarkup(page);
 
     await press(page, 'Enter');
@@ -169,7 +170,7 @@ describe('the reader\'s journey', () => {
     assert.equal(cell(lines, 33, 17), '╔', 'More\'s top-left corner');
     assert.equal(cell(lines, 54, 17), '╗', 'More\'s top-right corner on Details\' bottom-left');
     assert.equal(cell(lines, 54, 19), '╝', 'More\'s bottom-right corner');
-    assert.equal(new URL(page.url()).hash, '#More');
+    assert.equal(new URL(page.url()).pathname, '/More.html');
     const more = await screenMarkup(page);
 
     await press(page, 'H');
@@ -179,13 +180,13 @@ describe('the reader\'s journey', () => {
 
     await press(page, 'Backspace');
     assert.equal(await screenMarkup(page), details, 'backing up restores the screen exactly');
-    await page.waitForFunction(() => location.hash === '#Details');
+    await page.waitForFunction(() => location.pathname === '/Details.html');
 
     await press(page, 'Escape');
     assert.equal(
         await screenMarkup(page), welcomeOnDetails,
         'Esc returns to the first frame as it was left');
-    await page.waitForFunction(() => location.hash === '#Welcome');
+    await page.waitForFunction(() => location.pathname === '/');
 
     // The wheel moves the highlighter, a notch a button: down on, up back.
     const highlighted = () => page.$$eval(
@@ -267,18 +268,18 @@ describe('the reader\'s journey', () => {
     assert.equal(cell(lines, 28, 11), '╔');
     await press(page, 'Enter');
     await waitForScreen(page, ' More [Frame 2] ');
-    await page.waitForFunction(() => location.hash === '#More');
+    await page.waitForFunction(() => location.pathname === '/More.html');
 
     await page.goBack();
     await waitForScreen(page, ' More [Frame 2] ', {gone: true});
     assert.equal(await screenMarkup(page), details, 'Back is Backspace');
-    assert.equal(new URL(page.url()).hash, '#Details');
+    assert.equal(new URL(page.url()).pathname, '/Details.html');
 
     // Forward has nothing to open again: the page stays where it is.
     await press(page, 'Enter');
     await waitForScreen(page, ' More [Frame 2] ');
     await press(page, 'Escape');
-    await page.waitForFunction(() => location.hash === '#Details');
+    await page.waitForFunction(() => location.pathname === '/Details.html');
     lines = await screenLines(page);
     assert.doesNotMatch(lines.join('\n'), /More \[Frame/);
     // An address changed by hand starts the viewer again, at its frame.
@@ -315,7 +316,7 @@ describe('the reader\'s keys', () => {
     await waitForScreen(page, '2 frames hold "oil" [Frame 2]');
     await press(page, 'Enter');
     await waitForScreen(page, ' Lamps [Frame 3] ');
-    await page.waitForFunction(() => location.hash === '#Lamps');
+    await page.waitForFunction(() => location.pathname === '/Lamps.html');
     await page.goBack();
     await waitForScreen(page, ' Lamps [Frame 3] ', {gone: true});
     assert.match(await screenText(page), /2 frames hold "oil" \[Frame 2\]/);
@@ -326,6 +327,45 @@ describe('the reader\'s keys', () => {
     assert.match(await screenText(page), /DisplayHypertext ended with an error code of 0/);
     assert.doesNotMatch(await screenText(page), /\[Frame/);
     await screenshot(page, 'reader_keys');
+    await page.close();
+  });
+
+  test('PgDn, Space and PgUp read in order, ? and F1 list the keys', async () => {
+    const server = await site(
+        'pages',
+        [
+          ':Contents', 'Read \\Part 1\\ on.', ':Part 1', 'The first part of the text.',
+          ':Part 2', 'The second part of the text.', ':Part 3', 'The last part of the text.',
+        ],
+        doubleBorder);
+    const page = await open(browser, server);
+    await waitForScreen(page, ' Contents [Frame 1] ');
+    await press(page, 'Enter');
+    await waitForScreen(page, ' Part 1 [Frame 2] ');
+    await press(page, 'PageDown');
+    await waitForScreen(page, ' Part 2 [Frame 2] ');
+    await page.waitForFunction(() => location.pathname === '/Part_202.html');
+    await press(page, 'Space');
+    await waitForScreen(page, ' Part 3 [Frame 2] ');
+    const last = await screenMarkup(page);
+    await press(page, 'PageDown');  // the end: the bell, nothing else
+    assert.equal(await screenMarkup(page), last);
+    await press(page, 'PageUp', 'PageUp');
+    await waitForScreen(page, ' Part 1 [Frame 2] ');
+    const first = await screenMarkup(page);
+    await press(page, '?');
+    await waitForScreen(page, ' Keys [Frame 3] ');
+    assert.match(await screenText(page), /PgDn +the next frame of the database/);
+    await press(page, 'Backspace');
+    assert.equal(await screenMarkup(page), first, 'Backspace closes the keys window');
+    await press(page, 'F1');
+    await waitForScreen(page, ' Keys [Frame 3] ');
+    await press(page, 'Escape');
+    assert.equal(await screenMarkup(page), first, 'Esc closes the keys window');
+    await press(page, 'Backspace');
+    await waitForScreen(page, ' Part 1 [Frame 2] ', {gone: true});
+    assert.match(await screenText(page), / Contents \[Frame 1\] /);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 });
@@ -374,7 +414,9 @@ describe('the screen in the window', () => {
 describe('failures shown on the page', () => {
   test('a missing database gives the terminal viewer\'s message', async () => {
     const root = publish('lost', journey, doubleBorder);
-    fs.rmSync(path.join(root, 'LOST.HYP'));
+    for (const name of fs.readdirSync(root).filter((name) => name.startsWith('LOST.HYP'))) {
+      fs.rmSync(path.join(root, name));
+    }
     const server = await serve(root);
     servers.push(server);
     const page = await browser.newPage();
@@ -385,35 +427,44 @@ describe('failures shown on the page', () => {
         lines[0].trimEnd(),
         'HyperText database (LOST.HYP) not found -- program terminating with code 53');
     const status = await page.$eval('#status', (e) => e.textContent);
-    assert.match(status, /LOST\.HYP: the server answered 404/);
+    assert.match(status, /LOST\.HYP\.000: the server answered 404/);
     assert.match(status, /LFVIEW ended with exit code 53\./);
     await screenshot(page, 'missing_database');
     await page.close();
   });
 
-  test('an address naming no frame of the index, and a new start at the first frame', async () => {
+  test('an address naming no frame opens the first frame, with a note', async () => {
     const server = await site('nowhere', journey, doubleBorder);
-    const page = await browser.newPage();
-    await page.goto(`${server.url}#Nowhere`);
-    await waitForState(page, 'ended');
-    const lines = await screenLines(page);
-    assert.equal(lines[0].trimEnd(), 'DisplayHypertext ended with an error code of 200');
-    assert.match(await page.$eval('#status', (e) => e.textContent), /exit code 55\./);
-    await page.click('#again');
-    await waitForScreen(page, ' Welcome [Frame 1] ');
-    await page.close();
-
-    // What follows a "/" in the address never reaches the command line.
-    const slashed = await open(browser, server, '#Details/DOTHER.HYP');
-    await waitForScreen(slashed, ' Details [Frame 1] ');
-    await slashed.close();
+    // What follows a "/" is part of the tag: it never reaches the viewer's
+    // command line as a switch.
+    for (const address of ['#Nowhere', '#Details/DOTHER.HYP']) {
+      const page = await browser.newPage();
+      const asked = [];
+      page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+      await page.goto(server.url + address);
+      await waitForScreen(page, ' Welcome [Frame 1] ');
+      const name = decodeURIComponent(address.slice(1));
+      assert.equal(
+          await page.$eval('#message', (e) => e.textContent),
+          `No frame is named "${name}": this is the first frame.`);
+      assert.equal(new URL(page.url()).pathname, '/');
+      assert.equal(new URL(page.url()).hash, '');
+      assert.ok(!asked.some((p) => /DOTHER/i.test(p)), asked.join(' '));
+      await press(page, 'Enter');
+      await waitForScreen(page, ' Topics [Frame 2] ');
+      assert.equal(await page.evaluate(() => document.getElementById('lanternfolio').dataset.state),
+                   'running');
+      await page.close();
+    }
   });
 
   test('a damaged database is reported, with the file and the fault', async () => {
     const root = publish('broken', journey, doubleBorder);
-    const database = path.join(root, 'BROKEN.HYP');
-    const bytes = fs.readFileSync(database);
-    fs.writeFileSync(database, bytes.subarray(0, 100));
+    // The page reads the database's pieces; both are cut short.
+    for (const name of ['BROKEN.HYP', 'BROKEN.HYP.000']) {
+      const file = path.join(root, name);
+      fs.writeFileSync(file, fs.readFileSync(file).subarray(0, 100));
+    }
     const server = await serve(root);
     servers.push(server);
     const page = await browser.newPage();
@@ -423,6 +474,38 @@ describe('failures shown on the page', () => {
     assert.match(status, /Runtime error 100: BROKEN\.HYP: /);
     assert.match(status, /LFVIEW ended with exit code 100\./);
     await screenshot(page, 'damaged_database');
+    await page.close();
+  });
+});
+
+describe('the static pages, for a reader without scripts', () => {
+  test('the first frame as text, a button followed as a link, the title, and back', async () => {
+    const server = await site('plain', journey, doubleBorder);
+    const page = await browser.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.goto(server.url);
+    assert.equal(await page.title(), 'Welcome');
+    const text = await page.$eval('#lf-static', (e) => e.innerText);
+    assert.match(text, /Welcome to the journey\./);
+    assert.match(text, /Go to Topics or Details\./);
+    // The border is drawn, but hidden from a screen reader; the viewer's
+    // empty screen is not shown at all.
+    assert.match(text, /╔═+ Welcome ═+╗/);
+    assert.equal(await page.$eval('#lf-static [aria-hidden="true"]', (e) => e.textContent[0]), '╔');
+    assert.equal(await page.$eval('#lanternfolio', (e) => getComputedStyle(e).display), 'none');
+    const colours = await page.$eval('#lf-static a[href="Topics.html"]', (e) => {
+      const style = getComputedStyle(e);
+      return [style.color, style.backgroundColor];
+    });
+    assert.deepEqual(colours, ['rgb(255, 255, 255)', 'rgb(170, 0, 0)']);  // white on red
+    await screenshot(page, 'static_first_frame');
+
+    await Promise.all([page.waitForNavigation(), page.click('a[href="Topics.html"]')]);
+    assert.equal(new URL(page.url()).pathname, '/Topics.html');
+    assert.equal(await page.title(), 'Topics');
+    assert.match(await page.$eval('#lf-static', (e) => e.innerText), /The topics frame\./);
+    await Promise.all([page.waitForNavigation(), page.click('a[href="index.html"]')]);
+    assert.equal(await page.title(), 'Welcome');
     await page.close();
   });
 });

@@ -1,0 +1,11 @@
+#include "format/index_path.h"
+
+#include "platform/files.h"
+
+namespace lf::format {
+
+std::string IndexPathFor(std::string_view database_path) {
+  return platform::WithExtension(database_path, ".HYX");
+}
+
+}  // namespace lf::format
