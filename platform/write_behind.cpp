@@ -16,7 +16,7 @@ namespace {
 // Only a hint: where the file system or the file cannot take it, the sync
 // does all the work, and reports any failure, as before.
 void StartWriteBack(std::FILE* file) {
-#ifdef SYNC_FILE_RANGE_WRITE
+#if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
   ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
 #else
   (void)file;

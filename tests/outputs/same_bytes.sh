@@ -3,7 +3,8 @@
 # benchmarks' sources, of the tour and of a small source of every kind of
 # line are those recorded in same_bytes.sha256 (written by the compiler
 # before its speed work, and by every compiler since).  A faster compiler
-# must give the same files.
+# must give the same files.  The tour is the one of that day (tour.txt and
+# tour.cfg here), so that the tour in examples/ may change.
 #   tests/outputs/same_bytes.sh <build dir> <source dir> [--record]
 # --record prints the checksums instead of comparing them.
 set -euo pipefail
@@ -30,8 +31,8 @@ compile() {
 generate 529 largest.txt
 generate 529 utf8.txt "Ébène à là"
 generate 999 full.txt
-cp "$root/examples/TOUR.TXT" TOUR.TXT
-cp "$root/examples/LFX.CFG" TOUR.CFG
+cp "$root/tests/outputs/tour.txt" TOUR.TXT
+cp "$root/tests/outputs/tour.cfg" TOUR.CFG
 cp "$root/tests/outputs/mixed.txt" mixed.txt
 : >got.txt
 compile largest /Slargest.txt /DLARGEST.HYP /ILARGEST.HYX /PN /ES /CLFX.CFG /BN
