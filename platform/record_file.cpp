@@ -75,7 +75,7 @@ bool RecordFile::HandOnFullBlock() {
   if (behind_ == nullptr) behind_ = std::make_unique<WriteBehind>();
   std::size_t count = pending_;
   pending_ = 0;
-  return behind_->Hand(file_, write_buffer_, write_capacity_, count, true);
+  return behind_->Hand(file_, write_buffer_, write_capacity_, count);
 }
 
 void RecordFile::StartUse(std::string_view dos_name, std::size_t record_size, bool created) {

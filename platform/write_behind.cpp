@@ -38,20 +38,19 @@ WriteBehind::~WriteBehind() {
 }
 
 bool WriteBehind::Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity,
-                       std::size_t size, bool write_back) {
+                       std::size_t size) {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return size_ == 0; });
   if (failed_) return false;
   if (!thread_.joinable() && !StartThread()) {
     // No thread to be had: the block is written here and now.
     failed_ = !WriteBytes(file, block.get(), size);
-    if (!failed_ && write_back) StartWriteBack(file);
+    if (!failed_) StartWriteBack(file);
     return !failed_;
   }
   if (spare_ == nullptr || capacity_ != capacity) spare_.reset(new char[capacity]);
   capacity_ = capacity;
   file_ = file;
-  write_back_ = write_back;
   block_ = std::move(block);
   block = std::move(spare_);
   size_ = size;
@@ -96,7 +95,7 @@ void WriteBehind::Run() {
     // only when it hands over the next.
     lock.unlock();
     bool written = WriteBytes(file_, block_.get(), size_);
-    if (written && write_back_) StartWriteBack(file_);
+    if (written) StartWriteBack(file_);
     lock.lock();
     failed_ = failed_ || !written;
     spare_ = std::move(block_);

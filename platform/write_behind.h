@@ -27,13 +27,13 @@ class WriteBehind {
   WriteBehind& operator=(const WriteBehind&) = delete;
   ~WriteBehind();
 
-  // Writes `size` bytes of `block` to `file` (an unbuffered stream) behind
-  // the caller's back, and gives the caller in `block` a buffer of the same
-  // capacity for what follows.  `write_back` asks the disk to start on each
-  // block written (a file that will be synced).  False when an earlier
-  // block failed (nothing more is written then).
-  bool Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity, std::size_t size,
-            bool write_back);
+  // Writes `size` bytes of `block` to `file` (an unbuffered stream of a
+  // file that will be synced) behind the caller's back, asks the disk to
+  // start on them, and gives the caller in `block` a buffer of the same
+  // capacity for what follows.  False when an earlier block failed
+  // (nothing more is written then).
+  bool Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity,
+            std::size_t size);
   // Waits for every block handed over; true when all were written.  The
   // stream is the caller's again afterwards.
   bool Drain();
@@ -50,7 +50,6 @@ class WriteBehind {
   std::unique_ptr<char[]> spare_;  // the buffer handed back next
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;
-  bool write_back_ = false;
   bool failed_ = false;
   bool stopping_ = false;
 };
