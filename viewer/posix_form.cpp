@@ -51,7 +51,8 @@ bool ReadIndexTags(const std::string& name, std::vector<std::string>& tags) {
          }) == 0;
 }
 
-// A tag for a message: the terminal's UTF-8, in quotes.
+// A tag for a message: the terminal's UTF-8, in quotes (a control code
+// shows as its CP437 glyph, so it never reaches the terminal raw).
 std::string Quoted(std::string_view tag) {
   return "'" + platform::Cp437ToUtf8(tag) + "'";
 }
@@ -127,7 +128,8 @@ int AnswerMissingFrame(const PosixViewing& viewing, std::FILE* err) {
   const std::vector<std::string_view> views(tags.begin(), tags.end());
   std::vector<std::string_view> nearest;
   for (std::size_t k : format::NearestTags(wanted, views)) nearest.push_back(views[k]);
-  std::string message = "lfview: " + viewing.Database + " has no frame " + Quoted(wanted);
+  std::string message =
+      "lfview: " + console::ShownName(viewing.Database) + " has no frame " + Quoted(wanted);
   for (std::size_t i = 0; i < nearest.size(); ++i) {
     message += i == 0 ? "; did you mean " : i + 1 == nearest.size() ? " or " : ", ";
     message += Quoted(nearest[i]);

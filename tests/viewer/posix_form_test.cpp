@@ -138,6 +138,9 @@ TEST(LfviewMissingFrame, SaidBeforeTheScreenWithTheNearestTags) {
       {{"guide.HYP", "\xC3\xA9quipe"},  // équipe typed in UTF-8
        exitNoSuchFrame,
        "lfview: guide.HYP has no frame '\xC3\xA9quipe'; did you mean '\xC3\x89quipe'?\n"},
+      {{"guide.HYP", "No\x1B[2Jwhere"},  // an escape cannot reach the terminal raw
+       exitNoSuchFrame,
+       "lfview: guide.HYP has no frame 'No\xE2\x86\x90[2Jwhere'\n"},  // shown as its glyph
       {{"guide.HYP", "welcome"}, -1, ""},                    // there, without regard to case
       {{"guide.HYP"}, -1, ""},                               // no frame named
       {{"none.HYP", "Nowhere"}, -1, ""},                     // the viewer says 53
