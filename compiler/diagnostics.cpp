@@ -228,8 +228,10 @@ std::string UnmappedCharText(char32_t ch, std::int32_t line, int column, std::st
          ")" + where + " not in code page 437 -- replaced by \"?\".";
 }
 
-void ReportUnmappedChar(char32_t ch, std::int32_t line, int column) {
-  Report(15, UnmappedCharText(ch, line, column), true, false, line, column);
+void ReportUnmappedChar(char32_t ch, std::int32_t line, int column, std::int32_t count) {
+  std::string text = UnmappedCharText(ch, line, column);
+  if (count > 1) text += " " + Num(count) + " characters in all.";
+  Report(15, text, true, false, line, column);
 }
 
 void ReportRunProblem(std::string file, std::int32_t line, std::string text, bool fatal) {

@@ -104,10 +104,14 @@ void ReportTooManyButtons(std::string_view tag);  // 13, fatal
 // 14: a frame whose header would lie beyond record 65535, which a button's
 // 16-bit record number cannot reach; reported at its definition line.
 void ReportDatabaseTooLarge(std::string_view tag, int column = 0);  // 14, fatal
-// 15: a character of a UTF-8 source that code page 437 has no code for; it
-// reads as "?".  Named by its code point, line and column.
-void ReportUnmappedChar(char32_t ch, std::int32_t line, int column);  // 15, warning
-// The text of message 15; the configuration file's report names its file.
+// 15: the characters of a UTF-8 source that code page 437 has no code for,
+// nor a plain equivalent; each reads as "?".  One message for the source,
+// naming the first by its code point, line and column, and how many there
+// are when more than one.
+void ReportUnmappedChar(char32_t ch, std::int32_t line, int column,
+                        std::int32_t count = 1);  // 15, warning
+// The text of message 15 for one character; the configuration file's
+// report names its file.
 std::string UnmappedCharText(char32_t ch, std::int32_t line, int column,
                              std::string_view file = {});
 

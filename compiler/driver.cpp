@@ -94,7 +94,7 @@ void AskUser(Dialog dialog) {
 
 // One compilation.  Without settled options they come from the command
 // tail and the option screens, and the batch file may be offered.
-int Compile(const CompilerOptions* settled) {
+int Compile(const CompilerOptions* settled, const std::string* source_text) {
   CompilerOptions options;
   if (settled != nullptr) {
     options = *settled;
@@ -109,12 +109,16 @@ int Compile(const CompilerOptions* settled) {
     AskUser([&] { CreateBatchFile(options); });
   }
 
-  if (!FileExists(options.SourceName)) {
+  if (source_text == nullptr && !FileExists(options.SourceName)) {
     EndEarly("Source text file (" + options.SourceName.str() + ") not found.", kExitSourceMissing);
   }
   // The source closes with its destructor, however the run ends.
   platform::TextFile source;
-  source.Open(OpenName(options.SourceName));
+  if (source_text != nullptr) {
+    source.OpenText(OpenName(options.SourceName), *source_text);
+  } else {
+    source.Open(OpenName(options.SourceName));
+  }
   // Written beside the old files and put in their places only at the end;
   // dropped unclosed, as a halt drops them, they leave the old ones byte for
   // byte.
@@ -221,6 +225,12 @@ int RunPasses(platform::TextFile& source, bool listing, const format::WindowColo
   // checked: a source changed in between would give a database that does
   // not match its own record numbers.
   platform::TextDigest checked = source.ReadSoFar();
+  // A button that shows another text than its tag is unknown to viewers
+  // before 1.3: record 0, written before pass 1, says so now.
+  if (NamedButtonsSeen()) {
+    database.Seek(0);
+    WriteDatabaseHeader(database, colors, border_style, format::kNamedButtonVersion);
+  }
   WriteDatabase(table, source, database, index);
   if (!(source.ReadSoFar() == checked)) return kExitSourceChanged;
   // The same bytes give the same frames: the passes disagree only through
@@ -247,11 +257,12 @@ int LfxMain(platform::ConsoleBackend* backend) {
   return CompileWith(backend, nullptr);
 }
 
-int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled) {
+int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled,
+                const std::string* source_text) {
   StartCompilerUnits(backend);
   console::ClearRegion();
   const PrinterGuard printer;
-  const int code = Compile(settled);
+  const int code = Compile(settled, source_text);
   // A failure to complete the printer file is the run's own I/O error.
   platform::PrinterClose();
   return code;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "compiler/exit_codes.h"
 #include "compiler/frame_table.h"
@@ -49,7 +50,10 @@ int LfxMain(platform::ConsoleBackend* backend);
 // the POSIX form runs it: no option screen, no batch file, nothing asked,
 // and a failed run leaves no database or index where there was none.  An
 // empty ConfigName takes the built-in configuration.  LfxMain is
-// CompileWith(backend, nullptr).
-int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled);
+// CompileWith(backend, nullptr).  With `source_text`, that text is the
+// source (a Markdown set's hypertext, made in memory), read as if it were
+// the file SourceName.
+int CompileWith(platform::ConsoleBackend* backend, const CompilerOptions* settled,
+                const std::string* source_text = nullptr);
 
 }  // namespace lf::compiler

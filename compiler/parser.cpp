@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "compiler/button_text.h"
 #include "compiler/diagnostics.h"
 #include "compiler/tag_index.h"
 #include "console/strings.h"
@@ -22,6 +23,19 @@ struct FrameCounters {
   std::int32_t greatest_width = 0;
 };
 
+// A button whose text holds a "|" and, whole, is no tag defined so far:
+// what it means is known once every frame is defined (FinalChecks).
+struct UndecidedButton {
+  std::string text;
+  std::int32_t line;          // its source line
+  int column;                 // of its text in that line
+  int tag_column;             // of the tag after its "|"
+  std::int32_t line_width;    // the width of that line, the button read as named
+  std::string frame_tag;      // the frame it stands in (empty: an unnamed section)
+  std::size_t unnamed_index;  // for an unnamed section: its place in FrameTable::Unnamed
+  std::size_t target_index;   // its place in FrameTable::ButtonTargets, held for it
+};
+
 struct ParserState {
   PendingTable pending;
   TagIndex tags;                  // every tag of both tables
@@ -35,6 +49,14 @@ struct ParserState {
   FrameEntry current_unnamed{};  // the unnamed section being read
   std::int32_t next_record = 1;  // NextRecord
   bool too_large_reported = false;
+  // The characters that became "?": counted, the first kept with its line,
+  // so that one warning at the end names it and the count.
+  std::int32_t unmapped_count = 0;
+  platform::UnmappedChar first_unmapped{};
+  std::int32_t first_unmapped_line = 0;
+  platform::String first_unmapped_text;
+  std::vector<UndecidedButton> undecided;
+  bool named_seen = false;  // a button shows another text than its tag
 };
 ParserState state;
 
@@ -202,21 +224,54 @@ int ScanTextLine(std::string_view line) {
   // Each pair is one button; the walk stops at a button text that is too
   // long, but the pairs still count (the run is fatal then anyway).
   const std::size_t n = line.size();
+  const auto too_long = [](std::string_view text) {
+    return text.size() > static_cast<std::size_t>(format::kMaxTagLength);
+  };
+  int width = length - marks;
+  std::size_t undecided_from = state.undecided.size();
   std::size_t i = 0;
   for (int pair = 0; pair < marks / 2; ++pair) {
     while (line[i] != '\\') ++i;  // pairs remain, so an opening mark lies ahead
     std::size_t start = ++i;
     while (i < n && line[i] != '\\') ++i;
     std::string_view button = line.substr(start, i - start);
-    if (button.size() > static_cast<std::size_t>(format::kMaxTagLength)) {
-      ReportButtonTooLong(static_cast<int>(start) + 1);
+    ++i;
+    const int column = static_cast<int>(start) + 1;
+    // Only a text with a "|" may mean another tag than itself.
+    if (!MayBeNamed(button) || (!too_long(button) && FindSlot(*state.table, button) != 0)) {
+      if (too_long(button)) {
+        ReportButtonTooLong(column);
+        break;
+      }
+      ReferenceFrame(button, column);
+      continue;
+    }
+    ButtonText named = SplitButtonText(button, false);
+    if (too_long(named.Shown) || too_long(named.Tag)) {
+      ReportButtonTooLong(column);
       break;
     }
-    ReferenceFrame(button, static_cast<int>(start) + 1);
-    ++i;
+    width -= static_cast<int>(button.size() - named.Shown.size());
+    const int tag_column = column + static_cast<int>(button.rfind('|')) + 1;
+    if (too_long(button)) {
+      // No tag is that long: a named button, whatever is defined later.
+      state.named_seen = state.named_seen || named.Named;
+      ReferenceFrame(named.Tag, tag_column);
+    } else {
+      // Its target is settled at the end of the pass, in the place held
+      // here among the buttons in source order.
+      std::size_t target_index = state.table->ButtonTargets.size();
+      if (!FatalError) state.table->ButtonTargets.push_back(nullptr);
+      state.undecided.push_back(
+          {std::string(button), LineNumber, column, tag_column, 0,
+           state.current_kind == ParserState::kUnnamed ? std::string() : state.current_tag.str(),
+           state.table->Unnamed.size(), target_index});
+    }
   }
+  for (std::size_t k = undecided_from; k < state.undecided.size(); ++k)
+    state.undecided[k].line_width = width;
   state.counters.button_count += marks / 2;
-  return length - marks;
+  return width;
 }
 
 void DefineFrame(std::string_view tag, std::int32_t record, const format::WindowColors& colors,
@@ -276,6 +331,13 @@ FrameEntry* ReferencedEntry(std::string_view tag, int column) {
   return entry;
 }
 
+// The target of a button settled at the end of pass 1, in the place held for
+// it (none was held once a fatal error stopped pass 2 from running).
+void SettleTarget(std::size_t target_index, const FrameEntry* entry) {
+  std::vector<const FrameEntry*>& targets = state.table->ButtonTargets;
+  if (target_index < targets.size()) targets[target_index] = entry;
+}
+
 }  // namespace
 
 void ReferenceFrame(std::string_view tag, int column) {
@@ -297,7 +359,48 @@ void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t 
   entry->RecordCount = line_count + (button_count + 1) / 2;
 }
 
+namespace {
+
+// The buttons that waited for every frame to be defined: a text that is a
+// tag keeps that meaning (and widens its line by the "|" and the tag it was
+// read without), any other leads to the tag after its "|".
+void DecideButtons() {
+  const std::int32_t line_number = LineNumber;
+  for (const UndecidedButton& button : state.undecided) {
+    LineNumber = button.line;
+    if (FindSlot(*state.table, button.text) == 0) {
+      ButtonText named = SplitButtonText(button.text, false);
+      state.named_seen = state.named_seen || named.Named;
+      SettleTarget(button.target_index, ReferencedEntry(named.Tag, button.tag_column));
+      continue;
+    }
+    SettleTarget(button.target_index, ReferencedEntry(button.text, button.column));
+    std::int32_t width = std::min<std::int32_t>(
+        button.line_width +
+            static_cast<std::int32_t>(button.text.size() -
+                                      SplitButtonText(button.text, false).Shown.size()),
+        format::kMaxLineWidth);
+    FrameEntry* frame = nullptr;
+    if (!button.frame_tag.empty()) {
+      if (int slot = FindSlot(*state.table, button.frame_tag); slot != 0)
+        frame = state.table->Slot[slot];
+    } else if (button.unnamed_index < state.table->Unnamed.size()) {
+      frame = &state.table->Unnamed[button.unnamed_index];
+    }
+    if (frame != nullptr) frame->Width = std::max(frame->Width, width);
+  }
+  state.undecided.clear();
+  LineNumber = line_number;
+}
+
+}  // namespace
+
+bool NamedButtonsSeen() {
+  return state.named_seen;
+}
+
 void FinalChecks() {
+  DecideButtons();
   const FrameTable& table = *state.table;
   for (int slot = 1; slot <= table.Count; ++slot) {
     const FrameEntry* entry = table.Slot[slot];
@@ -323,13 +426,33 @@ void FinalChecks() {
 
 namespace {
 
-// The next source line, with a warning for each character of it that
-// became a "?".  Pass 2 reads the same lines and reports nothing.
+// The next source line; the characters of it that became a "?" are
+// counted for the one warning ReportUnmapped gives.  Pass 2 reads the same
+// lines and reports nothing.
 int ReadCheckedLine(platform::TextFile& source) {
   int kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
-  for (const platform::UnmappedChar& c : UnmappedInLine())
-    ReportUnmappedChar(c.Char, LineNumber, c.Column);
+  const std::vector<platform::UnmappedChar>& unmapped = UnmappedInLine();
+  if (!unmapped.empty() && state.unmapped_count == 0) {
+    state.first_unmapped = unmapped.front();
+    state.first_unmapped_line = LineNumber;
+    state.first_unmapped_text = SourceLine;
+  }
+  state.unmapped_count += static_cast<std::int32_t>(unmapped.size());
   return kind;
+}
+
+// One warning for all the characters that became "?", shown with the line
+// of the first, as a warning for that one alone would be.
+void ReportUnmapped() {
+  if (state.unmapped_count == 0) return;
+  const std::int32_t line = LineNumber;
+  const platform::String text = SourceLine;
+  LineNumber = state.first_unmapped_line;
+  SourceLine = state.first_unmapped_text;
+  ReportUnmappedChar(state.first_unmapped.Char, LineNumber, state.first_unmapped.Column,
+                     state.unmapped_count);
+  LineNumber = line;
+  SourceLine = text;
 }
 
 }  // namespace
@@ -416,6 +539,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
     kind = ReadCheckedLine(source);
   }
   EndFrame();
+  ReportUnmapped();
   FinalChecks();
 }
 
@@ -430,6 +554,12 @@ void ResetParser() {
   state.current_unnamed = FrameEntry{};
   state.next_record = 1;
   state.too_large_reported = false;
+  state.unmapped_count = 0;
+  state.first_unmapped = {};
+  state.first_unmapped_line = 0;
+  state.first_unmapped_text = "";
+  state.undecided.clear();
+  state.named_seen = false;
 }
 
 const PendingTable& Pending() {

@@ -67,7 +67,9 @@ platform::PString<35> ParseDefinitionLine(std::string_view line, format::WindowC
                                           std::uint8_t& border_style);
 
 // Display length of a text line; adds its buttons to the current frame's
-// button count and makes a reference for each (messages 3 and 9).
+// button count and makes a reference for each (messages 3 and 9).  A
+// button's text is read as button_text.h says; one whose meaning waits for
+// the frames defined later is referred to by FinalChecks.
 int ScanTextLine(std::string_view line);
 
 // Enters a defined frame whose tag stands at `column` of its line (message
@@ -81,10 +83,16 @@ void ReferenceFrame(std::string_view tag, int column = 0);
 // Completes the first entry with this tag; nothing when there is none.
 void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t line_count,
                 std::int32_t button_count);
-// End of pass 1: message 5 for every unreferenced named frame in definition
-// order, then message 12 for every pending tag in first-reference order,
-// with notes naming the defined tags nearest to it (format::NearestTags).
+// End of pass 1: the references of the buttons whose meaning waited for
+// every frame, then message 5 for every unreferenced named frame in
+// definition order, then message 12 for every pending tag in
+// first-reference order, with notes naming the defined tags nearest to it
+// (format::NearestTags).
 void FinalChecks();
+
+// True when pass 1 met a button that shows another text than its target's
+// tag: the database is then written with kNamedButtonVersion.
+bool NamedButtonsSeen();
 
 // Pass 1 over the whole source (read from where it stands: just opened).
 // Sets ListingOn to listing_on; fills `table`, which must stay alive while

@@ -5,6 +5,8 @@
 
 #include "compiler/diagnostics.h"
 #include "compiler/driver.h"
+#include "compiler/exit_codes.h"
+#include "compiler/markdown.h"
 #include "compiler/options.h"
 #include "compiler/parser.h"
 #include "console/posix_form.h"
@@ -17,9 +19,10 @@
 namespace lf::compiler {
 
 const char* const kLfxUsage =
-    "Usage: lfx [OPTIONS] SOURCE\n"
+    "Usage: lfx [OPTIONS] SOURCE...\n"
     "Compile the hypertext SOURCE into a database and an index beside it\n"
-    "(docs/help.txt gives docs/help.HYP and docs/help.HYX).\n"
+    "(docs/help.txt gives docs/help.HYP and docs/help.HYX), or one or more\n"
+    "Markdown files (*.md, *.markdown) into one.\n"
     "\n"
     "  -o, --output DATABASE  write the database to DATABASE (default: SOURCE\n"
     "                         with .HYP; the index is then named after it)\n"
@@ -29,10 +32,13 @@ const char* const kLfxUsage =
     "                         directory, the installed one, else built-in ones)\n"
     "      --listing[=FILE]   write a numbered listing of SOURCE to FILE\n"
     "                         (default: standard output)\n"
+    "      --from=markdown    read the sources as Markdown, whatever their names\n"
+    "      --emit-source FILE write the hypertext source the Markdown becomes\n"
     "  -h, --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
-    "Messages go to standard error as FILE:LINE: warning|error: TEXT.\n"
+    "Messages go to standard error as FILE:LINE: warning|error: TEXT\n"
+    "(FILE:LINE:COLUMN: for Markdown).\n"
     "Exit codes: 0 compiled; 1 source not found; 2 configuration not found;\n"
     "3 errors in the source; 4, 5, 6 a bad configuration line; 7 an output would\n"
     "overwrite an input; 8 the source changed while it was compiled; 64 a\n"
@@ -42,7 +48,7 @@ const char* const kLfxUsage =
 
 namespace {
 
-enum { kOutput, kIndex, kConfig, kListing, kHelp, kVersion };
+enum { kOutput, kIndex, kConfig, kListing, kHelp, kVersion, kFrom, kEmitSource };
 const std::vector<console::PosixOption> kLfxOptions = {
     {'o', "output", console::PosixOption::kValue},
     {0, "index", console::PosixOption::kValue},
@@ -50,6 +56,8 @@ const std::vector<console::PosixOption> kLfxOptions = {
     {0, "listing", console::PosixOption::kOptionalValue},
     {'h', "help", console::PosixOption::kFlag},
     {0, "version", console::PosixOption::kFlag},
+    {0, "from", console::PosixOption::kValue},
+    {0, "emit-source", console::PosixOption::kValue},
 };
 
 // A problem's text as standard error shows it: a file name in it may be
@@ -90,7 +98,10 @@ std::map<std::int32_t, std::string> LinesOf(const std::string& source,
 // over.  Nothing grows with the number of messages.
 class PosixReport : public MessageSink {
  public:
-  PosixReport(const PosixCompilation& request, std::FILE* err) : request_(request), err_(err) {
+  PosixReport(const PosixCompilation& request, std::FILE* err,
+              const MarkdownSource* markdown = nullptr,
+              const std::vector<MarkdownFile>* files = nullptr)
+      : request_(request), err_(err), markdown_(markdown), files_(files) {
     SetMessageSink(this);
   }
   ~PosixReport() override {
@@ -103,14 +114,22 @@ class PosixReport : public MessageSink {
   void Problem(const RunProblem& problem) override {
     std::string where = problem.File.empty() ? "lfx" : console::ShownName(problem.File);
     if (problem.Line > 0) where += ":" + std::to_string(problem.Line);
-    block_ += where + ": " + (problem.Fatal ? "error" : "warning") + ": " +
-              ShownText(problem.Text) + "\n";
+    Append(where);
+    block_ += problem.Fatal ? ": error: " : ": warning: ";
+    Append(ShownText(problem.Text));
+    block_ += '\n';
     ++(problem.Fatal ? errors : warnings);
     // A problem may be the last thing the run says before it ends.
     Flush();
   }
 
   void Reported(const ReportedMessage& message) override {
+    // The set's first frame is where the reader starts: no button need lead there.
+    if (markdown_ != nullptr && message.Number == 5 && message.Line == 1) return;
+    if (markdown_ != nullptr) {
+      Write(message, "");
+      return;
+    }
     if (later_.empty() && (!message.Shown.empty() || message.Line <= 0)) {
       Write(message, message.Shown);
     } else if (later_.empty() && message.Line == LineNumber && !SourceLine.empty()) {
@@ -146,26 +165,44 @@ class PosixReport : public MessageSink {
   }
 
   void Write(const ReportedMessage& message, const std::string& text) {
+    if (markdown_ != nullptr) {
+      // The made source's line stands for the Markdown it came from.
+      MarkdownPlace place;
+      if (message.Line > 0 && static_cast<std::size_t>(message.Line) <= markdown_->Places.size())
+        place = markdown_->Places[message.Line - 1];
+      WriteAt(*files_, place, message.Fatal, platform::Cp437ToUtf8(message.Text));
+      ++(message.Fatal ? errors : warnings);
+      return;
+    }
     std::string line = std::to_string(message.Line);
-    block_ += Place(message.Line, message.Column);
+    Append(Place(message.Line, message.Column));
     block_ += message.Fatal ? " error: " : " warning: ";
-    block_ += platform::Cp437ToUtf8(message.Text);
+    Append(platform::Cp437ToUtf8(message.Text));
     block_ += '\n';
     if (!text.empty()) {
-      if (line.size() < 5) block_.append(5 - line.size(), ' ');
-      block_ += line;
-      block_ += " | ";
-      block_ += platform::Cp437ToUtf8(text);
+      AppendLineNumber(message.Line);
+      Append(platform::Cp437ToUtf8(text));
       block_ += '\n';
     }
     for (const MessageNote& note : message.Notes) {
-      block_ += Place(note.Line, note.Column);
+      Append(Place(note.Line, note.Column));
       block_ += " note: ";
-      block_ += platform::Cp437ToUtf8(note.Text);
+      Append(platform::Cp437ToUtf8(note.Text));
       block_ += '\n';
     }
     ++(message.Fatal ? errors : warnings);
     if (block_.size() >= kBlockBytes) Flush();
+  }
+
+  // Text as a C string shows it: up to its first NUL, if any.
+  void Append(std::string_view text) { block_ += text.substr(0, text.find('\0')); }
+
+  // "nnnnn | ": the line number right-aligned in 5, before a shown line.
+  void AppendLineNumber(std::int32_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 5) block_.append(5 - digits.size(), ' ');
+    block_ += digits;
+    block_ += " | ";
   }
 
   // Standard error takes the messages a block at a time: a run of millions
@@ -176,9 +213,38 @@ class PosixReport : public MessageSink {
     block_.clear();
   }
 
+ public:
+  // FILE:LINE:COLUMN: KIND: TEXT and the Markdown line under it.
+  void WriteAt(const std::vector<MarkdownFile>& files, const MarkdownPlace& place, bool fatal,
+               const std::string& text) {
+    const MarkdownFile& file = files[static_cast<std::size_t>(place.File)];
+    Append(file.Name);
+    block_ += ":" + std::to_string(place.Line) + ":" + std::to_string(place.Column) +
+              (fatal ? ": error: " : ": warning: ");
+    Append(text);
+    block_ += '\n';
+    std::string_view all = file.Text;
+    std::size_t at = 0;
+    for (std::int32_t n = 1; n < place.Line && at != std::string_view::npos; ++n) {
+      at = all.find('\n', at);
+      if (at != std::string_view::npos) ++at;
+    }
+    if (place.Line >= 1 && at != std::string_view::npos && at < all.size()) {
+      std::string_view line = all.substr(at, all.find('\n', at) - at);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      AppendLineNumber(place.Line);
+      Append(line);
+      block_ += '\n';
+    }
+    if (block_.size() >= kBlockBytes) Flush();
+  }
+
+ private:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
   const PosixCompilation& request_;
   std::FILE* err_;
+  const MarkdownSource* markdown_;
+  const std::vector<MarkdownFile>* files_;
   std::vector<ReportedMessage> later_;
   std::string block_;  // messages not yet written
 };
@@ -190,6 +256,79 @@ struct ListingTarget {
   }
   ~ListingTarget() { platform::PrintToLpt1(); }
 };
+
+// Reads every file of a Markdown set and makes its hypertext source.
+// Answers the exit code of a run that ends here (a file not found, an
+// output that would overwrite a source, a set too large), else -1.
+int ReadMarkdownSet(const PosixCompilation& request, std::vector<MarkdownFile>& files,
+                    MarkdownSource& markdown, std::FILE* err) {
+  for (const std::string& name : request.Sources) {
+    MarkdownFile file;
+    file.Name = name;
+    std::FILE* in = platform::ReadableFileExists(name)
+                        ? std::fopen(platform::HostPath(name).c_str(), "rb")
+                        : nullptr;
+    if (in == nullptr) {
+      std::fprintf(err, "lfx: Source text file (%s) not found.\n", name.c_str());
+      return kExitSourceMissing;
+    }
+    char block[65536];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;)
+      file.Text.append(block, n);
+    bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
+      std::fprintf(err, "lfx: Source text file (%s) could not be read.\n", name.c_str());
+      return kExitSourceMissing;
+    }
+    files.push_back(std::move(file));
+  }
+  // Nothing written may be one of the sources, nor another output.
+  std::vector<std::pair<std::string, std::string>> outputs = {
+      {"the hypertext database", request.Database}, {"the hypertext index", request.Index}};
+  if (!request.EmitSource.empty()) outputs.push_back({"the emitted source", request.EmitSource});
+  if (request.Listing && !request.ListingFile.empty())
+    outputs.push_back({"the listing", request.ListingFile});
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    for (const std::string& source : request.Sources) {
+      if (!platform::SameFile(outputs[o].second, source)) continue;
+      std::string text = outputs[o].first + " (" + outputs[o].second +
+                         ") would overwrite the Markdown source (" + source + ").";
+      text[0] = 'T';
+      std::fprintf(err, "lfx: %s\n", text.c_str());
+      return kExitSameFile;
+    }
+    for (std::size_t earlier = 0; earlier < o; ++earlier) {
+      if (!platform::SameFile(outputs[o].second, outputs[earlier].second)) continue;
+      std::string text = outputs[o].first + " (" + outputs[o].second + ") would overwrite " +
+                         outputs[earlier].first + " (" + outputs[earlier].second + ").";
+      text[0] = 'T';
+      std::fprintf(err, "lfx: %s\n", text.c_str());
+      return kExitSameFile;
+    }
+  }
+  markdown = MakeMarkdownSource(files);
+  if (!markdown.TooLarge.empty()) {
+    std::fprintf(err, "lfx: %s\n", markdown.TooLarge.c_str());
+    std::fprintf(err, "lfx: %s: 1 error, 0 warnings; compilation aborted with exit code %d\n",
+                 request.Source.c_str(), kExitFatalErrors);
+    return kExitFatalErrors;
+  }
+  return -1;
+}
+
+// The hypertext source of a Markdown set, written whole.
+void WriteEmittedSource(const PosixCompilation& request, const MarkdownSource& markdown) {
+  platform::TextFile out;
+  out.Create(request.EmitSource);
+  std::string_view text = markdown.Text;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    out.WriteLine(text.substr(at, end - at));
+    at = end + 1;
+  }
+  out.Close();
+}
 
 }  // namespace
 
@@ -218,6 +357,16 @@ PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
       case kVersion:
         request.Version = true;
         break;
+      case kFrom:
+        if (given.Value == "markdown") {
+          request.Markdown = true;
+        } else if (given.Value != "hypertext") {
+          request.Error = "--from takes markdown or hypertext, not '" + given.Value + "'";
+        }
+        break;
+      case kEmitSource:
+        request.EmitSource = given.Value;
+        break;
     }
   }
   if (!request.Error.empty() || request.Help || request.Version) return request;
@@ -227,15 +376,25 @@ PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
     request.Error = "no source file named";
     return request;
   }
-  if (line.Operands.size() > 1) {
+  request.Markdown = request.Markdown || IsMarkdownName(line.Operands[0]);
+  if (line.Operands.size() > 1 && !request.Markdown) {
     request.Error = "one source file at a time ('" + line.Operands[1] + "' is a second)";
     return request;
   }
+  if (!request.EmitSource.empty() && !request.Markdown) {
+    request.Error = "--emit-source is for Markdown sources";
+    return request;
+  }
   request.Source = line.Operands[0];
+  request.Sources = line.Operands;
+  for (const std::string& source : request.Sources) {
+    request.Error = console::LongNameError({&source});
+    if (!request.Error.empty()) return request;
+  }
   if (request.Database.empty()) request.Database = platform::WithExtension(request.Source, ".HYP");
   if (request.Index.empty()) request.Index = format::IndexPathFor(request.Database);
-  request.Error =
-      console::LongNameError({&request.Source, &request.Database, &request.Index, &request.Config});
+  request.Error = console::LongNameError(
+      {&request.Source, &request.Database, &request.Index, &request.Config, &request.EmitSource});
   return request;
 }
 
@@ -287,6 +446,15 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
                  console::ShownName(config.Where).c_str());
   }
 
+  // A Markdown set is read whole and made into one hypertext source before
+  // anything is written.
+  std::vector<MarkdownFile> files;
+  MarkdownSource markdown;
+  if (request.Markdown) {
+    int early = ReadMarkdownSet(request, files, markdown, err);
+    if (early >= 0) return early;
+  }
+
   CompilerOptions options;
   options.SourceName = request.Source;
   options.DatabaseName = request.Database;
@@ -299,8 +467,17 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
   // No screen: the run's window output goes nowhere, and what it reports
   // reaches standard error through the sink.  The run's same-file rule
   // covers the listing file too.
-  PosixReport report(request, err);
-  int code = platform::RunProgram([&] { return CompileWith(nullptr, &options); });
+  PosixReport report(request, err, request.Markdown ? &markdown : nullptr, &files);
+  for (const MarkdownProblem& problem : markdown.Problems) {
+    report.WriteAt(files, problem.Place, false, platform::Cp437ToUtf8(problem.Text));
+    ++report.warnings;
+  }
+  int code = platform::RunProgram([&] {
+    int compiled = CompileWith(nullptr, &options, request.Markdown ? &markdown.Text : nullptr);
+    if (compiled == kExitCompiled && !request.EmitSource.empty())
+      WriteEmittedSource(request, markdown);
+    return compiled;
+  });
 
   report.Finish();
   std::size_t errors = report.errors;
@@ -309,11 +486,16 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
     std::fprintf(err, "lfx: %s\n", console::ShownName(platform::LastHaltReport()).c_str());
     ++errors;
   }
-  std::string summary = "lfx: " + console::ShownName(request.Source) + ": " +
-                        Plural(errors, "error") + ", " + Plural(warnings, "warning");
+  std::string named = request.Sources.size() > 1
+                          ? console::ShownName(request.Source) + " and " +
+                                Plural(request.Sources.size() - 1, "other file")
+                          : console::ShownName(request.Source);
+  std::string summary =
+      "lfx: " + named + ": " + Plural(errors, "error") + ", " + Plural(warnings, "warning");
   if (code == 0) {
     summary += "; wrote " + console::ShownName(request.Database) + " and " +
                console::ShownName(request.Index);
+    if (!request.EmitSource.empty()) summary += " and " + console::ShownName(request.EmitSource);
   } else {
     summary += "; compilation aborted with exit code " + std::to_string(code);
   }

@@ -18,15 +18,18 @@ namespace lf::compiler {
 
 // What the command line asks for, once read.
 struct PosixCompilation {
-  std::string Source;
-  std::string Database;     // -o, else Source with .HYP
-  std::string Index;        // --index, else Database with .HYX
-  std::string Config;       // -c, else empty: searched for
-  bool Listing = false;     // --listing
-  std::string ListingFile;  // --listing=FILE; empty: standard output
-  bool Help = false;        // -h, --help
-  bool Version = false;     // --version
-  std::string Error;        // what is wrong with the command line, or empty
+  std::string Source;                // the first source
+  std::vector<std::string> Sources;  // every source (more than one: a Markdown set)
+  bool Markdown = false;             // --from=markdown, or a first source named *.md, *.markdown
+  std::string EmitSource;            // --emit-source: the hypertext a Markdown set becomes
+  std::string Database;              // -o, else Source with .HYP
+  std::string Index;                 // --index, else Database with .HYX
+  std::string Config;                // -c, else empty: searched for
+  bool Listing = false;              // --listing
+  std::string ListingFile;           // --listing=FILE; empty: standard output
+  bool Help = false;                 // -h, --help
+  bool Version = false;              // --version
+  std::string Error;                 // what is wrong with the command line, or empty
 };
 
 // Reads the words after the program name.

@@ -2,9 +2,8 @@
 #include "compiler/writer.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
+#include "compiler/button_text.h"
 #include "compiler/diagnostics.h"
 
 namespace lf::compiler {
@@ -18,34 +17,6 @@ struct WriterState {
 };
 WriterState state;
 
-constexpr std::size_t kWord = 8;
-
-// The position of the first mark at or after `from`; a mark must follow
-// within the text, and the text must hold a whole word past it.
-std::size_t NextMark(const char* text, std::size_t from) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighBits = kOnes << 7;
-  for (;; from += kWord) {
-    std::uint64_t word;
-    std::memcpy(&word, text + from, sizeof word);
-    std::uint64_t x = word ^ (kOnes * '\\');  // a zero byte for each mark
-    // The high bit of the first zero byte is set (later ones may be wrong,
-    // but only the first counts).
-    std::uint64_t zero = (x - kOnes) & ~x & kHighBits;
-    if (zero != 0) {
-      int bit = std::endian::native == std::endian::little ? std::countr_zero(zero)
-                                                           : std::countl_zero(zero);
-      return from + static_cast<std::size_t>(bit / 8);
-    }
-  }
-}
-
-// Copies `count` bytes a word at a time: up to a word past them is written
-// too, so `to` must have the room.
-void CopyWords(char* to, const char* from, std::size_t count) {
-  for (std::size_t k = 0; k < count; k += kWord) std::memcpy(to + k, from + k, kWord);
-}
-
 // The frame the next button leads to, as pass 1 found it; nullptr (a
 // disagreement) for a button pass 1 never met.
 const FrameEntry* NextTarget(const FrameTable& table) {
@@ -53,7 +24,9 @@ const FrameEntry* NextTarget(const FrameTable& table) {
     state.disagreed = true;
     return nullptr;
   }
-  return table.ButtonTargets[state.next_target++];
+  const FrameEntry* target = table.ButtonTargets[state.next_target++];
+  if (target == nullptr) state.disagreed = true;  // a place pass 1 never settled
+  return target;
 }
 
 format::FrameHeader HeaderOf(const FrameEntry& entry) {
@@ -85,9 +58,9 @@ void WriteUnnamedHeader(const FrameTable& table, std::size_t k, format::Database
 }  // namespace
 
 void WriteDatabaseHeader(format::DatabaseFile& database, const format::WindowColors& colors,
-                         std::uint8_t border_style) {
+                         std::uint8_t border_style, double version) {
   format::DatabaseHeader header{};
-  header.Version = format::EncodeReal48(format::kCompilerVersion);
+  header.Version = format::EncodeReal48(version);
   header.Colors = colors;
   header.BorderStyle = border_style;
   database.Write(header);
@@ -122,52 +95,72 @@ void WriteTextLine(format::DatabaseFile& database, std::string_view text) {
 
 platform::String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line) {
   line = line.substr(0, platform::String::capacity);
-  // One walk from mark to mark, eight characters at a time: the line is
-  // copied where a mark after its end stops every search, and the text
-  // between the marks is moved in words (the result has room for the
-  // bytes past the end of the last one).  The result is the line without
-  // its marks whether or not they balance; the buttons go to the list on
-  // the way and are taken back when the marks do not balance.
-  char marked[platform::String::capacity + kWord];
-  char text[platform::String::capacity + kWord];
-  const std::size_t n = line.size();
-  std::memcpy(marked, line.data(), n);
-  std::memset(marked + n, '\\', kWord);
-  ButtonList& list = state.buttons;
-  const int first = list.Count;
+  // One walk over the line.  The result is the line without its marks
+  // whether or not they balance; the buttons (at most one for every two
+  // characters) are noted on the way and kept only when they do.
+  struct Found {
+    std::uint8_t start, length, column;
+  };
+  Found found[platform::String::capacity / 2 + 1];
+  int buttons = 0;
+  char text[platform::String::capacity];
   std::size_t length = 0;
   std::size_t i = 0;
-  for (;;) {
-    std::size_t open = NextMark(marked, i);
-    CopyWords(text + length, marked + i, open - i);
-    length += open - i;
-    if (open >= n) break;
-    std::size_t start = open + 1;
-    std::size_t close = NextMark(marked, start);
-    CopyWords(text + length, marked + start, std::min(close, n) - start);
-    if (close >= n) {
-      length += n - start;
-      list.Count = first;  // an odd number of marks: no button at all
-      return platform::String(std::string_view(text, length));
+  const std::size_t n = line.size();
+  bool balanced = true;
+  bool named = false;  // a button whose "|" and tag are not shown
+  while (i < n) {
+    char c = line[i++];
+    if (c != '\\') {
+      text[length++] = c;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < n && line[i] != '\\') text[length++] = line[i++];
+    if (i == n) {
+      balanced = false;  // an odd number of marks: no button at all
+      break;
+    }
+    ++i;
+    // The column is where the button's text begins in the result (1-based).
+    found[buttons++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(i - 1 - start),
+                        static_cast<std::uint8_t>(length - (i - 1 - start) + 1)};
+    named = named || MayBeNamed(line.substr(start, i - 1 - start));
+  }
+  if (!balanced) return platform::String(std::string_view(text, length));
+  // With named buttons the line is built again: each shows its text alone.
+  if (named) length = 0;
+  std::size_t copied = 0;  // of `line`, with named buttons
+  ButtonList& list = state.buttons;
+  for (int k = 0; k < buttons; ++k) {
+    std::string_view button = line.substr(found[k].start, found[k].length);
+    // Pass 1 found where the button leads; a "|" in it still asks whether
+    // the whole text is a tag, to tell what the button shows.
+    ButtonText meaning = {button, button, false};
+    if (MayBeNamed(button)) {
+      bool whole_is_tag = button.size() <= kMaxTagChars && FindFrame(table, button) != 0;
+      meaning = SplitButtonText(button, whole_is_tag);
+    }
+    std::uint8_t column = found[k].column;
+    if (named) {
+      for (; copied + 1 < found[k].start; ++copied) text[length++] = line[copied];
+      column = static_cast<std::uint8_t>(length + 1);
+      for (char c : meaning.Shown) text[length++] = c;
+      copied = found[k].start + found[k].length + 1;
     }
     // Pass 1 refuses a frame of more than 200 buttons, so the list never fills.
-    if (list.Count < format::kMaxButtons) {
-      format::ButtonEntry& entry = list.Entry[list.Count++];
-      entry = format::ButtonEntry{};
-      entry.Target = line.substr(start, close - start);
-      // The column is where the button's text begins in the result (1-based).
-      entry.Column = static_cast<std::uint8_t>(length + 1);
-      entry.Line = static_cast<std::uint8_t>(frame_line);
-    }
-    length += close - start;
-    i = close + 1;
-  }
-  for (int k = first; k < list.Count; ++k) {
+    if (list.Count >= format::kMaxButtons) continue;
+    format::ButtonEntry& entry = list.Entry[list.Count++];
+    entry = format::ButtonEntry{};
+    entry.Target = meaning.Shown;
+    entry.Column = column;
+    entry.Line = static_cast<std::uint8_t>(frame_line);
     const FrameEntry* target = NextTarget(table);
-    list.Entry[k].TargetRecord.set(target == nullptr
-                                       ? format::kFillerTarget
-                                       : static_cast<std::uint16_t>(target->FrameRecord));
+    entry.TargetRecord.set(target == nullptr ? format::kFillerTarget
+                                             : static_cast<std::uint16_t>(target->FrameRecord));
   }
+  if (named)
+    for (; copied < n; ++copied) text[length++] = line[copied];
   return platform::String(std::string_view(text, length));
 }
 

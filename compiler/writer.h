@@ -26,9 +26,10 @@ struct ButtonList {
   int Count = 0;
 };
 
-// Appends record 0: version 1.2, the default colours and border style.
+// Appends record 0: the version (1.2, or kNamedButtonVersion for a database
+// with named buttons), the default colours and border style.
 void WriteDatabaseHeader(format::DatabaseFile& database, const format::WindowColors& colors,
-                         std::uint8_t border_style);
+                         std::uint8_t border_style, double version = format::kCompilerVersion);
 
 // Pass 2: rewinds the source, switches the listing off, sets LineNumber to
 // 0 and appends every frame to database and index.

@@ -43,10 +43,10 @@ double DecodeReal48(const Real48& real) {
   return (real.bytes[5] & 0x80) ? -value : value;
 }
 
-bool VersionNewerThanReadable(const Real48& version) {
+bool VersionNewerThanReadable(const Real48& version, double newest) {
   // Both decode exactly (40 significant bits fit a double), so comparing the
   // values compares the stored reals.
-  return DecodeReal48(version) > DecodeReal48(EncodeReal48(kNewestReadableVersion));
+  return DecodeReal48(version) > DecodeReal48(EncodeReal48(newest));
 }
 
 }  // namespace lf::format

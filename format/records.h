@@ -113,10 +113,18 @@ static_assert(offsetof(IndexRecord, FrameRecord) == 36);
 Real48 EncodeReal48(double value);
 double DecodeReal48(const Real48& real);
 inline constexpr double kCompilerVersion = 1.2;
-// Databases up to this version are accepted by the viewer.
-inline constexpr double kNewestReadableVersion = 1.21;
-// True when the stored version is greater than 1.21 (bytes 81 14 AE 47 E1 1A),
-// compared as the real values are.
-bool VersionNewerThanReadable(const Real48& version);
+// The version of a database holding a button that shows another text than
+// its target's tag (`\shown|Tag\`): its ButtonEntry.Target is the text
+// shown, no longer the tag, so a viewer that reads only up to 1.21 must
+// refuse it rather than take the one for the other.  Bytes 81 66 66 66 66 26.
+inline constexpr double kNamedButtonVersion = 1.3;
+// Databases up to this version are accepted by the viewer.  Viewers before
+// named buttons accepted up to 1.21.
+inline constexpr double kNewestReadableVersion = kNamedButtonVersion;
+inline constexpr double kNewestReadableBeforeNamedButtons = 1.21;
+// True when the stored version is greater than `newest` (by default this
+// viewer's own; 1.21 is bytes 81 14 AE 47 E1 1A), compared as the real
+// values are.
+bool VersionNewerThanReadable(const Real48& version, double newest = kNewestReadableVersion);
 
 }  // namespace lf::format

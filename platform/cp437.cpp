@@ -49,6 +49,52 @@ constexpr char32_t kCp437[256] = {
 };
 // clang-format on
 
+// Characters CP437 lacks and their plain equivalents, sorted by character.
+// Letters keep their base letter, punctuation its typewriter form, spaces
+// of every width become a blank and invisible characters nothing.
+struct Folding {
+  char32_t ch;
+  const char* plain;
+};
+// clang-format off
+constexpr Folding kFoldings[] = {
+    {0x00A6, "|"},   {0x00A8, "\""},  {0x00A9, "(c)"}, {0x00AD, ""},    {0x00AE, "(R)"},
+    {0x00AF, "-"},   {0x00B3, "3"},   {0x00B4, "'"},   {0x00B8, ","},   {0x00B9, "1"},
+    {0x00BE, "3/4"}, {0x00C0, "A"},   {0x00C1, "A"},   {0x00C2, "A"},   {0x00C3, "A"},
+    {0x00C8, "E"},   {0x00CA, "E"},   {0x00CB, "E"},   {0x00CC, "I"},   {0x00CD, "I"},
+    {0x00CE, "I"},   {0x00CF, "I"},   {0x00D0, "D"},   {0x00D2, "O"},   {0x00D3, "O"},
+    {0x00D4, "O"},   {0x00D5, "O"},   {0x00D7, "x"},   {0x00D8, "O"},   {0x00D9, "U"},
+    {0x00DA, "U"},   {0x00DB, "U"},   {0x00DD, "Y"},   {0x00DE, "Th"},  {0x00E3, "a"},
+    {0x00F0, "d"},   {0x00F5, "o"},   {0x00F8, "o"},   {0x00FD, "y"},   {0x00FE, "th"},
+    {0x0100, "A"},   {0x0101, "a"},   {0x0102, "A"},   {0x0103, "a"},   {0x0104, "A"},
+    {0x0105, "a"},   {0x0106, "C"},   {0x0107, "c"},   {0x010C, "C"},   {0x010D, "c"},
+    {0x010E, "D"},   {0x010F, "d"},   {0x0110, "D"},   {0x0111, "d"},   {0x0112, "E"},
+    {0x0113, "e"},   {0x0118, "E"},   {0x0119, "e"},   {0x011A, "E"},   {0x011B, "e"},
+    {0x011E, "G"},   {0x011F, "g"},   {0x0130, "I"},   {0x0131, "i"},   {0x0141, "L"},
+    {0x0142, "l"},   {0x0143, "N"},   {0x0144, "n"},   {0x0147, "N"},   {0x0148, "n"},
+    {0x0150, "O"},   {0x0151, "o"},   {0x0152, "OE"},  {0x0153, "oe"},  {0x0158, "R"},
+    {0x0159, "r"},   {0x015A, "S"},   {0x015B, "s"},   {0x015E, "S"},   {0x015F, "s"},
+    {0x0160, "S"},   {0x0161, "s"},   {0x0162, "T"},   {0x0163, "t"},   {0x0164, "T"},
+    {0x0165, "t"},   {0x016E, "U"},   {0x016F, "u"},   {0x0170, "U"},   {0x0171, "u"},
+    {0x0178, "Y"},   {0x0179, "Z"},   {0x017A, "z"},   {0x017B, "Z"},   {0x017C, "z"},
+    {0x017D, "Z"},   {0x017E, "z"},   {0x02C6, "^"},   {0x02DC, "~"},   {0x2002, " "},
+    {0x2003, " "},   {0x2004, " "},   {0x2005, " "},   {0x2006, " "},   {0x2007, " "},
+    {0x2008, " "},   {0x2009, " "},   {0x200A, " "},   {0x200B, ""},    {0x200C, ""},
+    {0x200D, ""},    {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},
+    {0x2014, "--"},  {0x2015, "--"},  {0x2018, "'"},   {0x2019, "'"},   {0x201A, ","},
+    {0x201B, "'"},   {0x201C, "\""},  {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},
+    {0x2020, "+"},   {0x2021, "++"},  {0x2023, ">"},   {0x2026, "..."}, {0x2027, "-"},
+    {0x202F, " "},   {0x2030, "%."},  {0x2032, "'"},   {0x2033, "\""},  {0x2039, "<"},
+    {0x203A, ">"},   {0x2043, "-"},   {0x2044, "/"},   {0x205F, " "},   {0x2060, ""},
+    {0x2122, "(TM)"},{0x21D0, "<="},  {0x21D2, "=>"},  {0x21D4, "<=>"}, {0x2212, "-"},
+    {0x2215, "/"},   {0x2217, "*"},   {0x2223, "|"},   {0x2260, "!="},  {0x226A, "<<"},
+    {0x226B, ">>"},  {0x22C5, "."},   {0x2423, "_"},   {0x25E6, "o"},   {0x2713, "v"},
+    {0x2714, "v"},   {0x2717, "x"},   {0x2718, "x"},   {0x27E8, "<"},   {0x27E9, ">"},
+    {0x3000, " "},   {0xFB00, "ff"},  {0xFB01, "fi"},  {0xFB02, "fl"},  {0xFB03, "ffi"},
+    {0xFB04, "ffl"}, {0xFEFF, ""},
+};
+// clang-format on
+
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out += static_cast<char>(ch);
@@ -106,6 +152,15 @@ int UnicodeToCp437(char32_t ch) {
   auto found = std::lower_bound(table.begin(), table.end(), ch,
                                 [](const Entry& e, char32_t c) { return e.ch < c; });
   return found != table.end() && found->ch == ch ? found->code : -1;
+}
+
+bool FoldToCp437(char32_t ch, std::string_view& plain) {
+  const Folding* end = std::end(kFoldings);
+  const Folding* found = std::lower_bound(std::begin(kFoldings), end, ch,
+                                          [](const Folding& f, char32_t c) { return f.ch < c; });
+  if (found == end || found->ch != ch) return false;
+  plain = found->plain;
+  return true;
 }
 
 void Utf8Check::Feed(std::string_view bytes) {
@@ -198,11 +253,15 @@ String DecodeTextLine(std::string_view bytes, bool utf8, bool expand_tabs,
       char32_t ch = 0;
       i += DecodeUtf8(bytes, i, ch);
       int code = UnicodeToCp437(ch);
-      if (code < 0) {
+      std::string_view plain;
+      if (code >= 0) {
+        out[n++] = static_cast<char>(code);
+      } else if (FoldToCp437(ch, plain)) {
+        for (std::size_t k = 0; k < plain.size() && n < String::capacity; ++k) out[n++] = plain[k];
+      } else {
         if (unmapped != nullptr) unmapped->push_back({ch, static_cast<int>(n) + 1});
-        code = '?';
+        out[n++] = '?';
       }
-      out[n++] = static_cast<char>(code);
     }
   }
   return std::string_view(out, n);

@@ -43,7 +43,17 @@ class Utf8Check {
                               // no surrogates, nothing past U+10FFFF)
 };
 
-// A character of a UTF-8 line that CP437 has no code for; it reads as "?".
+// The plain CP437 text of a character CP437 has no code for but a plain
+// equivalent of (curly quotes, dashes, the ellipsis, spaces of other widths,
+// accented letters, arrows, ligatures and the like): true and `plain` set
+// (perhaps to more than one character, or to none for a character that
+// shows nothing, such as a soft hyphen); false when there is none.  The
+// one folding table of the programs: hypertext sources and Markdown sources
+// both read through it.
+bool FoldToCp437(char32_t ch, std::string_view& plain);
+
+// A character of a UTF-8 line that CP437 has no code for, nor a plain
+// equivalent (FoldToCp437); it reads as "?".
 struct UnmappedChar {
   char32_t Char;
   int Column;  // 1-based, in the line as read (after tabs are advanced)
@@ -51,7 +61,8 @@ struct UnmappedChar {
 
 // A line of a text file as the programs read it: UTF-8 characters (utf8)
 // or bytes (otherwise) become CP437 codes, one a column; a character CP437
-// has none for becomes "?" and is added to `unmapped` (when given).  With
+// has none for becomes its plain equivalent (FoldToCp437), else "?" and is
+// added to `unmapped` (when given).  With
 // expand_tabs, a tab advances to the next multiple of 8 columns with blanks.
 // The line is cut at 255 characters.
 String DecodeTextLine(std::string_view bytes, bool utf8, bool expand_tabs,

@@ -106,6 +106,9 @@ class TextFile {
   bool TryOpen(std::string_view dos_name);
   // The same, but a failure is a run-time I/O error.
   void Open(std::string_view dos_name);
+  // Opens `text` for reading as if it were the file `name`: a source made in
+  // memory (a Markdown set's hypertext) read as a file on disk is.
+  void OpenText(std::string_view name, std::string text);
   // Creates the file for writing; failure is an I/O error.  What is written
   // replaces the old file only at Close; a file dropped unclosed (a run
   // that halts) leaves the old file as it was.
@@ -145,6 +148,7 @@ class TextFile {
   bool created_ = false;
   Replacement output_;
   std::string name_;
+  std::string text_;          // what OpenText reads
   bool at_text_end_ = false;  // Ctrl-Z seen
   bool utf8_ = false;
   TextDigest digest_;

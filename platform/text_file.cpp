@@ -98,6 +98,20 @@ void TextFile::Open(std::string_view dos_name) {
   if (file_ == nullptr) IoError(name_, dos_error);
 }
 
+void TextFile::OpenText(std::string_view name, std::string text) {
+  CloseQuietly();
+  // A stream over no bytes at all cannot be had: a Ctrl-Z alone is the same
+  // empty text.
+  text_ = text.empty() ? std::string(1, static_cast<char>(kCtrlZ)) : std::move(text);
+  file_ = ::fmemopen(text_.data(), text_.size(), "rb");
+  created_ = false;
+  name_ = std::string(name);
+  at_text_end_ = false;
+  ForgetBuffer();
+  if (file_ == nullptr) IoError(name_, ioReadError);
+  utf8_ = CheckUtf8();
+}
+
 void TextFile::Create(std::string_view dos_name) {
   int dos_error = Start(dos_name, true);
   if (file_ == nullptr) IoError(name_, dos_error);

@@ -86,9 +86,9 @@ const std::vector<ConfigCase> kCases = {
      {"Invalid border specification ( ) in LFX.CFG"}},
     {"BorderEmptyLine", kStandard + "\r\n", 5, {0, 7, 0, 15, 1, 14, 15, 1}, -1,
      {"Invalid border specification () in LFX.CFG"}},
-    {"Utf8FileReadsInCp437", "BLACK — noir\nGRÜN\n" + kStandard.substr(18) + "2 ═\n", 4,
+    {"Utf8FileReadsInCp437", "BLACK ☃ noir\nGRÜN\n" + kStandard.substr(18) + "2 ═\n", 4,
      {0, kUnset, 0, 15, 1, 14, 15, 1}, -1,
-     {"Character (U+2014, line 1, column 7) of LFX.CFG not in code page 437 -- replaced by "
+     {"Character (U+2603, line 1, column 7) of LFX.CFG not in code page 437 -- replaced by "
       "\"?\".",
       "Invalid color specification (GR\x9aN) in line 2 of LFX.CFG."}},
     {"Utf8BorderLine", kStandard + "1 ─ single\n", 0, {0, 7, 0, 15, 1, 14, 15, 1}, 1,

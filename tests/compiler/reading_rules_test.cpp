@@ -54,7 +54,12 @@ const RuleCase kCases[] = {
     {"AccentedBoxGreekAndSymbolsMapped", Source({"café ─┼ αß ° ü½"}),
      {"caf\x82 \xC4\xC5 \xE0\xE1 \xF8 \x81\xAB"}, {}},
     {"UnmappableBecomesQuestionMark", Source({"ok", "x€y 😀"}),
-     {"ok", "x?y ?"}, {Unmapped("U+20AC", 2, 2), Unmapped("U+1F600", 2, 5)}},
+     {"ok", "x?y ?"}, {Unmapped("U+20AC", 2, 2) + " 2 characters in all."}},
+    {"OneWarningForTheWholeSourceNamingTheFirst", Source({"a😀", "ok", "中文 😀"}),
+     {"a?", "ok", "?? ?"}, {Unmapped("U+1F600", 1, 2) + " 4 characters in all."}},
+    {"PlainEquivalentsWithoutAWarning",
+     Source({"‘q’ “w” – — x… ﬁ © a­b ⇒ Łódź"}),
+     {"'q' \"w\" - -- x... fi (c) ab => L\xA2" "dz"}, {}},
     {"SeventySixAccentedLettersFit", Source({Repeat("é", 76)}), {std::string(76, '\x82')}, {}},
     {"SeventySeventhCharacterIsTooMany", Source({Repeat("é", 77)}),
      {std::string(76, '\x82')}, {kTooLong}},
@@ -104,7 +109,7 @@ TEST_F(ReadingRulesTest, ListingKeepsTheSourceBytes) {
   ASSERT_EQ(Check(Source({line}), erPrinter, true), 0);
   EXPECT_EQ(Lines(Printed()),
             (LineList{"    1 \t" + Repeat("é", 73), "      " + Repeat("é", 7) + "€",
-                      "***   " + Unmapped("U+20AC", 1, 89), "***   " + kTooLong}));
+                      "***   " + kTooLong, "***   " + Unmapped("U+20AC", 1, 89)}));
 }
 
 TEST_F(ReadingRulesTest, EchoedLineOnThePrinterIsUtf8ForAUtf8Source) {

@@ -12,7 +12,7 @@
 # here as that prefix.  `make ...` lines are what this test has done
 # already.  Each document's examples run in order, as a reader would type
 # them, in a folder of their own holding the files they name that no
-# example makes (docs/help.txt, docs/manual.HYP, colours.cfg, ...).
+# example makes (docs/help.txt, docs/manual.HYP, colours.cfg, docs/index.md, ...).
 # They run in a real 80 x 25 terminal: each lfview is quit with q once its
 # screen stands (and must end with 0), a program started without words,
 # which asks on its screens, with Ctrl-C; a web server is asked for the
@@ -152,6 +152,12 @@ fixtures() {
   "$prefix/bin/lfx" help.txt 2>/dev/null
   "$prefix/bin/lfx" -o TOUR.HYP "$prefix/share/lanternfolio/TOUR.TXT" 2>/dev/null
   rm manual.txt
+  # A small Markdown set, and a README of its own.
+  printf '# Guide\n\nStart with [installing](install.md#installing), then [usage](usage.md).\n' \
+    >docs/index.md
+  printf '# Installing\n\nRun the installer.\n' >docs/install.md
+  printf '# Usage\n\nSee the [guide](index.md).\n' >docs/usage.md
+  printf '# A project\n\nWhat it does.\n' >README.md
 }
 
 start_terminal "env PATH=$PATH PS1='\$ ' bash --norc --noprofile"

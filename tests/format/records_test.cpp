@@ -51,7 +51,27 @@ TEST(Real48Test, DecodesExactly) {
   EXPECT_EQ(DecodeReal48(RealOf({0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})), 0.0);  // exponent 0 is 0
 }
 
-TEST(Real48Test, VersionsUpTo121AreReadable) {
+// A viewer before named buttons read up to 1.21; this one reads up to 1.3,
+// what a database with named buttons holds.
+TEST(Real48Test, VersionsUpTo13AreReadable) {
+  struct Case {
+    std::array<std::uint8_t, 6> bytes;
+    bool newer;
+  } const cases[] = {
+      {{0x81, 0x9A, 0x99, 0x99, 0x99, 0x19}, false},  // 1.2
+      {{0x81, 0x66, 0x66, 0x66, 0x66, 0x26}, false},  // 1.3, a database with named buttons
+      {{0x81, 0x67, 0x66, 0x66, 0x66, 0x26}, true},   // the next real above 1.3
+      {{0x82, 0, 0, 0, 0, 0}, true},                  // 2.0
+  };
+  EXPECT_EQ(BytesOf(EncodeReal48(kNamedButtonVersion)),
+            (std::array<std::uint8_t, 6>{0x81, 0x66, 0x66, 0x66, 0x66, 0x26}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DecodeReal48(RealOf(c.bytes)));
+    EXPECT_EQ(VersionNewerThanReadable(RealOf(c.bytes)), c.newer);
+  }
+}
+
+TEST(Real48Test, VersionsUpTo121AreReadableBeforeNamedButtons) {
   struct Case {
     std::array<std::uint8_t, 6> bytes;
     bool newer;
@@ -66,7 +86,8 @@ TEST(Real48Test, VersionsUpTo121AreReadable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(DecodeReal48(RealOf(c.bytes)));
-    EXPECT_EQ(VersionNewerThanReadable(RealOf(c.bytes)), c.newer);
+    EXPECT_EQ(VersionNewerThanReadable(RealOf(c.bytes), kNewestReadableBeforeNamedButtons),
+              c.newer);
   }
 }
 

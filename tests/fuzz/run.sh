@@ -19,7 +19,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${FUZZ_SECONDS:-600}"
-targets="${FUZZ_TARGETS:-source_fuzz database_fuzz key_decoder_fuzz}"
+targets="${FUZZ_TARGETS:-source_fuzz database_fuzz key_decoder_fuzz markdown_fuzz}"
 build="$root/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DLF_FUZZ=ON >/dev/null
@@ -31,6 +31,7 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target $targets
 extra_flags() {
   case "$1" in
     source_fuzz) echo "-dict=$root/tests/fuzz/source.dict -max_len=8192" ;;
+    markdown_fuzz) echo "-max_len=8192" ;;
     key_decoder_fuzz) echo "-dict=$root/tests/fuzz/key_decoder.dict" ;;
     *) echo "" ;;
   esac

@@ -10,7 +10,8 @@
 // border styles within their limits; the width as the frame's lines and tag
 // make it; buttons in order, on their lines, at their columns, a filler after
 // an odd last one; every real button's TargetRecord a frame header of the
-// database whose tag equals the button text without regard to case; the
+// database whose tag equals the button text without regard to case (but in
+// a database of version 1.3, which only a source with a "|" gives); the
 // index naming, in order, every frame that has a tag or is the first.
 #include <cstdint>
 #include <cstring>
@@ -81,11 +82,17 @@ struct Frame {
   bool indexed = false;
 };
 
-void CheckHeaderRecord(const std::string& record) {
+// True for version 1.3: the database holds a button that shows another
+// text than its target's tag.
+bool CheckHeaderRecord(const std::string& record) {
   static const std::uint8_t kVersion[6] = {0x81, 0x9A, 0x99, 0x99, 0x99, 0x19};
-  Require(std::memcmp(record.data(), kVersion, 6) == 0, "record 0 holds version 1.2");
+  static const std::uint8_t kNamedVersion[6] = {0x81, 0x66, 0x66, 0x66, 0x66, 0x26};
+  const bool named = std::memcmp(record.data(), kNamedVersion, 6) == 0;
+  Require(named || std::memcmp(record.data(), kVersion, 6) == 0,
+          "record 0 holds version 1.2, or 1.3 with named buttons");
   Require(std::memcmp(record.data() + 6, &kColors, 8) == 0, "record 0 holds the default colours");
   Require(Byte(record, 14) == kBorder, "record 0 holds the default border style");
+  return named;
 }
 
 // One frame from its header at `at`; the records that follow are read and
@@ -154,11 +161,12 @@ Frame ReadFrame(const std::string& db, int at, int records) {
   return frame;
 }
 
-void CheckDatabase(const std::string& db, const std::string& index) {
+void CheckDatabase(const std::string& db, const std::string& index, bool source_has_bar) {
   Require(db.size() % kDatabaseRecordSize == 0, "the database holds whole records");
   Require(index.size() % kIndexRecordSize == 0, "the index holds whole records");
   Require(!db.empty(), "the database holds record 0");
-  CheckHeaderRecord(db.substr(0, kDatabaseRecordSize));
+  const bool named = CheckHeaderRecord(db.substr(0, kDatabaseRecordSize));
+  Require(!named || source_has_bar, "version 1.3 only for a source with a named button");
 
   const int records = static_cast<int>(db.size() / kDatabaseRecordSize);
   std::vector<Frame> frames;
@@ -206,8 +214,8 @@ void CheckDatabase(const std::string& db, const std::string& index) {
               "a button leads to a frame header");
       const Frame& target = frames[frame_at[b.target_record]];
       Require(target.indexed, "a button leads to a frame that has a tag or is the first");
-      Require(Upper(target.tag) == Upper(b.target),
-              "a button leads to the frame whose tag is its text");
+      Require(named || Upper(target.tag) == Upper(b.target),
+              "a button leads to the frame whose tag is its text, named buttons aside");
     }
   }
 }
@@ -257,6 +265,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(code == 0, "the passes returned");
   Require(FatalError == fatal_reported.seen,
           "FatalError is set exactly when a fatal message was given");
-  if (!FatalError) CheckDatabase(fuzz::ReadWholeFile("OUT.HYP"), fuzz::ReadWholeFile("OUT.HYX"));
+  if (!FatalError) {
+    CheckDatabase(fuzz::ReadWholeFile("OUT.HYP"), fuzz::ReadWholeFile("OUT.HYX"),
+                  std::memchr(data, '|', size) != nullptr);
+  }
   return 0;
 }

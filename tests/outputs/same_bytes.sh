@@ -34,6 +34,7 @@ generate 999 full.txt
 cp "$root/tests/outputs/tour.txt" TOUR.TXT
 cp "$root/tests/outputs/tour.cfg" TOUR.CFG
 cp "$root/tests/outputs/mixed.txt" mixed.txt
+cp "$root/tests/outputs/named.txt" named.txt
 : >got.txt
 compile largest /Slargest.txt /DLARGEST.HYP /ILARGEST.HYX /PN /ES /CLFX.CFG /BN
 compile utf8 /Sutf8.txt /DUTF8.HYP /IUTF8.HYX /PN /ES /CLFX.CFG /BN
@@ -41,10 +42,13 @@ compile utf8 /Sutf8.txt /DUTF8.HYP /IUTF8.HYX /PN /ES /CLFX.CFG /BN
 compile full /Sfull.txt /DFULL.HYP /IFULL.HYX /PN /ES /CLFX.CFG /BN
 compile tour /STOUR.TXT /DTOUR.HYP /ITOUR.HYX /PN /ES /CTOUR.CFG /BN
 compile mixed /Smixed.txt /DMIXED.HYP /IMIXED.HYX /PN /ES /CLFX.CFG /BN
+# Named buttons, their tags defined before and after them, and tags that
+# hold a "|" themselves (recorded with the compiler that brought them in).
+compile named /Snamed.txt /DNAMED.HYP /INAMED.HYX /PN /ES /CLFX.CFG /BN
 # The POSIX form writes the same files as the DOS form.
 compile posix -c LFX.CFG -o POSIX.HYP --index POSIX.HYX largest.txt
 sha256sum LARGEST.HYP LARGEST.HYX UTF8.HYP UTF8.HYX FULL.HYP FULL.HYX TOUR.HYP TOUR.HYX \
-  MIXED.HYP MIXED.HYX >>got.txt
+  MIXED.HYP MIXED.HYX NAMED.HYP NAMED.HYX >>got.txt
 for out in HYP HYX; do
   cmp -s "LARGEST.$out" "POSIX.$out" && echo "posix $out same as largest" >>got.txt
 done

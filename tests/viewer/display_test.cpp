@@ -199,7 +199,8 @@ TEST_F(DisplayTest, RunsThatShowNothing) {
     int expected;
   } cases[] = {
       {"frame not in the index", 1.2, "Nowhere", 0, errFrameNotFound},
-      {"database from a newer compiler", 1.3, "", 0, errDatabaseVersion},
+      {"database from a newer compiler", 1.31, "", 0, errDatabaseVersion},
+      {"version 1.3 (named buttons) is read", 1.3, "", 0, 0},
       {"version 1.21 is still read", 1.21, "", 0, 0},
       {"index does not fit the heap", 1.2, "Second", 2, errIndexMemory},
   };

@@ -302,7 +302,7 @@ TEST_F(LfviewRun, TheResultOfTheRunDecidesTheExitCode) {
   const ResultCase cases[] = {
       {"good", "/D guide.hyp /I guide.hyx /1", kCompilerVersion, 0},
       {"not in the index", "/D guide.hyp /I guide.hyx /F nowhere", kCompilerVersion, 200},
-      {"newer database", "/D guide.hyp /I guide.hyx /1", 1.3, 400},
+      {"newer database", "/D guide.hyp /I guide.hyx /1", 1.31, 400},
   };
   for (const ResultCase& c : cases) {
     ScratchDirectory own;
