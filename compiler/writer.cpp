@@ -100,6 +100,7 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
   // characters) are noted on the way and kept only when they do.
   struct Found {
     std::uint8_t start, length, column;
+    bool may_be_named;
   };
   Found found[platform::String::capacity / 2 + 1];
   int buttons = 0;
@@ -123,9 +124,10 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     }
     ++i;
     // The column is where the button's text begins in the result (1-based).
+    bool may_be_named = MayBeNamed(line.substr(start, i - 1 - start));
     found[buttons++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(i - 1 - start),
-                        static_cast<std::uint8_t>(length - (i - 1 - start) + 1)};
-    named = named || MayBeNamed(line.substr(start, i - 1 - start));
+                        static_cast<std::uint8_t>(length - (i - 1 - start) + 1), may_be_named};
+    named = named || may_be_named;
   }
   if (!balanced) return platform::String(std::string_view(text, length));
   // With named buttons the line is built again: each shows its text alone.
@@ -137,7 +139,7 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     // Pass 1 found where the button leads; a "|" in it still asks whether
     // the whole text is a tag, to tell what the button shows.
     ButtonText meaning = {button, button, false};
-    if (MayBeNamed(button)) {
+    if (found[k].may_be_named) {
       bool whole_is_tag = button.size() <= kMaxTagChars && FindFrame(table, button) != 0;
       meaning = SplitButtonText(button, whole_is_tag);
     }
