@@ -8,8 +8,8 @@
 #include <string>
 
 #include "format/record_files.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
+#include "platform/base/halt.h"
+#include "platform/base/heap.h"
 #include "viewer/database.h"
 #include "viewer/lists.h"
 #include "viewer/path.h"

@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"
-#include "platform/files.h"
+#include "platform/dos/text_file.h"
 #include "window/screen.h"
 #include "window/window.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 namespace lf::compiler {
 

@@ -8,7 +8,7 @@
 #include "compiler/options.h"
 #include "console/console.h"
 #include "console/strings.h"
-#include "platform/files.h"
+#include "platform/dos/text_file.h"
 #include "window/screen.h"
 #include "window/window.h"
 
@@ -118,8 +118,9 @@ int ReadConfiguration(std::string_view ConfigName, format::WindowColors& Colors,
     unmapped.clear();
     line = file.ReadLine(&unmapped);
     ++n;
-    for (const platform::UnmappedChar& c : unmapped)
+    for (const platform::UnmappedChar& c : unmapped) {
       Complain(name, n, UnmappedCharText(c.Char, n, c.Column, name), false);
+    }
     return true;
   };
   return ReadConfigurationLines(name, next, Colors, BorderStyle);

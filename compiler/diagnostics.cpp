@@ -7,9 +7,10 @@
 #include "compiler/exit_codes.h"
 #include "console/console.h"
 #include "format/records.h"
-#include "platform/cp437.h"
-#include "platform/halt.h"
-#include "platform/printer.h"
+#include "platform/base/cp437.h"
+#include "platform/base/halt.h"
+#include "platform/base/tag.h"
+#include "platform/dos/printer.h"
 
 namespace lf::compiler {
 
@@ -172,15 +173,15 @@ void ReportEmptyFrame() {
 }
 
 void ReportTagTooLong(int column) {
-  Report(
-      8,
-      "Frame tag exceeds maximum allowed size (" + Num(format::kMaxTagLength) + ") -- truncating.",
-      true, false, LineNumber, column);
+  Report(8,
+         "Frame tag exceeds maximum allowed size (" + Num(platform::kMaxTagLength) +
+             ") -- truncating.",
+         true, false, LineNumber, column);
 }
 
 void ReportButtonTooLong(int column) {
   Report(9,
-         "FATAL: Too many characters (" + Num(format::kMaxTagLength) +
+         "FATAL: Too many characters (" + Num(platform::kMaxTagLength) +
              " maximum allowed ) between \"\\\".",
          true, true, LineNumber, column);
 }

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 
 namespace lf::compiler {
 

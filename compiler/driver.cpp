@@ -14,11 +14,12 @@
 #include "console/strings.h"
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/check.h"
-#include "platform/files.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
-#include "platform/printer.h"
+#include "platform/base/check.h"
+#include "platform/base/halt.h"
+#include "platform/base/heap.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/printer.h"
+#include "platform/dos/text_file.h"
 #include "window/window.h"
 
 namespace lf::compiler {

@@ -10,8 +10,8 @@
 #include "compiler/options.h"
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/backend.h"
-#include "platform/files.h"
+#include "platform/dos/text_file.h"
+#include "platform/screen/backend.h"
 
 namespace lf::compiler {
 

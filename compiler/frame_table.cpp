@@ -26,8 +26,9 @@ static_assert(kMaxTagChars <= 0xFF, "the length fits its 8 bits");
 struct FoldTable {
   unsigned char to_upper[256];
   constexpr FoldTable() : to_upper() {
-    for (int c = 0; c < 256; ++c)
+    for (int c = 0; c < 256; ++c) {
       to_upper[c] = static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+    }
   }
 };
 constexpr FoldTable kFold;

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "format/records.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/base/tag.h"
 
 namespace lf::compiler {
 
@@ -20,7 +21,7 @@ inline constexpr int kTableSlots = 1000;  // a table is full when slot 1000 is t
 // One frame tag, from its first mention to the end of the run.  Allocated in
 // the heap arena (trivially copyable, never freed).
 struct FrameEntry {
-  platform::PString<35> Tag;  // as written (definition line, or first button)
+  platform::Tag Tag;  // as written (definition line, or first button)
   format::WindowColors Colors;
   std::uint8_t BorderStyle;
   std::int32_t RefLine;    // source line of a reference

@@ -19,7 +19,8 @@
 
 #include "compiler/diagnostics.h"
 #include "format/records.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
+#include "platform/base/tag.h"
 
 namespace lf::compiler {
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kWidth = format::kMaxLineWidth;        // columns of a frame's text
 constexpr int kFrameLines = format::kMaxFrameLines;  // lines of a frame
-constexpr std::size_t kTagChars = format::kMaxTagLength;
+constexpr std::size_t kTagChars = platform::kMaxTagLength;
 constexpr std::size_t kSourceChars = 255;  // a source line the compiler reads whole
 constexpr int kMaxFrames = 999;
 constexpr std::int32_t kMaxRecord = 0xFFFF;
@@ -52,8 +53,9 @@ bool EndsWithNoCase(std::string_view name, std::string_view ending) {
 
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
+  for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return out;
 }
 
@@ -163,8 +165,9 @@ class TagSet {
   // made unique by " (2)", " (3)", ...
   std::string Take(std::string_view wanted) {
     std::string base;
-    for (char c : wanted)
+    for (char c : wanted) {
       if (c != ':' && c != '|' && c != '\\') base += c;
+    }
     base = Collapsed(base);
     std::string tag = Trimmed(base.substr(0, std::min(base.size(), kTagChars)));
     for (int n = 2; tag.empty() || taken_.count(UpperAscii(tag)) != 0; ++n) {
@@ -386,8 +389,9 @@ class SetMaker {
  public:
   explicit SetMaker(const std::vector<MarkdownFile>& files) : inputs_(files) {}
   ~SetMaker() {
-    for (SetFile& file : files_)
+    for (SetFile& file : files_) {
       if (file.document != nullptr) cmark_node_free(file.document);
+    }
   }
   SetMaker(const SetMaker&) = delete;
   SetMaker& operator=(const SetMaker&) = delete;
@@ -427,8 +431,9 @@ class SetMaker {
       file.base = slash == std::string::npos ? input.Name : input.Name.substr(slash + 1);
       cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
       for (const char* name : {"table", "strikethrough", "autolink"}) {
-        if (cmark_syntax_extension* ext = cmark_find_syntax_extension(name))
+        if (cmark_syntax_extension* ext = cmark_find_syntax_extension(name)) {
           cmark_parser_attach_syntax_extension(parser, ext);
+        }
       }
       cmark_parser_feed(parser, input.Text.data(), input.Text.size());
       file.document = cmark_parser_finish(parser);
@@ -443,8 +448,9 @@ class SetMaker {
       int current = -1;
       for (cmark_node* block = cmark_node_first_child(file.document); block != nullptr;
            block = cmark_node_next(block)) {
-        if (cmark_node_get_type(block) == CMARK_NODE_HTML_BLOCK)
+        if (cmark_node_get_type(block) == CMARK_NODE_HTML_BLOCK) {
           AnchorsIn(cmark_node_get_literal(block), anchors);
+        }
         if (cmark_node_get_type(block) == CMARK_NODE_HEADING) {
           std::string plain;
           PlainText(block, plain);
@@ -516,8 +522,9 @@ class SetMaker {
         open.clear();
         file = section.file;
       }
-      while (!open.empty() && sections_[open.back()].level >= section.level && section.level > 0)
+      while (!open.empty() && sections_[open.back()].level >= section.level && section.level > 0) {
         open.pop_back();
+      }
       if (section.level == 0) {
         open.push_back(s);
         continue;
@@ -526,8 +533,9 @@ class SetMaker {
       if (parent != s) sections_[parent].listed.push_back(s);
       open.push_back(s);
     }
-    for (std::size_t f = 1; f < files_.size(); ++f)
+    for (std::size_t f = 1; f < files_.size(); ++f) {
       sections_[files_[0].entry].listed.push_back(files_[f].entry);
+    }
   }
 
   // The section a link's address leads to: -1 for an address outside the
@@ -570,8 +578,9 @@ class SetMaker {
   // The file of the set a path names ("./" and "dir/../" taken away).
   int FileNamed(const std::string& path) {
     std::string wanted = Normal(Decoded(path));
-    for (std::size_t f = 0; f < files_.size(); ++f)
+    for (std::size_t f = 0; f < files_.size(); ++f) {
       if (Normal(files_[f].name) == wanted) return static_cast<int>(f);
+    }
     return -1;
   }
   static std::string Normal(const std::string& path) {
@@ -745,8 +754,9 @@ class SetMaker {
       std::string expanded;
       for (char c : raw) {
         if (c == '\t') {
-          do expanded += ' ';
-          while (expanded.size() % 8 != 0);
+          do {
+            expanded += ' ';
+          } while (expanded.size() % 8 != 0);
         } else {
           expanded += c;
         }
@@ -806,8 +816,9 @@ class SetMaker {
     for (auto& row : rows) row.resize(columns);
     std::vector<std::size_t> widths(columns, 0);
     for (const auto& row : rows) {
-      for (std::size_t c = 0; c < columns; ++c)
+      for (std::size_t c = 0; c < columns; ++c) {
         widths[c] = std::max(widths[c], row[c].shown.size());
+      }
     }
     std::size_t total = rest.size() + 1;
     for (std::size_t w : widths) total += w + 3;
@@ -851,8 +862,9 @@ class SetMaker {
         } else {
           out.push_back(std::move(line));
         }
-        if (r == 0 && rows.size() > 1)
+        if (r == 0 && rows.size() > 1) {
           out.push_back(TextLine(rule('\xC3', '\xC5', '\xB4'), places[r]));
+        }
       }
       out.push_back(TextLine(rule('\xC0', '\xC1', '\xD9'), places.back()));
       return;
@@ -918,8 +930,9 @@ class SetMaker {
         MarkdownPlace body = place;
         int length = 0, offset = 0;
         char fence = 0;
-        if (cmark_node_get_fenced(block, &length, &offset, &fence) != 0)
+        if (cmark_node_get_fenced(block, &length, &offset, &fence) != 0) {
           ++body.Line;  // the fence's own line
+        }
         Code(cmark_node_get_literal(block), body, file, first, rest, out);
         return;
       }
@@ -950,8 +963,9 @@ class SetMaker {
         bool started = false;
         int last = number;
         for (cmark_node* item = cmark_node_first_child(block); item != nullptr;
-             item = cmark_node_next(item))
+             item = cmark_node_next(item)) {
           ++last;
+        }
         std::size_t number_width = std::to_string(last).size();
         for (cmark_node* item = cmark_node_first_child(block); item != nullptr;
              item = cmark_node_next(item), ++number) {
@@ -962,13 +976,15 @@ class SetMaker {
           } else {
             marker = std::string(1, kBullet) + " ";
           }
-          if (started && !cmark_node_get_list_tight(block))
+          if (started && !cmark_node_get_list_tight(block)) {
             out.push_back(TextLine(rest, PlaceOf(file, item)));
+          }
           std::size_t before = out.size();
           Blocks(cmark_node_first_child(item), file, (started ? rest : first) + marker,
                  rest + std::string(marker.size(), ' '), out);
-          if (out.size() == before)
+          if (out.size() == before) {
             out.push_back(TextLine((started ? rest : first) + marker, PlaceOf(file, item)));
+          }
           started = true;
         }
         return;
@@ -1011,8 +1027,9 @@ class SetMaker {
       // from the first, and stops at the section's last.
       for (std::size_t b = 0; b < section.blocks.size(); ++b) {
         std::size_t start = lines.size();
-        if (b > 0 && lines.size() > before)
+        if (b > 0 && lines.size() > before) {
           lines.push_back(TextLine("", PlaceOf(file, section.blocks[b])));
+        }
         std::size_t after_blank = lines.size();
         Block(section.blocks[b], file, "", "", lines);
         if (lines.size() == after_blank) lines.resize(start);

@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"
-#include "platform/halt.h"
+#include "platform/base/halt.h"
 #include "window/screen.h"
 #include "window/window.h"
 

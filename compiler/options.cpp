@@ -5,8 +5,8 @@
 #include "compiler/diagnostics.h"
 #include "compiler/option_screens.h"
 #include "console/strings.h"
-#include "platform/command_tail.h"
-#include "platform/files.h"
+#include "platform/dos/command_tail.h"
+#include "platform/dos/dos_names.h"
 #include "window/window.h"
 
 namespace lf::compiler {
@@ -119,8 +119,8 @@ void GetOptions(CompilerOptions& Options) {
   }
 }
 
-platform::PString<67> OpenName(std::string_view Name) {
-  return platform::PString<67>(Name);
+platform::FileName OpenName(std::string_view Name) {
+  return platform::FileName(Name);
 }
 
 bool FileExists(const platform::PString<80>& Name) {

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "compiler/command_line.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/dos/dos_names.h"
 
 namespace lf::compiler {
 
@@ -30,11 +31,11 @@ bool TakesDefaultsPath(const CompilerOptions& Options);
 void GetOptions(CompilerOptions& Options);
 
 // True when a text file of that option name can be opened for reading; the
-// name is cut to 67 characters first, as for every file the compiler opens.
+// name is cut to kFileNameLength characters first, as for every file the compiler opens.
 bool FileExists(const platform::PString<80>& Name);
 
-// The name handed to the host when the compiler opens a file: the first 67
-// characters of the option value.
-platform::PString<67> OpenName(std::string_view Name);
+// The name handed to the host when the compiler opens a file: the first
+// kFileNameLength characters of the option value.
+platform::FileName OpenName(std::string_view Name);
 
 }  // namespace lf::compiler

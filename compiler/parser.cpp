@@ -10,7 +10,8 @@
 #include "compiler/tag_index.h"
 #include "console/strings.h"
 #include "format/nearest_tags.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
+#include "platform/base/tag.h"
 
 namespace lf::compiler {
 
@@ -42,7 +43,7 @@ struct ParserState {
   FrameTable fallback;            // used only when no pass is running
   FrameTable* table = &fallback;  // the table CheckSource fills
   FrameCounters counters;
-  platform::PString<35> current_tag;  // CurrentTag
+  platform::Tag current_tag;  // CurrentTag
   // How the frame being read was entered: in its FrameTable slot, not at all
   // (a duplicate tag, already reported), or as an unnamed section.
   enum { kEntered, kRejected, kUnnamed } current_kind = kEntered;
@@ -156,15 +157,15 @@ void EndFrame() {
 
 }  // namespace
 
-platform::PString<35> DefinitionTag(std::string_view line) {
+platform::Tag DefinitionTag(std::string_view line) {
   return console::Trim(console::StrBefore(console::StrAfter(line, ":"), ":"));
 }
 
-platform::PString<35> ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
-                                          std::uint8_t& border_style) {
+platform::Tag ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
+                                  std::uint8_t& border_style) {
   platform::String tag = console::Trim(console::StrBefore(console::StrAfter(line, ":"), ":"));
-  if (tag.size() > static_cast<std::size_t>(format::kMaxTagLength)) {
-    ReportTagTooLong(TagColumn(line) + format::kMaxTagLength);
+  if (tag.size() > static_cast<std::size_t>(platform::kMaxTagLength)) {
+    ReportTagTooLong(TagColumn(line) + platform::kMaxTagLength);
   }
 
   platform::String after_tag = console::StrAfter(line, ":");
@@ -225,7 +226,7 @@ int ScanTextLine(std::string_view line) {
   // long, but the pairs still count (the run is fatal then anyway).
   const std::size_t n = line.size();
   const auto too_long = [](std::string_view text) {
-    return text.size() > static_cast<std::size_t>(format::kMaxTagLength);
+    return text.size() > static_cast<std::size_t>(platform::kMaxTagLength);
   };
   int width = length - marks;
   std::size_t undecided_from = state.undecided.size();
@@ -268,8 +269,9 @@ int ScanTextLine(std::string_view line) {
            state.table->Unnamed.size(), target_index});
     }
   }
-  for (std::size_t k = undecided_from; k < state.undecided.size(); ++k)
+  for (std::size_t k = undecided_from; k < state.undecided.size(); ++k) {
     state.undecided[k].line_width = width;
+  }
   state.counters.button_count += marks / 2;
   return width;
 }
@@ -382,8 +384,9 @@ void DecideButtons() {
         format::kMaxLineWidth);
     FrameEntry* frame = nullptr;
     if (!button.frame_tag.empty()) {
-      if (int slot = FindSlot(*state.table, button.frame_tag); slot != 0)
+      if (int slot = FindSlot(*state.table, button.frame_tag); slot != 0) {
         frame = state.table->Slot[slot];
+      }
     } else if (button.unnamed_index < state.table->Unnamed.size()) {
       frame = &state.table->Unnamed[button.unnamed_index];
     }
@@ -476,7 +479,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   if (kind == lkDefinition) {
     format::WindowColors colors = default_colors;
     std::uint8_t border = default_border;
-    platform::PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
+    platform::Tag tag = ParseDefinitionLine(SourceLine, colors, border);
     first = NewEntry(tag);
     first->Colors = colors;
     first->BorderStyle = border;
@@ -512,7 +515,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
       EndFrame();
       format::WindowColors colors = default_colors;
       std::uint8_t border = default_border;
-      platform::PString<35> tag = ParseDefinitionLine(SourceLine, colors, border);
+      platform::Tag tag = ParseDefinitionLine(SourceLine, colors, border);
       if (!tag.empty()) {
         DefineFrame(tag, state.next_record, colors, border, TagColumn(SourceLine));
         // A button reaches its frame by a 16-bit record number.

@@ -21,9 +21,10 @@
 
 #include "compiler/frame_table.h"
 #include "format/records.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/pstring.h"
+#include "platform/base/cp437.h"
+#include "platform/base/pstring.h"
+#include "platform/base/tag.h"
+#include "platform/dos/text_file.h"
 
 namespace lf::compiler {
 
@@ -58,13 +59,13 @@ const std::vector<platform::UnmappedChar>& UnmappedInLine();
 
 // The tag of a definition line: the text between its first and second colon
 // (or the end), blanks around it removed, cut to 35 characters.  No message.
-platform::PString<35> DefinitionTag(std::string_view line);
+platform::Tag DefinitionTag(std::string_view line);
 
 // The tag of a definition line (message 8 when longer than 35), and its
 // window parameters applied to colors and border_style when they are all
 // valid (message 1 and nothing changed when they are not).
-platform::PString<35> ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
-                                          std::uint8_t& border_style);
+platform::Tag ParseDefinitionLine(std::string_view line, format::WindowColors& colors,
+                                  std::uint8_t& border_style);
 
 // Display length of a text line; adds its buttons to the current frame's
 // button count and makes a reference for each (messages 3 and 9).  A

@@ -11,10 +11,11 @@
 #include "compiler/parser.h"
 #include "console/posix_form.h"
 #include "format/index_path.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/halt.h"
-#include "platform/printer.h"
+#include "platform/base/cp437.h"
+#include "platform/base/halt.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/printer.h"
+#include "platform/dos/text_file.h"
 
 namespace lf::compiler {
 
@@ -168,8 +169,9 @@ class PosixReport : public MessageSink {
     if (markdown_ != nullptr) {
       // The made source's line stands for the Markdown it came from.
       MarkdownPlace place;
-      if (message.Line > 0 && static_cast<std::size_t>(message.Line) <= markdown_->Places.size())
+      if (message.Line > 0 && static_cast<std::size_t>(message.Line) <= markdown_->Places.size()) {
         place = markdown_->Places[message.Line - 1];
+      }
       WriteAt(*files_, place, message.Fatal, platform::Cp437ToUtf8(message.Text));
       ++(message.Fatal ? errors : warnings);
       return;
@@ -273,8 +275,9 @@ int ReadMarkdownSet(const PosixCompilation& request, std::vector<MarkdownFile>& 
       return kExitSourceMissing;
     }
     char block[65536];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;)
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) {
       file.Text.append(block, n);
+    }
     bool failed = std::ferror(in) != 0;
     std::fclose(in);
     if (failed) {
@@ -287,8 +290,9 @@ int ReadMarkdownSet(const PosixCompilation& request, std::vector<MarkdownFile>& 
   std::vector<std::pair<std::string, std::string>> outputs = {
       {"the hypertext database", request.Database}, {"the hypertext index", request.Index}};
   if (!request.EmitSource.empty()) outputs.push_back({"the emitted source", request.EmitSource});
-  if (request.Listing && !request.ListingFile.empty())
+  if (request.Listing && !request.ListingFile.empty()) {
     outputs.push_back({"the listing", request.ListingFile});
+  }
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     for (const std::string& source : request.Sources) {
       if (!platform::SameFile(outputs[o].second, source)) continue;
@@ -410,12 +414,12 @@ ConfigurationChoice FindConfiguration(const std::string& source, const std::stri
   for (const ConfigurationChoice& candidate : candidates) {
     if (candidate.Name.empty() || !platform::ReadableFileExists(candidate.Name)) continue;
     // A longer name would be cut when the file is opened: another file.
-    if (candidate.Name.size() <= console::kFileNameLength) return candidate;
+    if (candidate.Name.size() <= platform::kFileNameLength) return candidate;
     if (too_long.empty()) too_long = candidate.Name;
   }
   if (!too_long.empty()) {
     return {"", "the built-in defaults (" + too_long + " has a name over " +
-                    std::to_string(console::kFileNameLength) + " characters)"};
+                    std::to_string(platform::kFileNameLength) + " characters)"};
   }
   return {"", "the built-in defaults (no LFX.CFG found)"};
 }
@@ -474,8 +478,9 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
   }
   int code = platform::RunProgram([&] {
     int compiled = CompileWith(nullptr, &options, request.Markdown ? &markdown.Text : nullptr);
-    if (compiled == kExitCompiled && !request.EmitSource.empty())
+    if (compiled == kExitCompiled && !request.EmitSource.empty()) {
       WriteEmittedSource(request, markdown);
+    }
     return compiled;
   });
 

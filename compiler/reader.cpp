@@ -5,8 +5,8 @@
 #include "compiler/diagnostics.h"
 #include "compiler/parser.h"
 #include "console/console.h"
-#include "platform/cp437.h"
-#include "platform/printer.h"
+#include "platform/base/cp437.h"
+#include "platform/dos/printer.h"
 
 namespace lf::compiler {
 

@@ -4,8 +4,8 @@
 
 #include "compiler/command_line.h"
 #include "compiler/diagnostics.h"
-#include "platform/files.h"
-#include "platform/printer.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/printer.h"
 
 namespace lf::compiler {
 

@@ -5,6 +5,7 @@
 
 #include "compiler/button_text.h"
 #include "compiler/diagnostics.h"
+#include "platform/base/tag.h"
 
 namespace lf::compiler {
 
@@ -161,8 +162,9 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     entry.TargetRecord.set(target == nullptr ? format::kFillerTarget
                                              : static_cast<std::uint16_t>(target->FrameRecord));
   }
-  if (named)
+  if (named) {
     for (; copied < n; ++copied) text[length++] = line[copied];
+  }
   return platform::String(std::string_view(text, length));
 }
 
@@ -203,7 +205,7 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
     if (kind == lkDefinition) {
       if (state.buttons.Count > 0) WriteButtonRecords(database);
       frame_line = 0;
-      platform::PString<35> tag = DefinitionTag(SourceLine);
+      platform::Tag tag = DefinitionTag(SourceLine);
       if (tag.empty()) {
         WriteUnnamedHeader(table, unnamed++, database);
       } else {
@@ -222,10 +224,6 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
   if (state.buttons.Count > 0) WriteButtonRecords(database);
   // Every button pass 1 met was written.
   if (state.next_target != table.ButtonTargets.size()) state.disagreed = true;
-}
-
-const ButtonList& CurrentButtons() {
-  return state.buttons;
 }
 
 bool PassesDisagreed() {

@@ -15,8 +15,8 @@
 #include "compiler/parser.h"
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/files.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/dos/text_file.h"
 
 namespace lf::compiler {
 
@@ -56,9 +56,6 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
 // Appends the ButtonList two entries per record (a filler entry after an
 // odd last one) and empties it.
 void WriteButtonRecords(format::DatabaseFile& database);
-
-// The buttons collected for the frame being written.
-const ButtonList& CurrentButtons();
 
 // True when this pass met a frame pass 1 did not give it (a tag without a
 // slot, a section without a tag beyond those counted), whose header it left

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/halt.h"
-#include "platform/video.h"
+#include "platform/base/halt.h"
+#include "platform/screen/bios.h"
+#include "platform/screen/video.h"
 
 namespace lf::console {
 

@@ -1,7 +1,7 @@
 // The console text layer: text regions, the cursor, the current attribute,
 // text output with wrapping and scrolling, line input, keys and delays.
 //
-// All output lands in the video memory (platform/video.h) and is shown by the
+// All output lands in the video memory (platform/screen/video.h) and is shown by the
 // backend when the program waits for input, sleeps or ends.  Positions inside
 // the current text region are 1-based from its top-left cell.
 #pragma once
@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/screen/backend.h"
 
 namespace lf::console {
 

@@ -1,6 +1,6 @@
 #include "console/cursor.h"
 
-#include "platform/bios.h"
+#include "platform/screen/bios.h"
 
 namespace lf::console {
 

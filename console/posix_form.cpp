@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/dos_names.h"
+
 namespace lf::console {
 
 namespace {
@@ -146,8 +148,8 @@ std::string MixedFormError(const std::vector<std::string>& operands, std::string
 
 std::string LongNameError(std::initializer_list<const std::string*> names) {
   for (const std::string* name : names) {
-    if (name->size() > kFileNameLength) {
-      return "'" + *name + "' is longer than the " + std::to_string(kFileNameLength) +
+    if (name->size() > platform::kFileNameLength) {
+      return "'" + *name + "' is longer than the " + std::to_string(platform::kFileNameLength) +
              " characters a file name may have";
     }
   }

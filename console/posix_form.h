@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos_names.h"
+
 namespace lf::console {
 
 // The version both programs print for --version.
@@ -27,9 +29,6 @@ inline constexpr std::string_view kLanternfolioVersion = "1.20";
 // option, a missing operand or value): the usage goes to standard error.
 // No other exit code of either program is 64.
 inline constexpr int kExitUsage = 64;
-
-// The longest file name either program hands to the host, in both forms.
-inline constexpr std::size_t kFileNameLength = 67;
 
 // True when the words (argv without the program name) choose the POSIX
 // form: their first word decides.
@@ -80,7 +79,7 @@ int AnswerCommandLine(std::string_view program, const char* usage, const std::st
 // there is none.
 std::string MixedFormError(const std::vector<std::string>& operands, std::string_view letters);
 
-// The error for the first name longer than kFileNameLength (cutting it
+// The error for the first name longer than platform::kFileNameLength (cutting it
 // would open another file), or empty.
 std::string LongNameError(std::initializer_list<const std::string*> names);
 

@@ -4,8 +4,9 @@
 
 #include "console/console.h"
 #include "console/posix_form.h"
-#include "platform/command_tail.h"
-#include "platform/halt.h"
+#include "platform/base/halt.h"
+#include "platform/dos/command_tail.h"
+#include "platform/screen/host_backend.h"
 
 namespace lf::console {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/backend.h"
+#include "platform/screen/backend.h"
 
 namespace lf::console {
 

@@ -1,6 +1,6 @@
 #include "format/index_path.h"
 
-#include "platform/files.h"
+#include "platform/dos/dos_names.h"
 
 namespace lf::format {
 

@@ -14,7 +14,7 @@
 #include <type_traits>
 
 #include "format/records.h"
-#include "platform/files.h"
+#include "platform/dos/record_file.h"
 
 namespace lf::format {
 

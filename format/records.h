@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/base/tag.h"
 
 namespace lf::format {
 
@@ -18,7 +19,6 @@ inline constexpr std::size_t kIndexRecordSize = 38;
 
 inline constexpr int kMaxFrameLines = 23;
 inline constexpr int kMaxLineWidth = 76;
-inline constexpr int kMaxTagLength = 35;
 inline constexpr int kMaxButtons = 200;
 inline constexpr std::uint16_t kFillerTarget = 0xFFFF;
 
@@ -56,7 +56,7 @@ struct DatabaseHeader {
 };
 
 struct FrameHeader {
-  platform::PString<35> Tag;
+  platform::Tag Tag;
   WindowColors Colors;
   std::uint8_t BorderStyle;
   std::uint8_t Width;
@@ -72,7 +72,7 @@ struct TextLineRecord {
 };
 
 struct ButtonEntry {
-  platform::PString<35> Target;
+  platform::Tag Target;
   std::uint8_t Column;
   std::uint8_t Line;
   Word TargetRecord;
@@ -83,7 +83,7 @@ struct ButtonRecord {
 };
 
 struct IndexRecord {
-  platform::PString<35> Tag;
+  platform::Tag Tag;
   Word FrameRecord;
 };
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/base/tag.h"
+
 namespace lf::publisher {
 
 namespace {
@@ -37,7 +39,7 @@ std::string ReadFrame(const std::string& database, std::uint32_t record, Frame& 
   const std::uint32_t records = static_cast<std::uint32_t>(database.size() / 80);
   const std::size_t at = std::size_t{record} * format::kDatabaseRecordSize;
   const std::string where = "record " + Num(record) + " of the database";
-  if (LengthByte(database, at) > format::kMaxTagLength) {
+  if (LengthByte(database, at) > platform::kMaxTagLength) {
     return where + " is not a frame header (its tag is longer than 35 characters)";
   }
   const auto header = RecordAt<format::FrameHeader>(database, at);
@@ -66,7 +68,7 @@ std::string ReadFrame(const std::string& database, std::uint32_t record, Frame& 
     const std::size_t entry_at = at + format::kDatabaseRecordSize * (1 + header.LineCount + k / 2) +
                                  sizeof(format::ButtonEntry) * (k % 2);
     const std::string button_where = "button " + Num(k + 1) + " of the frame at " + where;
-    if (LengthByte(database, entry_at) > format::kMaxTagLength) {
+    if (LengthByte(database, entry_at) > platform::kMaxTagLength) {
       return button_where + " has a text longer than 35 characters";
     }
     const auto entry = RecordAt<format::ButtonEntry>(database, entry_at);
@@ -125,7 +127,7 @@ std::string ReadHypertext(const std::string& database, const std::string& index,
   for (std::size_t at = 0; at < index.size(); at += format::kIndexRecordSize) {
     const std::string where =
         "entry " + Num(static_cast<long>(at / format::kIndexRecordSize)) + " of the index";
-    if (LengthByte(index, at) > format::kMaxTagLength) {
+    if (LengthByte(index, at) > platform::kMaxTagLength) {
       return where + " holds a tag longer than 35 characters";
     }
     const auto entry = RecordAt<format::IndexRecord>(index, at);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 #include "window/screen.h"
 
 namespace lf::publisher {
@@ -217,8 +217,9 @@ std::string StaticPage(const Hypertext& hypertext, const Frame& frame, const Sit
   const format::WindowColors& c = frame.Colors;
   const std::string border_colour = Colour(c.BorderFore, c.BorderBack);
   int width = frame.Width;
-  for (const std::string& line : frame.Lines)
+  for (const std::string& line : frame.Lines) {
     width = std::max(width, static_cast<int>(line.size()));
+  }
   for (const Button& button : frame.Buttons) {
     width = std::max(width, button.Column - 1 + static_cast<int>(button.Target.size()));
   }

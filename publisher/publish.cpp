@@ -10,7 +10,7 @@
 
 #include "console/posix_form.h"
 #include "format/index_path.h"
-#include "platform/files.h"
+#include "platform/dos/dos_names.h"
 #include "publisher/hypertext.h"
 #include "publisher/pages.h"
 #include "publisher/site.h"

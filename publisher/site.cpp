@@ -13,7 +13,7 @@
 #include <memory>
 #include <set>
 
-#include "platform/dos_open.h"
+#include "platform/dos/output_files.h"
 
 namespace lf::publisher {
 

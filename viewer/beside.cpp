@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/strings.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 #include "viewer/frame_window.h"
 #include "viewer/list_rows.h"
 #include "viewer/low_memory.h"

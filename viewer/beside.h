@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "format/record_files.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 #include "viewer/database.h"
 
 namespace lf::viewer {

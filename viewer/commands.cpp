@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "platform/key_decoder.h"
+#include "platform/screen/key_decoder.h"
 
 namespace lf::viewer {
 
@@ -34,16 +34,19 @@ constexpr KeyCommand kOrdinaryKeys[] = {
 };
 
 std::uint8_t ExtendedCommand(std::uint8_t scan_code) {
-  if (scan_code >= platform::kScanF1 && scan_code <= platform::kScanF10)
+  if (scan_code >= platform::kScanF1 && scan_code <= platform::kScanF10) {
     return static_cast<std::uint8_t>(cmdF1 + (scan_code - platform::kScanF1));
-  for (const KeyCommand& key : kExtendedKeys)
+  }
+  for (const KeyCommand& key : kExtendedKeys) {
     if (key.code == scan_code) return key.command;
+  }
   return cmdNone;  // Alt and Shift combinations and the like
 }
 
 std::uint8_t CharacterCommand(std::uint8_t c) {
-  for (const KeyCommand& key : kOrdinaryKeys)
+  for (const KeyCommand& key : kOrdinaryKeys) {
     if (key.code == c) return key.command;
+  }
   if (c >= '0' && c <= '9') return cmdDigit;
   if (c >= 33) return cmdChar;  // 33 to 47 and 58 to 255: letters included
   return cmdNone;               // the other control characters
@@ -157,9 +160,10 @@ void ReadCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
       }
       return;
     }
-    if (console::MousePresent &&
-        (WheelCommand(Key, Extended, Command) || ReadMouseCommand(start_x, Key, Extended, Command)))
+    if (console::MousePresent && (WheelCommand(Key, Extended, Command) ||
+                                  ReadMouseCommand(start_x, Key, Extended, Command))) {
       return;
+    }
     // Nothing to do: sleep until the reader types or moves the mouse.
     console::WaitForInput();
   }

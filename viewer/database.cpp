@@ -4,8 +4,10 @@
 #include <string>
 
 #include "console/strings.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
+#include "platform/base/halt.h"
+#include "platform/base/heap.h"
+#include "platform/base/tag.h"
+#include "platform/dos/dos_names.h"
 
 namespace lf::viewer {
 
@@ -72,7 +74,7 @@ IndexNode* LoadIndex(format::IndexFile& index) {
   auto read_entry = [&index, &number](IndexNode* node) {
     std::uint8_t raw[format::kIndexRecordSize];
     index.Read(raw);
-    if (raw[offsetof(format::IndexRecord, Tag)] > format::kMaxTagLength) {
+    if (raw[offsetof(format::IndexRecord, Tag)] > platform::kMaxTagLength) {
       DamagedFile(index.Name(), "damaged index",
                   "index record " + Num(number) + " holds a tag of length " +
                       Num(raw[offsetof(format::IndexRecord, Tag)]));
@@ -122,10 +124,12 @@ int FindFrameRecord(std::string_view name, const IndexNode* first) {
   const platform::String wanted = console::UpperCase(name);
   const IndexNode* node = first;
   while (node != nullptr && node->Next != nullptr &&
-         console::UpperCase(node->Entry.Tag) != wanted.view())
+         console::UpperCase(node->Entry.Tag) != wanted.view()) {
     node = node->Next;
-  if (node != nullptr && console::UpperCase(node->Entry.Tag) == wanted.view())
+  }
+  if (node != nullptr && console::UpperCase(node->Entry.Tag) == wanted.view()) {
     return node->Entry.FrameRecord.get();
+  }
   ViewerError = errFrameNotFound;
   return 0;
 }
@@ -139,28 +143,35 @@ format::FrameHeader ReadFrameHeader(format::DatabaseFile& database, std::uint16_
     DamagedFile(database.Name(), "damaged database", at + what);
   };
 
-  if (raw[offsetof(format::FrameHeader, Tag)] > format::kMaxTagLength)
+  if (raw[offsetof(format::FrameHeader, Tag)] > platform::kMaxTagLength) {
     damaged("a tag of length " + Num(raw[offsetof(format::FrameHeader, Tag)]));
+  }
   format::FrameHeader header;
   std::memcpy(&header, raw, sizeof header);
   if (header.BorderStyle > 4) damaged("a border style of " + Num(header.BorderStyle));
   if (header.Width > format::kMaxLineWidth) damaged("a width of " + Num(header.Width));
-  if (header.LineCount > format::kMaxFrameLines)
+  if (header.LineCount > format::kMaxFrameLines) {
     damaged("a line count of " + Num(header.LineCount));
-  if (header.ButtonCount > format::kMaxButtons)
+  }
+  if (header.ButtonCount > format::kMaxButtons) {
     damaged("a button count of " + Num(header.ButtonCount));
+  }
   // Records are read only for a frame with text lines, so buttons without
   // lines would come from whatever the buffer held before.
-  if (header.LineCount == 0 && header.ButtonCount > 0)
+  if (header.LineCount == 0 && header.ButtonCount > 0) {
     damaged(Num(header.ButtonCount) + " buttons but no text lines");
-  if (header.RecordCount > kRecordBufferSize)
+  }
+  if (header.RecordCount > kRecordBufferSize) {
     damaged("a record count of " + Num(header.RecordCount));
+  }
   if (header.RecordCount != header.LineCount + (header.ButtonCount + 1) / 2) {
     damaged("a record count of " + Num(header.RecordCount) + " for " + Num(header.LineCount) +
             " lines and " + Num(header.ButtonCount) + " buttons");
   }
-  if (header.LineCount > 0 && std::uint32_t{record} + header.RecordCount >= database.RecordCount())
+  if (header.LineCount > 0 &&
+      std::uint32_t{record} + header.RecordCount >= database.RecordCount()) {
     damaged("a record count of " + Num(header.RecordCount) + " that runs past the end of the file");
+  }
   return header;
 }
 
@@ -198,14 +209,16 @@ void ReadFrameRecords(format::DatabaseFile& database, std::uint16_t record,
                 "record " + Num(long{record} + 1 + i) + " holds " + what);
   };
   for (int i = 0; i < header.LineCount; ++i) {
-    if (buffer[i][kTextLength] > format::kMaxLineWidth)
+    if (buffer[i][kTextLength] > format::kMaxLineWidth) {
       damaged(i, "a text line of length " + Num(buffer[i][kTextLength]));
+    }
   }
   for (int j = 0; j < header.ButtonCount; ++j) {
     const int i = header.LineCount + j / 2;
     const std::uint8_t* raw = buffer[i] + (j % 2) * sizeof(format::ButtonEntry);
-    if (raw[kTargetLength] > format::kMaxTagLength)
+    if (raw[kTargetLength] > platform::kMaxTagLength) {
       damaged(i, "a button text of length " + Num(raw[kTargetLength]));
+    }
     format::ButtonEntry entry;
     std::memcpy(&entry, raw, sizeof entry);
     if (entry.Line < 1 || entry.Line > header.LineCount) {

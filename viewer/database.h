@@ -15,7 +15,6 @@
 
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/files.h"
 
 namespace lf::viewer {
 

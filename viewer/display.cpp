@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/cursor.h"
+#include "platform/base/tag.h"
 #include "viewer/commands.h"
 #include "viewer/instructions.h"
 #include "viewer/lists.h"
@@ -25,8 +26,10 @@ int ButtonAt(std::uint8_t level, int x, int y) {
   for (int j = 0; j < window::WindowItemCount(level); ++j) {
     const window::ButtonItem& item = items[j];
     const int start = left + item.Column;
-    if (y == top + item.Line - 1 && x >= start && x < start + static_cast<int>(item.Target.size()))
+    if (y == top + item.Line - 1 && x >= start &&
+        x < start + static_cast<int>(item.Target.size())) {
       return j;
+    }
   }
   return -1;
 }
@@ -53,8 +56,9 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
       const bool rows = PathList(Level)->Count > 0;
       if (!ListCommand(database, Level, buffer, command) &&
           !ReaderTool(ReaderActionOf(key, command), database, Level, buffer) &&
-          CommandSource != srcMouseWheel)
+          CommandSource != srcMouseWheel) {
         ShowInstructions(Level, rows);
+      }
       if (WindowResult > 0) return;
       continue;
     }
@@ -129,7 +133,7 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
 
 int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
                      format::DatabaseFile& database, std::string_view first_frame) {
-  const platform::PString<35> name = first_frame;
+  const platform::Tag name = first_frame;
   WindowResult = 0;
   ViewerError = 0;
   const std::uint8_t caller_attr = console::TextAttr();

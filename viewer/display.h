@@ -12,7 +12,6 @@
 
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/files.h"
 #include "viewer/database.h"
 #include "viewer/frame_window.h"
 

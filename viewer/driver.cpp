@@ -11,11 +11,11 @@
 #include "console/strings.h"
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/command_tail.h"
-#include "platform/files.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "platform/base/halt.h"
+#include "platform/base/heap.h"
+#include "platform/dos/command_tail.h"
+#include "platform/dos/dos_names.h"
+#include "platform/screen/video.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
 #include "viewer/display.h"
@@ -24,9 +24,6 @@
 namespace lf::viewer {
 
 namespace {
-
-// File names are used up to this many characters when a file is opened.
-constexpr std::size_t kFileNameLength = 67;
 
 // Set by each of the three questions; reset by the main routine.
 bool prompted = false;
@@ -62,7 +59,7 @@ platform::String AskFileName(std::string_view what, std::string_view label,
 // the length a file name is used with.
 platform::String SettleFileName(const platform::PString<80>& given, platform::String (*ask)()) {
   platform::String name = given.empty() ? ask() : platform::String(given);
-  return platform::String(name.view().substr(0, kFileNameLength));
+  return platform::String(name.view().substr(0, platform::kFileNameLength));
 }
 
 [[noreturn]] void Terminate(std::string_view message, int code) {
@@ -232,12 +229,14 @@ int ViewWith(platform::ConsoleBackend* backend, const ViewerOptions* settled) {
   }
 
   format::DatabaseFile database;
-  if (!platform::ReadableFileExists(database_name))
+  if (!platform::ReadableFileExists(database_name)) {
     TerminateNotFound("database", database_name, exitDatabaseMissing);
+  }
   database.OpenRead(database_name);
   format::IndexFile index;
-  if (!platform::ReadableFileExists(index_name))
+  if (!platform::ReadableFileExists(index_name)) {
     TerminateNotFound("index", index_name, exitIndexMissing);
+  }
   index.OpenRead(index_name);
   IndexNode* index_list = nullptr;
 

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/heap.h"
-#include "platform/pstring.h"
+#include "platform/base/heap.h"
+#include "platform/base/pstring.h"
+#include "platform/screen/backend.h"
 
 namespace lf::viewer {
 

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/strings.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 #include "viewer/low_memory.h"
 #include "viewer/path.h"
 #include "viewer/placement.h"

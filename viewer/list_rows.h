@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "format/record_files.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 #include "viewer/path.h"
 
 namespace lf::viewer {

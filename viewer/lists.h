@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "format/record_files.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 #include "viewer/database.h"
 #include "viewer/path.h"
 

@@ -5,7 +5,8 @@
 
 #include "console/console.h"
 #include "console/strings.h"
-#include "platform/video.h"
+#include "platform/base/tag.h"
+#include "platform/screen/video.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
 #include "viewer/path.h"
@@ -34,8 +35,9 @@ struct MenuItem {
 // case), compared without regard to letter case.
 bool RefersTo(std::uint8_t level, std::string_view requested) {
   const window::ButtonItem* items = window::WindowItems(level);
-  for (int j = 0; j < window::WindowItemCount(level); ++j)
+  for (int j = 0; j < window::WindowItemCount(level); ++j) {
     if (console::UpperCase(items[j].Target) == requested) return true;
+  }
   return false;
 }
 
@@ -52,7 +54,7 @@ void DrawItem(const MenuItem& item, bool highlighted) {
 
 void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
   const platform::String req = console::UpperCase(requested);
-  const platform::PString<35> current_tag = window::WindowTag(Level);
+  const platform::Tag current_tag = window::WindowTag(Level);
   const platform::String cur = console::UpperCase(current_tag);
   const format::WindowColors& colors = HeldHeader.Colors;
 
@@ -93,7 +95,7 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
   // frames deeper down still find a place.
   int entries = 0;
   for (int k = Level - 1; k >= 2 && entries < kMaxEntries; --k) {
-    const platform::PString<35> tag = window::WindowTag(static_cast<std::uint8_t>(k));
+    const platform::Tag tag = window::WindowTag(static_cast<std::uint8_t>(k));
     const platform::String upper = console::UpperCase(tag);
     char marker;
     if (upper == cur.view()) {

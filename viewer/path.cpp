@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "platform/heap.h"
+#include "platform/base/heap.h"
+#include "platform/base/tag.h"
 #include "window/window.h"
 
 namespace lf::viewer {
@@ -63,7 +64,7 @@ std::uint16_t PathFrame(std::uint8_t level) {
   return path.frame[level];
 }
 
-platform::PString<35> PathFrameTag(std::uint8_t level) {
+platform::Tag PathFrameTag(std::uint8_t level) {
   while (level > 1 && (PathList(level) != nullptr || PathShowsKeys(level))) --level;
   return window::WindowTag(level);
 }

@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/base/tag.h"
 
 namespace lf::viewer {
 
@@ -60,7 +61,7 @@ bool PathShowsKeys(std::uint8_t level);
 std::uint16_t PathFrame(std::uint8_t level);
 // The tag of the frame window `level`, or of the nearest frame window
 // under a list or the keys window there.
-platform::PString<35> PathFrameTag(std::uint8_t level);
+platform::Tag PathFrameTag(std::uint8_t level);
 // The list window `level` shows; nullptr for a frame.
 ListWindow* PathList(std::uint8_t level);
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/video.h"
+#include "platform/screen/video.h"
 
 namespace lf::viewer {
 

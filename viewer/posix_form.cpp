@@ -9,9 +9,10 @@
 #include "format/nearest_tags.h"
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/halt.h"
+#include "platform/base/cp437.h"
+#include "platform/base/halt.h"
+#include "platform/base/tag.h"
+#include "platform/dos/dos_names.h"
 #include "viewer/reader_keys.h"
 
 namespace lf::viewer {
@@ -44,7 +45,7 @@ bool ReadIndexTags(const std::string& name, std::vector<std::string>& tags) {
            for (std::uint32_t n = index.RecordCount(); n > 0; --n) {
              std::uint8_t raw[format::kIndexRecordSize];
              index.Read(raw);
-             if (raw[0] > format::kMaxTagLength) return 1;
+             if (raw[0] > platform::kMaxTagLength) return 1;
              tags.emplace_back(reinterpret_cast<const char*>(raw + 1), raw[0]);
            }
            return 0;
@@ -114,13 +115,14 @@ int AnswerLfviewCommandLine(const PosixViewing& viewing, std::FILE* out, std::FI
 
 int AnswerMissingFrame(const PosixViewing& viewing, std::FILE* err) {
   if (viewing.Frame.empty() || !platform::ReadableFileExists(viewing.Database) ||
-      !platform::ReadableFileExists(viewing.Index))
+      !platform::ReadableFileExists(viewing.Index)) {
     return -1;
+  }
   std::vector<std::string> tags;
   if (!ReadIndexTags(viewing.Index, tags)) return -1;
   // Looked up as the display looks it up: cut to a tag's length, compared
   // without regard to the case of A to Z.
-  const std::string wanted = viewing.Frame.substr(0, format::kMaxTagLength);
+  const std::string wanted = viewing.Frame.substr(0, platform::kMaxTagLength);
   const platform::String wanted_capitals = console::UpperCase(wanted);
   for (const std::string& tag : tags) {
     if (console::UpperCase(tag) == wanted_capitals.view()) return -1;

@@ -6,7 +6,8 @@
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
+#include "platform/base/tag.h"
 #include "viewer/beside.h"
 #include "viewer/commands.h"
 #include "viewer/frame_window.h"
@@ -121,7 +122,7 @@ bool LoadTags(format::IndexFile& index_file, IndexNode*& index_list, TagList& li
 
 // The go-to prompt's state while it is open.
 struct GoTo {
-  platform::PString<format::kMaxTagLength> text;
+  platform::Tag text;
   std::uint32_t first = 0, count = 0;  // the tags that begin with the text
   std::uint32_t top = 0;               // the first of them shown
   int rows = 0, width = 0;
@@ -156,8 +157,9 @@ void DrawTags(const TagList& list, const GoTo& prompt) {
   console::TextBackground(colors.TextBack);
   for (int r = 0; r < prompt.rows; ++r) {
     std::string line;
-    if (prompt.top + r < prompt.count)
+    if (prompt.top + r < prompt.count) {
       line = list.tags[prompt.first + prompt.top + r]->Entry.Tag.str();
+    }
     line.resize(prompt.width, ' ');
     console::GotoXY(2, 3 + r);
     console::Write(line);
@@ -172,7 +174,7 @@ void ScrollTags(GoTo& prompt, int by) {
 // Tab: the text grows to the beginning every tag starting with it shares;
 // the bell when it cannot grow.
 void Complete(const TagList& list, GoTo& prompt) {
-  const platform::PString<format::kMaxTagLength> completed = CompleteTag(
+  const platform::Tag completed = CompleteTag(
       prompt.text, prompt.count,
       [&](std::uint32_t i) -> std::string_view { return list.tags[prompt.first + i]->Entry.Tag; });
   if (completed.size() == prompt.text.size()) return Bell();
@@ -203,10 +205,11 @@ const IndexNode* RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, co
   if (!RoomForWindow(Level, kGoToName)) return nullptr;
   const platform::String beside = PrepareBeside(database, Level);
   prompt.rows = static_cast<int>(std::clamp<std::uint32_t>(list.count, 1, kTagRows));
-  prompt.width = format::kMaxTagLength + 1;
+  prompt.width = platform::kMaxTagLength + 1;
   if (!OpenReaderWindow(Level, prompt.width, prompt.rows + 2, beside, "Go to", kGoToFooter,
-                        kGoToName))
+                        kGoToName)) {
     return nullptr;
+  }
   Narrow(list, prompt);
   const std::uint8_t level = Level;
   for (;;) {
@@ -215,8 +218,9 @@ const IndexNode* RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, co
     std::uint8_t key, command;
     ReadPromptCommand(key, command);
     const IndexNode* chosen = nullptr;
-    if (command == cmdEnter && CommandSource == srcMouseButton)
+    if (command == cmdEnter && CommandSource == srcMouseButton) {
       chosen = TagAt(level, list, prompt, PointerColumn, PointerRow);
+    }
     const Edit edit = chosen != nullptr ? Edit::kTake : EditLine(prompt.text, key, command);
     if (edit == Edit::kCancel) break;
     if (edit == Edit::kChanged) Narrow(list, prompt);

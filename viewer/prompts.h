@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "format/record_files.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
 #include "viewer/database.h"
 
 namespace lf::viewer {

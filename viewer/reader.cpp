@@ -59,11 +59,13 @@ void OpenKeysWindow(format::DatabaseFile& database, std::uint8_t& Level) {
   const platform::String beside = PrepareBeside(database, Level);
   const std::span<const ReaderKeyRow> rows = ReaderKeys();
   int width = 0;
-  for (const ReaderKeyRow& row : rows)
+  for (const ReaderKeyRow& row : rows) {
     width = std::max(width, static_cast<int>(KeysLine(row).size()));
+  }
   if (!OpenReaderWindow(Level, width, static_cast<int>(rows.size()), beside, kTitle,
-                        " Backspace or Esc closes ", kTitle))
+                        " Backspace or Esc closes ", kTitle)) {
     return;
+  }
   SetPathKeys(Level);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     console::GotoXY(2, static_cast<int>(i) + 1);

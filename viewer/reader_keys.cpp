@@ -73,8 +73,9 @@ std::string KeysUsage() {
     std::size_t end = i;
     for (; end < kReaderKeys.size() && kReaderKeys[end].Action == kReaderKeys[i].Action; ++end) {
       keys += (keys.empty() ? "" : ", ") + std::string(kReaderKeys[end].Name);
-      if (!kReaderKeys[end].Mouse.empty())
+      if (!kReaderKeys[end].Mouse.empty()) {
         mice += (mice.empty() ? "" : ", ") + std::string(kReaderKeys[end].Mouse);
+      }
     }
     usage += "  " + Padded(keys + ' ', kUsageKeysColumn) + std::string(kReaderKeys[i].Does);
     if (!mice.empty()) usage += " (" + mice + ")";

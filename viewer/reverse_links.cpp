@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 #include "viewer/search.h"
 
 namespace lf::viewer {
@@ -65,8 +65,9 @@ void ForEachLink(format::DatabaseFile& database, RecordBuffer& buffer, Take take
                std::uint16_t targets[format::kMaxButtons];
                const int n = DistinctTargets(header, records, targets);
                for (int k = 0; k < n; ++k) {
-                 if (const long target = FrameNumber(targets[k]); target >= 0)
+                 if (const long target = FrameNumber(targets[k]); target >= 0) {
                    take(number, static_cast<std::uint32_t>(target));
+                 }
                }
                ++number;
                return true;

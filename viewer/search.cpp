@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/base/tag.h"
+
 namespace lf::viewer {
 
 namespace {
@@ -43,8 +45,9 @@ int FindInLine(std::string_view line, std::string_view text) {
   for (std::size_t i = 0; i + text.size() <= line.size(); ++i) {
     std::size_t k = 0;
     while (k < text.size() && kFold[static_cast<std::uint8_t>(line[i + k])] ==
-                                  kFold[static_cast<std::uint8_t>(text[k])])
+                                  kFold[static_cast<std::uint8_t>(text[k])]) {
       ++k;
+    }
     if (k == text.size()) return static_cast<int>(i) + 1;
   }
   return 0;
@@ -80,8 +83,9 @@ void FindFrames(format::DatabaseFile& database, std::uint16_t current, std::stri
   // The frame after the current one starts the search; the current frame
   // itself comes last.
   const std::uint32_t after = current + 1u + ReadFrameHeader(database, current).RecordCount;
-  if (WalkFrames(database, after, UINT32_MAX, buffer, search))
+  if (WalkFrames(database, after, UINT32_MAX, buffer, search)) {
     WalkFrames(database, 1, after, buffer, search);
+  }
 }
 
 int ButtonAtOrAfter(const window::ButtonItem* items, int count, int line, int column) {
@@ -99,8 +103,9 @@ bool TagBegins(std::string_view tag, std::string_view typed) {
 
 bool TagBefore(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i)
+  for (std::size_t i = 0; i < n; ++i) {
     if (TagCapital(a[i]) != TagCapital(b[i])) return TagCapital(a[i]) < TagCapital(b[i]);
+  }
   return a.size() < b.size();
 }
 
@@ -110,14 +115,14 @@ std::size_t SharedBeginning(std::string_view a, std::string_view b) {
   return n;
 }
 
-platform::PString<format::kMaxTagLength> CompleteTag(
-    std::string_view typed, std::uint32_t count,
-    const std::function<std::string_view(std::uint32_t)>& tag) {
+platform::Tag CompleteTag(std::string_view typed, std::uint32_t count,
+                          const std::function<std::string_view(std::uint32_t)>& tag) {
   if (count == 0) return typed;
   const std::string_view first = tag(0);
   std::size_t shared = first.size();
-  for (std::uint32_t i = 1; i < count && shared > typed.size(); ++i)
+  for (std::uint32_t i = 1; i < count && shared > typed.size(); ++i) {
     shared = std::min(shared, SharedBeginning(first, tag(i)));
+  }
   return shared > typed.size() ? first.substr(0, shared) : typed;
 }
 

@@ -13,7 +13,8 @@
 
 #include "format/record_files.h"
 #include "format/records.h"
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/base/tag.h"
 #include "viewer/database.h"
 #include "window/window.h"
 
@@ -71,8 +72,7 @@ std::size_t SharedBeginning(std::string_view a, std::string_view b);
 // Tab in the go-to prompt: `typed` grown to the longest beginning that the
 // `count` tags beginning with it (`tag(0)` to `tag(count - 1)`) all share,
 // spelled as the first of them; `typed` itself when there are none.
-platform::PString<format::kMaxTagLength> CompleteTag(
-    std::string_view typed, std::uint32_t count,
-    const std::function<std::string_view(std::uint32_t)>& tag);
+platform::Tag CompleteTag(std::string_view typed, std::uint32_t count,
+                          const std::function<std::string_view(std::uint32_t)>& tag);
 
 }  // namespace lf::viewer

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/program.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 #include "viewer/driver.h"
 #include "viewer/path.h"
 #include "window/window.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/video.h"
+#include "platform/screen/video.h"
 #include "window/screen.h"
 
 namespace lf::window {

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "platform/bios.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "platform/base/heap.h"
+#include "platform/screen/bios.h"
+#include "platform/screen/video.h"
 
 namespace lf::window {
 

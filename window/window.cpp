@@ -6,8 +6,9 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "platform/base/heap.h"
+#include "platform/base/tag.h"
+#include "platform/screen/video.h"
 #include "window/screen.h"
 
 namespace lf::window {
@@ -303,9 +304,9 @@ std::uint8_t WindowItemCount(std::uint8_t Num) {
   return w ? w->ItemCount : 0;
 }
 
-platform::PString<35> WindowTag(std::uint8_t Num) {
+platform::Tag WindowTag(std::uint8_t Num) {
   const WDR* w = state.WindowTable[Num];
-  return w ? w->Tag : platform::PString<35>();
+  return w ? w->Tag : platform::Tag();
 }
 
 void SetWindowChoice(std::uint8_t Num, std::uint8_t Value) {

@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/pstring.h"
+#include "platform/base/pstring.h"
+#include "platform/base/tag.h"
 
 namespace lf::window {
 
@@ -58,7 +59,7 @@ enum : std::uint8_t {
 // table.  The window manager allocates and frees the table and never looks
 // inside.
 struct ButtonItem {
-  platform::PString<35> Target;
+  platform::Tag Target;
   std::uint8_t ButtonBack;
   std::uint8_t ButtonFore;
   std::uint8_t SelectedBack;
@@ -86,7 +87,7 @@ struct WDR {
   std::uint8_t CursorY;
   std::uint8_t SavedAttr;
   std::uint8_t* SaveBuffer;  // cells beneath, or nullptr
-  platform::PString<35> Tag;
+  platform::Tag Tag;
   std::uint8_t ItemCount;
   ButtonItem* Items;
   std::uint8_t Choice;
@@ -113,7 +114,7 @@ std::uint8_t WindowError();
 // Queries: no checks; only for defined windows 1 to 255.
 ButtonItem* WindowItems(std::uint8_t Num);
 std::uint8_t WindowItemCount(std::uint8_t Num);
-platform::PString<35> WindowTag(std::uint8_t Num);
+platform::Tag WindowTag(std::uint8_t Num);
 void SetWindowChoice(std::uint8_t Num, std::uint8_t Value);
 std::uint8_t WindowChoice(std::uint8_t Num);
 

@@ -12,7 +12,7 @@
 
 #include "compiler/configuration.h"
 #include "compiler/options.h"
-#include "platform/bios.h"
+#include "platform/screen/bios.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_names.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 

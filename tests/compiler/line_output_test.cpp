@@ -6,9 +6,9 @@
 #include <string>
 
 #include "compiler/driver.h"
-#include "platform/files.h"
-#include "platform/halt.h"
-#include "platform/line_backend.h"
+#include "platform/base/halt.h"
+#include "platform/dos/dos_names.h"
+#include "platform/screen/line/line_backend.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 
@@ -44,8 +44,9 @@ LineRun RunOnLines(const std::string& tail, const std::string& input) {
   std::fflush(out);
   std::rewind(out);
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
     run.output.append(buffer, n);
+  }
   std::fclose(out);
   return run;
 }

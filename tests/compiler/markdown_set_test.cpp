@@ -16,7 +16,7 @@
 
 #include "compiler/posix_form.h"
 #include "format/records.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 #include "tests/support/golden.h"
 
 using namespace lf::format;
@@ -66,8 +66,9 @@ std::string Cp437(const std::string& utf8) {
 std::string Anchor(const std::string& text) {
   std::string slug;
   for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c >= 0x80)
+    if (std::isalnum(c) || c == '-' || c == '_' || c >= 0x80) {
       slug += static_cast<char>(std::tolower(c));
+    }
     if (c == ' ') slug += '-';
   }
   return slug;
@@ -130,13 +131,15 @@ void Walk(cmark_node* node, const std::string& file, bool top, Read& read) {
 }
 
 TEST(MarkdownSet, GoogleBenchmarkDocumentationReadsWhole) {
-  if (!std::filesystem::is_directory(kSet))
+  if (!std::filesystem::is_directory(kSet)) {
     GTEST_SKIP() << kSet << " is not installed (libbenchmark-dev)";
+  }
   ScratchDirectory scratch;
   std::vector<std::string> words = {"-o", "set.HYP"};
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(kSet))
+  for (const auto& entry : std::filesystem::directory_iterator(kSet)) {
     names.push_back(entry.path().filename());
+  }
   std::sort(names.begin(), names.end());
   std::map<std::string, std::string> texts;
   for (const std::string& name : names) {
@@ -160,8 +163,9 @@ TEST(MarkdownSet, GoogleBenchmarkDocumentationReadsWhole) {
   }
   // index.md first: the set's first frame.
   words.push_back("index.md");
-  for (const auto& [md, text] : texts)
+  for (const auto& [md, text] : texts) {
     if (md != "index.md") words.push_back(md);
+  }
   ASSERT_GE(texts.size(), 8u);
   std::FILE* err = std::tmpfile();
   ASSERT_EQ(lf::compiler::LfxPosixMain(words, "", stdout, err), 0);
@@ -182,8 +186,9 @@ TEST(MarkdownSet, GoogleBenchmarkDocumentationReadsWhole) {
     }
   }
   std::string squeezed;
-  for (char c : all)
+  for (char c : all) {
     if (c != ' ' && c != '\xAF') squeezed += c;
+  }
 
   std::map<std::pair<std::string, std::string>, std::string> anchors;  // (file, slug) -> heading
   std::size_t next_frame = 0;
@@ -197,8 +202,9 @@ TEST(MarkdownSet, GoogleBenchmarkDocumentationReadsWhole) {
     // Every word the library read is in the database.
     for (const std::string& word : read.words) {
       std::string bare;
-      for (char c : word)
+      for (char c : word) {
         if (c != ' ') bare += c;
+      }
       EXPECT_TRUE(all.find(word) != std::string::npos || squeezed.find(bare) != std::string::npos)
           << file << ": " << word;
     }
@@ -209,8 +215,9 @@ TEST(MarkdownSet, GoogleBenchmarkDocumentationReadsWhole) {
       if (int n = repeats[slug]++; n > 0) slug += "-" + std::to_string(n);
       anchors[{file, slug}] = heading;
       std::string want;
-      for (char c : Cp437(heading))
+      for (char c : Cp437(heading)) {
         if (c != ':' && c != '|' && c != '\\') want += c;
+      }
       want = Collapsed(want).substr(0, 20);
       while (next_frame < frames.size() && frames[next_frame].tag.rfind(want, 0) != 0) ++next_frame;
       EXPECT_LT(next_frame, frames.size()) << file << ": no frame for heading " << heading;
@@ -239,8 +246,9 @@ TEST(MarkdownSet, GoogleBenchmarkDocumentationReadsWhole) {
       if (b.Target.str() != "Next") continue;
       const Frame& next = *at[b.TargetRecord.get()];
       bool back = false;
-      for (const ButtonEntry& nb : next.buttons)
+      for (const ButtonEntry& nb : next.buttons) {
         back = back || (nb.Target.str() == "Previous" && nb.TargetRecord.get() == f.record);
+      }
       EXPECT_TRUE(back) << f.tag;
     }
   }

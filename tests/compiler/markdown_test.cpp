@@ -296,8 +296,9 @@ TEST_F(MarkdownTest, LongSectionContinuesInParts) {
   MarkdownSource made = MakeMarkdownSource({{"long.md", markdown}});
   std::vector<std::string> lines = Lines(made.Text);
   std::vector<std::string> tags;
-  for (const std::string& line : lines)
+  for (const std::string& line : lines) {
     if (line[0] == ':') tags.push_back(line);
+  }
   EXPECT_EQ(tags, (std::vector<std::string>{":Long", ":Long (2/3)", ":Long (3/3)"}));
   for (int n = 1; n <= 50; ++n) {
     EXPECT_NE(made.Text.find("line " + std::to_string(n) + "\n"), std::string::npos) << n;

@@ -10,7 +10,7 @@
 
 #include "compiler/diagnostics.h"
 #include "compiler/driver.h"
-#include "platform/halt.h"
+#include "platform/base/halt.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 

@@ -408,8 +408,9 @@ TEST_F(ParserTest, FindSlotAgreesWithALinearSearch) {
   }
   Check(Join(lines));
   auto linear = [&](const std::string& tag) {
-    for (int slot = 1; slot <= table.Count; ++slot)
+    for (int slot = 1; slot <= table.Count; ++slot) {
       if (UpperCase(Entry(slot).Tag) == UpperCase(tag).view()) return slot;
+    }
     return 0;
   };
   for (int n = 0; n < 2000; ++n) {

@@ -8,7 +8,7 @@
 
 #include "compiler/option_screens.h"
 #include "compiler/options.h"
-#include "platform/bios.h"
+#include "platform/screen/bios.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
 

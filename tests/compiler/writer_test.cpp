@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/check.h"
+#include "platform/base/check.h"
 #include "tests/compiler/pass_fixture.h"
 
 using namespace lf::platform;
@@ -293,8 +293,9 @@ void ExpectSoundDatabase(const std::string& database_bytes, const std::string& i
     at += 1 + records;
   }
   ASSERT_EQ(index.size(), indexed.size());
-  for (std::size_t k = 0; k < index.size(); ++k)
+  for (std::size_t k = 0; k < index.size(); ++k) {
     EXPECT_EQ(index[k], IndexBytes(indexed[k].second, indexed[k].first));
+  }
   // Version 1.3: a button may show another text than its target's tag.
   const bool named = database[0].substr(0, 6) == "\x81\x66\x66\x66\x66\x26";
   for (const Button& b : buttons) {

@@ -10,8 +10,8 @@
 
 #include "console/console.h"
 #include "console/cursor.h"
-#include "platform/memory_backend.h"
-#include "platform/video.h"
+#include "platform/screen/memory/memory_backend.h"
+#include "platform/screen/video.h"
 
 using namespace lf::platform;
 using namespace lf::console;

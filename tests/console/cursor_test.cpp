@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bios.h"
+#include "platform/screen/bios.h"
 
 using namespace lf::platform;
 using namespace lf::console;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "console_fixture.h"
-#include "platform/halt.h"
+#include "platform/base/halt.h"
 
 using namespace lf::platform;
 using namespace lf::console;

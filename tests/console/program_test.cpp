@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/command_tail.h"
-#include "platform/halt.h"
+#include "platform/base/halt.h"
+#include "platform/dos/command_tail.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;

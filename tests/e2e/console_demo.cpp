@@ -10,7 +10,7 @@
 #include "console/cursor.h"
 #include "console/mouse.h"
 #include "console/program.h"
-#include "platform/command_tail.h"
+#include "platform/dos/command_tail.h"
 
 using namespace lf::platform;
 using namespace lf::console;

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/key_decoder.h"
+#include "platform/screen/key_decoder.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace lf::platform;

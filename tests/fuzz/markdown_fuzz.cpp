@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::size_t zero = bytes.find('\0');
   std::vector<MarkdownFile> files = {{"a.md", std::string(bytes.substr(0, zero))}};
-  if (zero != std::string_view::npos)
+  if (zero != std::string_view::npos) {
     files.push_back({"b.md", std::string(bytes.substr(zero + 1))});
+  }
   MarkdownSource made = MakeMarkdownSource(files);
   if (!made.TooLarge.empty()) {
     Require(made.Text.empty() && made.Places.empty(), "a set too large makes no source");

@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const fs::path given = fs::absolute(argv[i]);
     if (fs::is_directory(given)) {
-      for (const fs::directory_entry& entry : fs::directory_iterator(given))
+      for (const fs::directory_entry& entry : fs::directory_iterator(given)) {
         if (entry.is_regular_file()) inputs.push_back(entry.path());
+      }
     } else if (fs::is_regular_file(given)) {
       inputs.push_back(given);
     }

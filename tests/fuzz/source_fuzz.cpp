@@ -24,10 +24,10 @@
 #include "compiler/parser.h"
 #include "compiler/writer.h"
 #include "format/records.h"
-#include "platform/files.h"
-#include "platform/halt.h"
-#include "platform/memory_backend.h"
-#include "platform/printer.h"
+#include "platform/base/halt.h"
+#include "platform/dos/printer.h"
+#include "platform/dos/text_file.h"
+#include "platform/screen/memory/memory_backend.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace lf::platform;
@@ -47,8 +47,9 @@ constexpr int kTableFullCode = 3;
 
 std::string Upper(std::string_view s) {
   std::string u(s);
-  for (char& c : u)
+  for (char& c : u) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return u;
 }
 
@@ -102,7 +103,8 @@ Frame ReadFrame(const std::string& db, int at, int records) {
   const std::string header = record(at);
   Frame frame;
   frame.record = at;
-  frame.tag = Field(header, 0, kMaxTagLength, "a frame tag has at most 35 characters");
+  frame.tag =
+      Field(header, 0, lf::platform::kMaxTagLength, "a frame tag has at most 35 characters");
   for (int c = 36; c < 44; ++c) Require(Byte(header, c) <= 15, "a colour is 0 to 15");
   Require(Byte(header, 44) <= 2, "a frame's border style is 0, 1 or 2");
   const int width = Byte(header, 45);
@@ -128,8 +130,8 @@ Frame ReadFrame(const std::string& db, int at, int records) {
   for (int k = 0; k < (button_count + 1) / 2 * 2; ++k) {
     const std::string buttons = record(at + 1 + frame.line_count + k / 2);
     const std::size_t half = (k % 2) * 40;
-    const std::string target =
-        Field(buttons, half, kMaxTagLength, "a button text has at most 35 characters");
+    const std::string target = Field(buttons, half, lf::platform::kMaxTagLength,
+                                     "a button text has at most 35 characters");
     const Button b{target, Byte(buttons, half + 36), Byte(buttons, half + 37),
                    WordAt(buttons, half + 38)};
     if (k == button_count) {
@@ -182,7 +184,7 @@ void CheckDatabase(const std::string& db, const std::string& index, bool source_
   for (std::size_t at = 0; at < index.size(); at += kIndexRecordSize) {
     const std::string record = index.substr(at);
     const std::string tag =
-        Field(record, 0, kMaxTagLength, "an index tag has at most 35 characters");
+        Field(record, 0, lf::platform::kMaxTagLength, "an index tag has at most 35 characters");
     const int frame_record = WordAt(record, 36);
     Require(at > 0 || frame_record == 1, "the first index record names record 1");
     Require(frame_record > last, "the index's frame records rise strictly");

@@ -1,10 +1,13 @@
+#include "platform/dos/dos_names.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <string>
 
-#include "platform/files.h"
+#include "platform/dos/record_file.h"
+#include "platform/dos/text_file.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;

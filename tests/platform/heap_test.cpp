@@ -1,4 +1,4 @@
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 
 #include <gtest/gtest.h>
 

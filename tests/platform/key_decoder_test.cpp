@@ -1,6 +1,6 @@
 // The terminal input decoder: escape strings in, DOS key bytes and mouse
 // states out, with time given explicitly.
-#include "platform/key_decoder.h"
+#include "platform/screen/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The line backend: plain UTF-8 lines out, keys and lines from the input.
-#include "platform/line_backend.h"
+#include "platform/screen/line/line_backend.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/halt.h"
+#include "platform/base/halt.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;

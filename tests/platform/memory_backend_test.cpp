@@ -1,11 +1,11 @@
 // The memory backend: scripted input, virtual time, and the end of the script.
-#include "platform/memory_backend.h"
+#include "platform/screen/memory/memory_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/halt.h"
+#include "platform/base/halt.h"
 
 using namespace lf::platform;
 

@@ -1,7 +1,7 @@
 // The mouse reports a terminal sent, as the program's reads see them: every
 // press once and in order, a click of both buttons as both, however many
 // reports came in at once.
-#include "platform/mouse_reports.h"
+#include "platform/screen/mouse_reports.h"
 
 #include <gtest/gtest.h>
 

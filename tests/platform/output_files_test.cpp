@@ -1,5 +1,7 @@
 // Files written whole or not at all: what a created file leaves when it is
 // closed, dropped or abandoned, and what it keeps of the file it replaces.
+#include "platform/dos/output_files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -10,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/halt.h"
+#include "platform/base/halt.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/record_file.h"
+#include "platform/dos/text_file.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;

@@ -1,8 +1,8 @@
-#include "platform/printer.h"
+#include "platform/dos/printer.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/halt.h"
+#include "platform/base/halt.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;

@@ -1,3 +1,5 @@
+#include "platform/dos/record_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/halt.h"
+#include "platform/base/halt.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/output_files.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;

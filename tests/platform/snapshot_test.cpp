@@ -1,14 +1,14 @@
-#include "platform/snapshot.h"
+#include "platform/screen/snapshot.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/command_tail.h"
-#include "platform/cp437.h"
-#include "platform/halt.h"
-#include "platform/video.h"
+#include "platform/base/cp437.h"
+#include "platform/base/halt.h"
+#include "platform/dos/command_tail.h"
+#include "platform/screen/bios.h"
+#include "platform/screen/video.h"
 
 using namespace lf::platform;
 

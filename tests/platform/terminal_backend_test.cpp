@@ -1,13 +1,13 @@
 // The terminal backend's rendering decisions, which need no terminal.
-#include "platform/terminal_backend.h"
-
 #include <curses.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/screen/terminal/terminal_style.h"
+#include "platform/screen/terminal/terminal_type.h"
+#include "platform/screen/video.h"
 
 using namespace lf::platform;
 

@@ -1,7 +1,7 @@
 // What the painter sends a terminal, played on a small ANSI terminal of 80 x
 // 25 cells, so that what the terminal ends up showing is compared with the
 // video memory cell by cell.
-#include "platform/terminal_painter.h"
+#include "platform/screen/terminal/terminal_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/video.h"
+#include "platform/base/cp437.h"
+#include "platform/screen/video.h"
 
 using namespace lf::platform;
 
@@ -97,8 +97,9 @@ class Terminal {
         }
         break;
       case '@':
-        for (int col = kScreenCols - 1; col >= col_ + count; --col)
+        for (int col = kScreenCols - 1; col >= col_ + count; --col) {
           cells_[row_][col] = cells_[row_][col - count];
+        }
         for (int col = col_; col < col_ + count; ++col) cells_[row_][col] = Shown();
         break;
       case 'm':

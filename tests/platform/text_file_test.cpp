@@ -1,11 +1,13 @@
+#include "platform/dos/text_file.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/halt.h"
+#include "platform/base/halt.h"
+#include "platform/dos/dos_names.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;

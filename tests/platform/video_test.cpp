@@ -1,6 +1,6 @@
 // Where a cell lies in the video memory, and which rectangles it holds:
 // every reader and writer of the cells relies on these two.
-#include "platform/video.h"
+#include "platform/screen/video.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,15 @@
 // The browser's input as the web backend hands it to the program: key names
 // in, DOS key bytes out; the pointer and the wheel as the mouse driver's
-// state, read no further than the first button change.
-#include "platform/web_input.h"
+// state, folded as every backend folds its mouse reports.
+#include "platform/screen/web_input.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/screen/memory/memory_backend.h"
+#include "platform/screen/mouse_reports.h"
 
 using namespace lf::platform;
 
@@ -113,11 +116,59 @@ TEST(WebInputTest, ClickIsSeenPressedThenReleased) {
   EXPECT_EQ(m.x, 11 * 8);
 }
 
-TEST(WebInputTest, ButtonsKeepTheirBitsAndMiddleIsPassedOn) {
-  WebInput input;
-  const std::uint16_t states[] = {1, 3, 2, 4, 0};
-  for (std::uint16_t buttons : states) input.Pointer(0, 0, buttons);
-  for (std::uint16_t buttons : states) EXPECT_EQ(input.Mouse().buttons, buttons);
+// The buttons as they arrive, and what the program's reads see: the web
+// backend, the memory backend and the reports themselves (the terminal's
+// way) read the same, both buttons as both whichever went down first.
+struct ArrivalCase {
+  const char* name;
+  std::vector<std::uint16_t> arrived;  // at once, unless one_by_one
+  bool one_by_one;                     // each read before the next arrives
+  std::vector<std::uint16_t> reads;
+};
+
+TEST(WebInputTest, ArrivalsAreFoldedAsEveryBackendFoldsThem) {
+  const ArrivalCase cases[] = {
+      {"both, the left first", {1, 3, 0}, false, {3, 0, 0}},
+      {"both, the right first", {2, 3, 0}, false, {3, 0, 0}},
+      {"both, the left let go first", {1, 3, 2, 0}, false, {3, 2, 0}},
+      {"both, the right let go first", {1, 3, 1, 0}, false, {3, 1, 0}},
+      {"a click", {1, 0}, false, {1, 0}},
+      {"a double click", {1, 0, 1, 0}, false, {1, 0, 1, 0}},
+      {"a left then a right click", {1, 0, 2, 0}, false, {1, 0, 2, 0}},
+      {"the middle button is passed on", {4, 0}, false, {4, 0}},
+      {"each read as it comes keeps its bits", {1, 3, 2, 4, 0}, true, {1, 3, 2, 4, 0}},
+  };
+  for (const ArrivalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebInput web;
+    MouseReports reports;
+    MemoryBackend memory;
+    memory.SetMousePresent(true);
+    std::vector<std::uint16_t> web_reads;
+    std::vector<std::uint16_t> terminal_reads;
+    std::vector<std::uint16_t> memory_reads;
+    int at_ms = 0;
+    for (std::uint16_t buttons : c.arrived) {
+      web.Pointer(2, 1, buttons);
+      reports.Arrive(MouseReport{buttons, 16, 8, 0});
+      memory.MouseAt(at_ms, MouseReport{buttons, 16, 8, 0});
+      if (c.one_by_one) {
+        web_reads.push_back(web.Mouse().buttons);
+        terminal_reads.push_back(reports.Read().buttons);
+        memory_reads.push_back(memory.Mouse().buttons);
+        memory.Sleep(10);
+        at_ms += 10;
+      }
+    }
+    while (web_reads.size() < c.reads.size()) {
+      web_reads.push_back(web.Mouse().buttons);
+      terminal_reads.push_back(reports.Read().buttons);
+      memory_reads.push_back(memory.Mouse().buttons);
+    }
+    EXPECT_EQ(web_reads, c.reads);
+    EXPECT_EQ(terminal_reads, c.reads);
+    EXPECT_EQ(memory_reads, c.reads);
+  }
 }
 
 TEST(WebInputTest, HeldButtonIsKnownBeforeItIsRead) {
@@ -150,12 +201,14 @@ TEST(WebInputTest, WheelBeyondAButtonChangeWaitsForTheNextRead) {
   input.Wheel(1);
   input.Pointer(0, 0, 1);
   input.Wheel(2);
+  input.Pointer(0, 0, 0);
+  input.Wheel(4);
   MouseReport m = input.Mouse();
   EXPECT_EQ(m.buttons, 1);
-  EXPECT_EQ(m.wheel, 1);
+  EXPECT_EQ(m.wheel, 3);  // before the press, and while it was held
   m = input.Mouse();
-  EXPECT_EQ(m.buttons, 1);
-  EXPECT_EQ(m.wheel, 2);
+  EXPECT_EQ(m.buttons, 0);
+  EXPECT_EQ(m.wheel, 4);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "format/records.h"
-#include "platform/files.h"
+#include "platform/dos/output_files.h"
 #include "publisher/hypertext.h"
 #include "publisher/pages.h"
 #include "publisher/site.h"

@@ -11,8 +11,8 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "platform/halt.h"
-#include "platform/memory_backend.h"
+#include "platform/base/halt.h"
+#include "platform/screen/memory/memory_backend.h"
 #include "viewer/driver.h"
 
 using namespace lf::platform;

@@ -326,8 +326,9 @@ TEST_F(DatabaseTest, AnyBytesEndInAResultOrAReportNeverInACrash) {
     const char* file = round % 4 == 3 ? "DEMO.HYX" : "DEMO.HYP";
     std::string bytes = dir.Read(file);
     const int changes = 1 + static_cast<int>(random() % 4);
-    for (int i = 0; i < changes; ++i)
+    for (int i = 0; i < changes; ++i) {
       bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+    }
     if (round % 7 == 0) bytes.resize(random() % bytes.size());
     dir.Write(file, bytes);
     Keys("\r");

@@ -15,13 +15,13 @@
 #include "console/mouse.h"
 #include "console/strings.h"
 #include "format/records.h"
-#include "platform/files.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
-#include "platform/key_decoder.h"
-#include "platform/memory_backend.h"
-#include "platform/snapshot.h"
-#include "platform/video.h"
+#include "platform/base/halt.h"
+#include "platform/base/heap.h"
+#include "platform/dos/dos_names.h"
+#include "platform/screen/key_decoder.h"
+#include "platform/screen/memory/memory_backend.h"
+#include "platform/screen/snapshot.h"
+#include "platform/screen/video.h"
 #include "tests/support/golden.h"
 #include "viewer/commands.h"
 #include "viewer/database.h"
@@ -92,8 +92,27 @@ inline int RecordCountOf(const Frame& f) {
 }
 
 inline std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : s) {
+    {
+      {
+        {
+          {
+            {
+              {
+                {
+                  {
+                    {
+                      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                    }
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
   return s;
 }
 
@@ -108,8 +127,27 @@ inline void WriteHypertext(const std::string& name, std::vector<Frame> frames, d
     next += 1 + RecordCountOf(f);
   }
   auto record_of = [&](const std::string& tag) {
-    for (std::size_t i = 0; i < frames.size(); ++i)
-      if (Upper(frames[i].tag) == Upper(tag)) return records[i];
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      {
+        {
+          {
+            {
+              {
+                {
+                  {
+                    {
+                      {
+                        if (Upper(frames[i].tag) == Upper(tag)) return records[i];
+                      }
+                    }
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
     ADD_FAILURE() << "no frame " << tag;
     return 1;
   };
@@ -228,8 +266,28 @@ class DisplayTest : public ::testing::Test {
   // The CP437 characters of n screen cells from (x, y), 1-based.
   static std::string CellsAt(int x, int y, int n) {
     std::string cells;
-    for (int i = 0; i < n; ++i)
-      cells += static_cast<char>(VideoMemory()[(y - 1) * kRowStride + (x - 1 + i) * 2]);
+    for (int i = 0; i < n; ++i) {
+      {
+        {
+          {
+            {
+              {
+                {
+                  {
+                    {
+                      {
+                        cells += static_cast<char>(
+                            VideoMemory()[(y - 1) * kRowStride + (x - 1 + i) * 2]);
+                      }
+                    }
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
     return cells;
   }
 

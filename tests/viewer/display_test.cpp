@@ -2,7 +2,7 @@
 // path, the fill rule for text lines, the buttons in their colours, and the
 // results of runs that show nothing.
 #include "console/cursor.h"
-#include "platform/bios.h"
+#include "platform/screen/bios.h"
 #include "tests/viewer/display_fixture.h"
 
 using namespace lf::platform;

@@ -13,11 +13,11 @@
 #include "console/cursor.h"
 #include "console/strings.h"
 #include "format/records.h"
-#include "platform/command_tail.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
-#include "platform/memory_backend.h"
-#include "platform/snapshot.h"
+#include "platform/base/halt.h"
+#include "platform/base/heap.h"
+#include "platform/dos/command_tail.h"
+#include "platform/screen/memory/memory_backend.h"
+#include "platform/screen/snapshot.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;

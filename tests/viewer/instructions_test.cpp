@@ -150,8 +150,9 @@ TEST_F(InstructionsTest, MouseMovedSidewaysOpensAndClosesTheTableMovedUpOrDownDo
     backend = MemoryBackend();
     backend.SetMousePresent(true);
     StartUnits(kDefaultHeapSize);
-    for (std::size_t i = 0; i < c.moves.size(); ++i)
+    for (std::size_t i = 0; i < c.moves.size(); ++i) {
       backend.MouseAt(100 * static_cast<int>(i + 1), c.moves[i]);
+    }
     EXPECT_EQ(Run("Lonely"), kInputExhaustedCode);
     EXPECT_EQ(WindowDescriptor(255) != nullptr, c.shown);
     EXPECT_EQ(OpenLevel(), 1);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/memory_backend.h"
+#include "platform/screen/memory/memory_backend.h"
 
 using namespace lf::platform;
 using namespace lf::console;
@@ -129,8 +129,9 @@ TEST_P(PlacementTest, PlacesTheNewWindow) {
 
 std::string CaseName(const ::testing::TestParamInfo<PlacementCase>& info) {
   std::string name;
-  for (const char* p = info.param.rule; *p != '\0'; ++p)
+  for (const char* p = info.param.rule; *p != '\0'; ++p) {
     name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  }
   return std::to_string(info.index) + "_" + name;
 }
 

@@ -69,8 +69,9 @@ TEST_F(ReaderWindowsTest, FindListsTheFramesFromAfterTheCurrentOne) {
   for (const auto& m : marks) {
     const int x = line_start + m.column - 1, y = w->Y1 + m.row;
     EXPECT_EQ(CellsAt(x, y, 3), "oil") << "row " << m.row;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(AttrAt(x + i, y), Attr(kColors.ButtonFore, kColors.ButtonBack)) << "row " << m.row;
+    }
     EXPECT_EQ(AttrAt(x - 1, y), m.around) << "row " << m.row;
     EXPECT_EQ(AttrAt(x + 3, y), m.around) << "row " << m.row;
   }
@@ -278,8 +279,9 @@ TEST_F(ReaderWindowsTest, WhatTheWindowsHoldInTheHeap) {
 
 TEST_F(ReaderWindowsTest, AListScrollsWithTheKeysAndTheWheel) {
   std::vector<Frame> frames;
-  for (int n = 1; n <= 20; ++n)
+  for (int n = 1; n <= 20; ++n) {
     frames.push_back({"Part " + std::to_string(n), {"The word is here."}});
+  }
   WriteHypertext("DEMO", frames);
   const struct {
     const char* what;

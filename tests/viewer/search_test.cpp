@@ -52,8 +52,9 @@ TEST(FindInLineTest, ComparesLettersWithoutRegardToCase) {
        "E",
        1},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(FindInLine(c.line, c.text), c.column) << '"' << c.line << "\" / \"" << c.text << '"';
+  }
 }
 
 class FindFramesTest : public DisplayTest {
@@ -74,8 +75,9 @@ class FindFramesTest : public DisplayTest {
   std::uint16_t RecordOf(const std::string& tag) {
     const char* tags[] = {"Alpha", "Beta", "Wick", "Empty", "Last"};
     const std::uint16_t records[] = {1, 5, 9, 13, 14};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
       if (tag == tags[i]) return records[i];
+    }
     ADD_FAILURE() << tag;
     return 0;
   }
@@ -149,8 +151,9 @@ TEST(ButtonAtOrAfterTest, TheFirstButtonReachingThePlaceOfTheMatch) {
       {"on a line without buttons", 2, 1, 2}, {"after every button", 3, 17, 0},
       {"below every button", 4, 1, 0},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(ButtonAtOrAfter(items, 3, c.line, c.column), c.button) << c.what;
+  }
   EXPECT_EQ(ButtonAtOrAfter(items, 0, 1, 1), 0) << "a frame without buttons";
 }
 

@@ -1,7 +1,7 @@
 // Running out of heap: a window that cannot get its memory is refused with
 // code 2 or 11, and everything stays as it was.
 #include "console/console.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 #include "tests/window/window_fixture.h"
 
 using namespace lf::platform;

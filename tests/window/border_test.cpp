@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/snapshot.h"
+#include "platform/screen/snapshot.h"
 #include "tests/support/golden.h"
 #include "tests/window/window_fixture.h"
 #include "window/screen.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 #include "tests/window/window_fixture.h"
 
 using namespace lf::platform;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "platform/heap.h"
+#include "platform/base/heap.h"
 #include "tests/window/window_fixture.h"
 
 using namespace lf::platform;

@@ -2,7 +2,7 @@
 // the text region each window gets, and the cursor and attribute that travel
 // with every switch.
 #include "console/console.h"
-#include "platform/snapshot.h"
+#include "platform/screen/snapshot.h"
 #include "tests/support/golden.h"
 #include "tests/window/window_fixture.h"
 #include "window/screen.h"

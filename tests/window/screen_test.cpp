@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/heap.h"
-#include "platform/video.h"
+#include "platform/base/heap.h"
+#include "platform/screen/bios.h"
+#include "platform/screen/video.h"
 #include "tests/window/window_fixture.h"
 
 using namespace lf::platform;

@@ -3,9 +3,9 @@
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/strings.h"
-#include "platform/heap.h"
-#include "platform/printer.h"
-#include "platform/video.h"
+#include "platform/base/heap.h"
+#include "platform/dos/printer.h"
+#include "platform/screen/video.h"
 
 using namespace lf::platform;
 using namespace lf::console;

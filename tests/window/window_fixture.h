@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory_backend.h"
+#include "platform/screen/memory/memory_backend.h"
 #include "window/window.h"
 
 using namespace lf::platform;

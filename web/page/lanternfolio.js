@@ -1,4 +1,4 @@
-// The page's side of the web backend (platform/web_backend.h).  A published
+// The page's side of the web backend (platform/screen/web/web_backend.h).  A published
 // page holds its frame as static text (<main id="lf-static">); where scripts
 // run, this starts the viewer over it: it fetches the database in pieces as
 // the viewer reads them, starts the viewer at the page's frame, draws the

@@ -1,0 +1,140 @@
+#include "platform/base/heap.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <memory>
+
+namespace lf::platform {
+
+namespace {
+
+// The arena's bytes, left as the system gives them: every block is cleared
+// when it is handed out, so a page is touched only once a block lies in it.
+struct Arena {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t length = 0;
+  std::uint8_t* Data() const { return bytes.get(); }
+  std::size_t Size() const { return length; }
+};
+
+struct HeapState {
+  Arena arena;
+  // Free blocks by offset into the arena (address order) -> size in bytes.
+  // Kept outside the arena so that a block overrun cannot corrupt it.
+  std::map<std::size_t, std::size_t> free_blocks;
+  std::size_t free_bytes = 0;
+  int fail_countdown = 0;  // 0 = no injected failure pending
+  bool started = false;
+};
+
+HeapState heap;
+
+std::size_t RoundUp(std::size_t size) {
+  if (size == 0) size = 1;
+  return (size + kHeapGranule - 1) / kHeapGranule * kHeapGranule;
+}
+
+void EnsureStarted() {
+  if (!heap.started) HeapReset();
+}
+
+// A block handed back that does not belong to the arena, or overlaps free
+// space, means the heap is already corrupt: stop before it spreads.
+[[noreturn]] void HeapCorrupt(const char* what) {
+  std::fprintf(stderr, "Heap corrupt: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+void HeapReset(std::size_t size) {
+  size = size / kHeapGranule * kHeapGranule;
+  heap.arena.bytes.reset();
+  heap.arena.bytes.reset(new std::uint8_t[size]);  // NOLINT: uninitialised on purpose
+  heap.arena.length = size;
+  heap.free_blocks.clear();
+  if (size > 0) heap.free_blocks.emplace(0, size);
+  heap.free_bytes = size;
+  heap.fail_countdown = 0;
+  heap.started = true;
+}
+
+void* HeapAlloc(std::size_t size) {
+  EnsureStarted();
+  if (heap.fail_countdown > 0 && --heap.fail_countdown == 0) return nullptr;
+  if (size > heap.arena.Size()) return nullptr;
+  std::size_t need = RoundUp(size);
+  // First fit in address order, as the DOS heap allocated.
+  for (auto it = heap.free_blocks.begin(); it != heap.free_blocks.end(); ++it) {
+    if (it->second < need) continue;
+    std::size_t offset = it->first;
+    std::size_t rest = it->second - need;
+    heap.free_blocks.erase(it);
+    if (rest > 0) heap.free_blocks.emplace(offset + need, rest);
+    heap.free_bytes -= need;
+    std::uint8_t* block = heap.arena.Data() + offset;
+    std::memset(block, 0, need);
+    return block;
+  }
+  return nullptr;
+}
+
+void HeapFree(void* block, std::size_t size) {
+  if (block == nullptr) return;
+  EnsureStarted();
+  auto* p = static_cast<std::uint8_t*>(block);
+  std::uint8_t* base = heap.arena.Data();
+  std::size_t length = RoundUp(size);
+  if (p < base || p >= base + heap.arena.Size()) HeapCorrupt("block outside the heap");
+  std::size_t offset = static_cast<std::size_t>(p - base);
+  if (offset % kHeapGranule != 0 || length > heap.arena.Size() - offset) {
+    HeapCorrupt("block does not fit the heap");
+  }
+
+  auto next = heap.free_blocks.lower_bound(offset);
+  if (next != heap.free_blocks.end() && next->first < offset + length) {
+    HeapCorrupt("block released twice");
+  }
+  if (next != heap.free_blocks.begin()) {
+    auto prev = std::prev(next);
+    if (prev->first + prev->second > offset) HeapCorrupt("block released twice");
+    if (prev->first + prev->second == offset) {
+      // Merge with the free block just below.
+      offset = prev->first;
+      length += prev->second;
+      heap.free_blocks.erase(prev);
+    }
+  }
+  heap.free_bytes += RoundUp(size);
+  if (next != heap.free_blocks.end() && next->first == offset + length) {
+    // Merge with the free block just above.
+    length += next->second;
+    heap.free_blocks.erase(next);
+  }
+  heap.free_blocks.emplace(offset, length);
+}
+
+std::size_t MaxAvail() {
+  EnsureStarted();
+  std::size_t largest = 0;
+  for (const auto& [offset, size] : heap.free_blocks) {
+    if (size > largest) largest = size;
+  }
+  return largest;
+}
+
+std::size_t MemAvail() {
+  EnsureStarted();
+  return heap.free_bytes;
+}
+
+void HeapFailAfter(int n) {
+  EnsureStarted();
+  heap.fail_countdown = n > 0 ? n : 0;
+}
+
+}  // namespace lf::platform

@@ -1,0 +1,277 @@
+// DOS text files: lines read through a large block, written with CR LF.
+#include "platform/dos/text_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/dos/dos_names.h"
+#include "platform/dos/output_files.h"
+
+namespace lf::platform {
+
+namespace {
+
+constexpr int kCtrlZ = 26;
+
+// A text file is read in blocks of this size.
+constexpr std::size_t kTextBlock = 64 * 1024;
+
+// A character that ends a line (CR, LF) or the text (Ctrl-Z).
+bool IsLineStop(char c) {
+  return c == '\r' || c == '\n' || c == kCtrlZ;
+}
+
+// The position of the first character at or after `from` that is below 27,
+// as every line and text end is, tested eight at a time.  A character below
+// 27 must follow within the buffer, and the buffer must hold 7 bytes past it.
+std::size_t NextControl(const char* text, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = kOnes << 7;
+  for (;; from += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + from, sizeof word);
+    // The high bit of the first byte below 27 is set (later ones may be
+    // wrong, but only the first counts); bytes from 128 up never are.
+    std::uint64_t below = (word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits;
+    if (below != 0) {
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(below)
+                                                           : std::countl_zero(below);
+      return from + static_cast<std::size_t>(bit / 8);
+    }
+  }
+}
+
+}  // namespace
+
+TextFile::~TextFile() {
+  CloseQuietly();
+}
+
+// A file dropped without Close: a created one is abandoned, never put in
+// place half written.
+void TextFile::CloseQuietly() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  AbandonReplacement(output_);
+}
+
+// Closes what was open and opens or creates the named file; answers the DOS
+// error number when it could not be had (file_ then nullptr).
+int TextFile::Start(std::string_view dos_name, bool create) {
+  CloseQuietly();
+  int dos_error = 0;
+  file_ = create ? BeginReplacement(dos_name, "wb", output_, dos_error)
+                 : OpenExisting(dos_name, "rb", dos_error);
+  created_ = create;
+  name_ = std::string(dos_name);
+  at_text_end_ = false;
+  ForgetBuffer();
+  utf8_ = !create && file_ != nullptr && CheckUtf8();
+  return dos_error;
+}
+
+// Reads the text up to its end (a Ctrl-Z or the physical end) through the
+// check of the UTF-8 rule, then goes back to the start.  A read failure
+// leaves the text CP437; reading the lines then reports it.
+bool TextFile::CheckUtf8() {
+  Utf8Check check;
+  for (;;) {
+    if (!Fill()) break;
+    std::string_view block(buffer_.data(), end_);
+    std::size_t text_end = block.find(static_cast<char>(kCtrlZ));
+    check.Feed(block.substr(0, text_end));
+    if (text_end != std::string_view::npos) break;
+    next_ = end_;
+  }
+  bool utf8 = !std::ferror(file_) && check.ReadsAsUtf8();
+  std::rewind(file_);
+  ForgetBuffer();
+  return utf8;
+}
+
+bool TextFile::TryOpen(std::string_view dos_name) {
+  Start(dos_name, false);
+  return file_ != nullptr;
+}
+
+void TextFile::Open(std::string_view dos_name) {
+  int dos_error = Start(dos_name, false);
+  if (file_ == nullptr) IoError(name_, dos_error);
+}
+
+void TextFile::OpenText(std::string_view name, std::string text) {
+  CloseQuietly();
+  // A stream over no bytes at all cannot be had: a Ctrl-Z alone is the same
+  // empty text.
+  text_ = text.empty() ? std::string(1, static_cast<char>(kCtrlZ)) : std::move(text);
+  file_ = ::fmemopen(text_.data(), text_.size(), "rb");
+  created_ = false;
+  name_ = std::string(name);
+  at_text_end_ = false;
+  ForgetBuffer();
+  if (file_ == nullptr) IoError(name_, ioReadError);
+  utf8_ = CheckUtf8();
+}
+
+void TextFile::Create(std::string_view dos_name) {
+  int dos_error = Start(dos_name, true);
+  if (file_ == nullptr) IoError(name_, dos_error);
+}
+
+void TextFile::Rewind() {
+  if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  std::rewind(file_);
+  at_text_end_ = false;
+  ForgetBuffer();
+}
+
+void TextFile::ForgetBuffer() {
+  next_ = 0;
+  end_ = 0;
+  digest_ = TextDigest{};
+}
+
+void TextDigest::Add(const char* data, std::size_t size) {
+  // Eight bytes at a time, each word mixed in by a multiply and a shift: a
+  // change anywhere, or a move of bytes, changes the sum, at a fraction of
+  // the cost of reading the lines.
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t h = sum;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 32;
+  }
+  std::uint64_t last = 0;
+  std::memcpy(&last, data + i, size - i);
+  h = (h ^ last ^ (static_cast<std::uint64_t>(size - i) << 56)) * kMultiplier;
+  sum = h ^ (h >> 32);
+  bytes += size;
+}
+
+// Makes sure a character waits in the buffer: true when one does, false at
+// the physical end or after a read failure (the caller tells them apart
+// with ferror, as each one must).
+bool TextFile::Fill() {
+  if (next_ < end_) return true;
+  // Room past a block for the LF that stops a scan at its end, and for the
+  // rest of the word NextControl reads it in.
+  if (buffer_.empty()) buffer_.resize(kTextBlock + 8);
+  next_ = 0;
+  end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
+  digest_.Add(buffer_.data(), end_);
+  buffer_[end_] = '\n';
+  return end_ > 0;
+}
+
+// The next character without taking it, or EOF at the end of the text (the
+// physical end or a Ctrl-Z).
+int TextFile::Peek() {
+  if (at_text_end_) return EOF;
+  if (!Fill()) {
+    if (std::ferror(file_)) IoError(name_, ioReadError);
+    return EOF;
+  }
+  unsigned char c = static_cast<unsigned char>(buffer_[next_]);
+  if (c == kCtrlZ) {
+    ++next_;
+    at_text_end_ = true;
+    return EOF;
+  }
+  return c;
+}
+
+bool TextFile::Eof() {
+  if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  return Peek() == EOF;
+}
+
+String TextFile::ReadLine(std::vector<UnmappedChar>* unmapped) {
+  return DecodeTextLine(ReadRawLine(), utf8_, false, unmapped);
+}
+
+std::string_view TextFile::ReadRawLine() {
+  if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  if (Peek() == EOF) IoError(name_, ioReadError);
+  // Characters beyond the capacity are read and dropped, so the next call
+  // starts at the next line.  A line may run across several blocks.  A
+  // UTF-8 character takes up to four bytes.
+  const std::size_t kept_bytes = String::capacity * (utf8_ ? 4 : 1);
+  {
+    // Most lines end within the block they start in: such a line is
+    // delivered where it lies, uncopied, unless the block must be refilled
+    // to see past a CR at its very end.
+    const char* block = buffer_.data();
+    std::size_t stop = NextControl(block, next_);
+    while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
+    if (stop < end_ && (block[stop] != '\r' || stop + 1 < end_)) {
+      std::string_view line(block + next_, std::min(stop - next_, kept_bytes));
+      next_ = stop + 1;
+      if (block[stop] == kCtrlZ) at_text_end_ = true;
+      if (block[stop] == '\r' && block[next_] == '\n') ++next_;
+      if (utf8_) line = line.substr(0, CharacterBytes(line, true, String::capacity));
+      return line;
+    }
+  }
+  std::string& line = raw_line_;
+  line.clear();
+  for (;;) {
+    if (!Fill()) {
+      if (std::ferror(file_)) IoError(name_, ioReadError);
+      break;
+    }
+    const char* block = buffer_.data();
+    std::size_t stop = NextControl(block, next_);  // at the latest the LF after the block
+    while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
+    if (line.size() < kept_bytes) {
+      line.append(block + next_, std::min(stop - next_, kept_bytes - line.size()));
+    }
+    next_ = stop;
+    if (stop == end_) continue;  // the line goes on in the next block
+    char c = block[next_++];
+    if (c == kCtrlZ) {
+      at_text_end_ = true;
+      break;
+    }
+    if (c == '\r') {
+      // An LF right after the CR belongs to the same line end; a read
+      // failure here shows up at the next read, as for any character.
+      if (Fill() && buffer_[next_] == '\n') ++next_;
+    }
+    break;
+  }
+  if (utf8_) line.resize(CharacterBytes(line, true, String::capacity));
+  return line;
+}
+
+void TextFile::WriteLine(std::string_view line) {
+  if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  if (!WriteBytes(file_, line.data(), line.size()) || !WriteBytes(file_, "\r\n", 2)) {
+    IoError(name_, ioWriteError);
+  }
+}
+
+void TextFile::Close() {
+  if (file_ == nullptr) return;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  at_text_end_ = false;
+  if (!created_) {
+    std::fclose(file);
+    return;
+  }
+  // Buffered lines reach the disk here, before the file takes the old
+  // one's place: a full disk shows up now and leaves the old file.
+  bool flushed = FlushBytes(file, !output_.in_place);
+  if (!CloseStream(file) || !flushed) {
+    AbandonReplacement(output_);
+    IoError(name_, ioWriteError);
+  }
+  Replacement* output = &output_;
+  if (CommitReplacements(&output, 1) >= 0) IoError(name_, DosCommitError(errno));
+}
+
+}  // namespace lf::platform
