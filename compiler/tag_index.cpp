@@ -13,8 +13,9 @@ constexpr unsigned kMask = 4096 - 1;
 struct FoldTable {
   unsigned char to_upper[256];
   constexpr FoldTable() : to_upper() {
-    for (int c = 0; c < 256; ++c)
+    for (int c = 0; c < 256; ++c) {
       to_upper[c] = static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+    }
   }
 };
 constexpr FoldTable kFold;
