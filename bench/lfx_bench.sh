@@ -13,10 +13,15 @@
 #   utf8     the largest source saved as UTF-8, every line opening with
 #            accented letters: the whole text is checked before it is read,
 #            and every character turned into its CP437 code.
-# Then the peak memory of a source of 4 million warnings (below).
 # For each: the compile time beside the time to copy the source and the
 # database it gives (cat to /dev/null), and the compiler's peak memory.
+# Then the largest source against its I/O floor (bench/io_floor.cpp: the
+# source read once, outputs of the same sizes written, synced and renamed)
+# and against makeinfo on the same link graph where makeinfo is installed,
+# as ratios; and the peak memory and speed of a source of 4 million
+# warnings, the flood beside awk printing the same lines (below).
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build}" && pwd)"
 lfx="$build/compiler/lfx"
 [ -x "$lfx" ] || { echo "lfx_bench: no compiler at $lfx" >&2; exit 1; }
@@ -24,20 +29,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-generate() {  # $1 frames, $2 file, $3 what opens each line (default L)
-  awk -v n="$1" -v lead="${3:-L}" 'BEGIN {
-    for (f = 1; f <= n; f++) {
-      printf ":F%d\r\n", f
-      for (l = 1; l <= 23; l++) {
-        line = lead l
-        nb = (l <= 16) ? 9 : 8   # 16 x 9 + 7 x 8 = 200 buttons
-        for (b = 0; b < nb; b++) line = line " \\F" ((f + l * 9 + b) % n + 1) "\\"
-        printf "%s\r\n", line
-      }
-    }
-  }' >"$2"
-}
-printf '%s\r\n' BLACK LIGHTGRAY BLACK WHITE BLUE YELLOW WHITE BLUE 2 >LFX.CFG
+. "$here/sources.sh"
+bench_configuration LFX.CFG
 
 # The clock in nanoseconds, into REPLY.  Bash 5 reads it without starting a
 # process, so that the time between two readings is the command's alone
@@ -51,11 +44,12 @@ clock_ns() {
     REPLY=$(date +%s%N)
   fi
 }
-# The best of five runs of a command, in milliseconds (the shortest is the
-# one least disturbed by whatever else the machine is doing).
+# The best of five runs of a command (best_of=N for another number), in
+# milliseconds (the shortest is the one least disturbed by whatever else
+# the machine is doing).
 best_ms() {
   local best="" t0 t1 i
-  for i in 1 2 3 4 5; do
+  for ((i = 0; i < ${best_of:-5}; i++)); do
     clock_ns
     t0=$REPLY
     "$@" >/dev/null 2>&1 || true
@@ -121,6 +115,75 @@ run_case full 999
 run_case largest 529
 run_case utf8 529 "Ébène à là"
 
+# Paired medians in milliseconds, into PAIRED_A and PAIRED_B: $1 rounds, $2
+# and $3 the names of two functions, run in turn in every round so that a
+# machine busy with other work slows both alike.
+paired_ms() {
+  local rounds="$1" a=() b=() i t0
+  for ((i = 0; i < rounds; i++)); do
+    clock_ns
+    t0=$REPLY
+    "$2" >/dev/null 2>&1 || true
+    clock_ns
+    a+=($((REPLY - t0)))
+    clock_ns
+    t0=$REPLY
+    "$3" >/dev/null 2>&1 || true
+    clock_ns
+    b+=($((REPLY - t0)))
+  done
+  PAIRED_A=$(printf '%s\n' "${a[@]}" | sort -n | awk -v m=$((rounds / 2 + 1)) 'NR == m { printf "%.1f", $1 / 1000000 }')
+  PAIRED_B=$(printf '%s\n' "${b[@]}" | sort -n | awk -v m=$((rounds / 2 + 1)) 'NR == m { printf "%.1f", $1 / 1000000 }')
+}
+ratio() {  # $1 / $2, to two places
+  awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0.01 ? b : 0.01) }'
+}
+
+# The compile of the largest source against its floor: a program that
+# only reads the source once and writes, syncs and renames outputs of the
+# same sizes (bench/io_floor.cpp); both replace the outputs of the run
+# before, as a compile does.
+floor_case() {
+  local floor="$build/bench/io_floor"
+  [ -x "$floor" ] || { echo "         (no $floor: the floor is not measured)"; return; }
+  generate 529 largest.txt
+  local args=(/Slargest.txt /DLARGEST.HYP /ILARGEST.HYX /PN /ES /CLFX.CFG /BN)
+  "$lfx" "${args[@]}" >/dev/null 2>&1 || true
+  local db_bytes idx_bytes
+  db_bytes=$(wc -c <LARGEST.HYP)
+  idx_bytes=$(wc -c <LARGEST.HYX)
+  compile_largest() { "$lfx" "${args[@]}"; }
+  floor_largest() { "$floor" largest.txt FLOOR.HYP "$db_bytes" FLOOR.HYX "$idx_bytes"; }
+  paired_ms 31 compile_largest floor_largest
+  LARGEST_MS=$PAIRED_A
+  printf 'largest  compile %7s ms   I/O floor (source read, outputs written, synced, renamed) %6s ms   %sx the floor\n' \
+    "$PAIRED_A" "$PAIRED_B" "$(ratio "$PAIRED_A" "$PAIRED_B")"
+  compile_posix() { "$lfx" -c LFX.CFG -o POSIX.HYP largest.txt; }
+  paired_ms 31 compile_posix floor_largest
+  printf '         the same, POSIX form %7s ms   I/O floor %6s ms   %sx the floor\n' \
+    "$PAIRED_A" "$PAIRED_B" "$(ratio "$PAIRED_A" "$PAIRED_B")"
+  rm -f FLOOR.HYP FLOOR.HYX POSIX.HYP POSIX.HYX
+}
+
+# The same link graph as a Texinfo manual, through makeinfo where it is
+# installed: the best of three runs.
+makeinfo_case() {
+  if ! command -v makeinfo >/dev/null 2>&1; then
+    echo "         makeinfo: not installed, not measured"
+    return
+  fi
+  generate_texinfo 529 largest.texi
+  local ms
+  ms=$(best_of=3 best_ms makeinfo --no-split -o largest.info largest.texi)
+  printf '         makeinfo on the same link graph %9s ms   lfx %sx faster\n' "$ms" \
+    "$(awk -v a="$ms" -v b="$LARGEST_MS" 'BEGIN { printf "%.0f", a / (b > 0.01 ? b : 0.01) }')"
+  rm -f largest.texi largest.info
+}
+
+echo "lfx: the largest source against its I/O floor and makeinfo (paired medians of 31 runs)"
+floor_case
+makeinfo_case
+
 # Peak memory against the number of messages: one frame of 4,000,023 lines,
 # each line past the 23rd a warning ("Maximum of 23 lines allowed per
 # frame"), 216 MB of source in all.  Generated here, never kept.  No message
@@ -144,7 +207,26 @@ messages_case() {
     "$(awk -v ns=$((t1 - t0)) 'BEGIN { printf "%.0f", ns / 1000000 }')"
   printf '         peak %s KB (goal under 16384 KB); a source of three lines: peak %s KB\n' \
     "$peak" "$small"
-  rm -f messages.txt MESSAGES.HYP MESSAGES.HYX
+  # The flood: the POSIX form's messages on standard error, against awk
+  # printing the same lines from the same source.
+  cat >flood.awk <<'AWK'
+NR >= 25 {
+  sub(/\r$/, "")
+  n = NR - 1
+  d = n % 10
+  s = d == 1 ? "st" : d == 2 ? "nd" : d == 3 ? "rd" : "th"
+  printf "%s:%d: warning: Maximum of 23 lines allowed per frame -- %d%s line ignored.\n%5d | %s\n", FILENAME, NR, n, s, NR, $0
+}
+AWK
+  local flood_ms awk_ms dos_ms
+  flood_ms=$(best_of=1 best_ms "$lfx" -c LFX.CFG messages.txt)
+  awk_ms=$(best_of=1 best_ms awk -f flood.awk messages.txt)
+  dos_ms=$(best_of=1 best_ms "$lfx" "${args[@]}")
+  printf 'flood    lfx messages.txt 2>/dev/null %8s ms   awk printing the same lines %8s ms   %sx awk\n' \
+    "$flood_ms" "$awk_ms" "$(ratio "$flood_ms" "$awk_ms")"
+  printf '         the DOS form, messages on the screen (standard output, /dev/null) %8s ms   %sx awk\n' \
+    "$dos_ms" "$(ratio "$dos_ms" "$awk_ms")"
+  rm -f messages.txt MESSAGES.HYP MESSAGES.HYX flood.awk
 }
 
 echo "lfx: peak memory on a source of 4 million warnings"

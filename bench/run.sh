@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmarks: figures printed, nothing asserted.
 #   lfx:    compile time of a source at the limits against copying its bytes, and peak memory;
-#           a Markdown set against cmark-gfm rendering it to HTML
+#           the largest source against its I/O floor and makeinfo, a flood of warnings
+#           against awk, as ratios; a Markdown set against cmark-gfm rendering it to HTML
 #   lfview: bytes sent to the terminal per highlighter move and per frame, key-to-screen
 #           time, and CPU used while idle; find and what links here on the largest database
 #   lfweb:  in headless Chromium, the size of the viewer's files, the first frame after the

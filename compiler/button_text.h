@@ -25,7 +25,11 @@ ButtonText SplitButtonText(std::string_view text, bool whole_is_tag);
 
 // True when the text may be a named button: it holds a "|".
 inline bool MayBeNamed(std::string_view text) {
-  return text.find('|') != std::string_view::npos;
+  // A button's text is short: a plain walk beats a call to search it.
+  for (char c : text) {
+    if (c == '|') return true;
+  }
+  return false;
 }
 
 }  // namespace lf::compiler

@@ -20,6 +20,7 @@ bool FatalError = false;
 std::int32_t LineNumber = 0;
 platform::String SourceLine;
 bool SourceInUtf8 = false;
+bool ScreenInUse = true;
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string NumberedLine() {
 }
 
 void ToScreen(const std::string& line) {
-  console::WriteLn(line);
+  if (ScreenInUse) console::WriteLn(line);
   if (sink != nullptr) sink->Shown(erScreen, line);
 }
 
@@ -72,6 +73,7 @@ void ResetDiagnostics() {
   ErrorRoute = erScreen;
   ListingOn = false;
   SourceInUtf8 = false;
+  ScreenInUse = true;
   FatalError = false;
   LineNumber = 0;
   SourceLine = "";

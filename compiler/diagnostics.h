@@ -39,9 +39,13 @@ extern platform::String SourceLine;  // that line, trailing blanks removed (blan
 // The source reads as UTF-8: its listing is printed in its own bytes, so the
 // messages printed beside it are turned from CP437 into UTF-8 as well.
 extern bool SourceInUtf8;
+// A screen shows what the run writes on it; without one (the POSIX form) the
+// messages and progress dots are not drawn on a screen no one sees, and
+// reach the message sink alone.
+extern bool ScreenInUse;
 
-// Start of a run: route to the screen, listing off, CP437, no fatal error, line 0,
-// and the collected messages forgotten.  The driver calls it at start-up so
+// Start of a run: route to the screen, a screen in use, listing off, CP437, no
+// fatal error, line 0, and the collected messages forgotten.  The driver calls it at start-up so
 // a second run in one process starts clean.
 void ResetDiagnostics();
 

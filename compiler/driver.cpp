@@ -248,6 +248,7 @@ void StartCompilerUnits(platform::ConsoleBackend* backend) {
   console::InitStrings();
   window::InitWindows();
   ResetDiagnostics();
+  ScreenInUse = backend != nullptr;
   ResetParser();
   ResetWriter();
   CommandLine = "";

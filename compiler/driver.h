@@ -16,8 +16,9 @@
 namespace lf::compiler {
 
 // The compiler's start-up: every unit it uses started afresh, in order, on
-// the backend (not owned).  LfxMain begins with it; tests that drive one
-// routine of the compiler start with it too.
+// the backend (not owned; nullptr for no screen at all: see ScreenInUse).
+// LfxMain begins with it; tests that drive one routine of the compiler
+// start with it too.
 void StartCompilerUnits(platform::ConsoleBackend* backend);
 
 // The two passes over the open source, after record 0 is written: pass 1

@@ -135,6 +135,7 @@ void ClearTable(FrameTable& table) {
   table.Count = 0;
   std::fill(std::begin(table.ByTag), std::end(table.ByTag), 0);
   table.Unnamed.clear();
+  table.ButtonTargets.clear();
 }
 
 int FindSlot(const FrameTable& table, std::string_view tag) {

@@ -59,6 +59,14 @@ struct FrameTable {
   // section as a frame with an empty tag and no index record.  One entry
   // per such definition line, in source order; Tag empty, Referenced false.
   std::vector<FrameEntry> Unnamed;
+
+  // Every button of the source in the order pass 1 met them, each with the
+  // entry of the frame it leads to (pending when met, defined by the end of
+  // a pass without fatal errors): pass 2 reads them back in the same order
+  // instead of looking every button up again.  Kept only while no fatal
+  // error stops pass 2 from running, so it never outgrows the records a
+  // database can hold.
+  std::vector<const FrameEntry*> ButtonTargets;
 };
 using PendingTable = FrameTable;
 

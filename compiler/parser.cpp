@@ -7,6 +7,7 @@
 
 #include "compiler/button_text.h"
 #include "compiler/diagnostics.h"
+#include "compiler/tag_index.h"
 #include "console/strings.h"
 #include "format/nearest_tags.h"
 #include "platform/base/heap.h"
@@ -33,10 +34,12 @@ struct UndecidedButton {
   std::int32_t line_width;    // the width of that line, the button read as named
   std::string frame_tag;      // the frame it stands in (empty: an unnamed section)
   std::size_t unnamed_index;  // for an unnamed section: its place in FrameTable::Unnamed
+  std::size_t target_index;   // its place in FrameTable::ButtonTargets, held for it
 };
 
 struct ParserState {
   PendingTable pending;
+  TagIndex tags;                  // every tag of both tables
   FrameTable fallback;            // used only when no pass is running
   FrameTable* table = &fallback;  // the table CheckSource fills
   FrameCounters counters;
@@ -64,6 +67,12 @@ FrameEntry* NewEntry(std::string_view tag) {
   if (entry == nullptr) ReportTableFull();
   entry->Tag = tag;
   return entry;
+}
+
+// Indexes an entry under the tag it holds (cut to a tag field, as the
+// tables hold it).
+void IndexEntry(FrameEntry* entry, bool defined) {
+  state.tags.Add(TagIndex::HashOf(entry->Tag.view()), entry, defined);
 }
 
 // The backslashes in a line, counted eight characters at a time.
@@ -229,8 +238,8 @@ int ScanTextLine(std::string_view line) {
     std::string_view button = line.substr(start, i - start);
     ++i;
     const int column = static_cast<int>(start) + 1;
-    bool whole_is_tag = !too_long(button) && FindSlot(*state.table, button) != 0;
-    if (!MayBeNamed(button) || whole_is_tag) {
+    // Only a text with a "|" may mean another tag than itself.
+    if (!MayBeNamed(button) || (!too_long(button) && FindSlot(*state.table, button) != 0)) {
       if (too_long(button)) {
         ReportButtonTooLong(column);
         break;
@@ -250,10 +259,14 @@ int ScanTextLine(std::string_view line) {
       state.named_seen = state.named_seen || named.Named;
       ReferenceFrame(named.Tag, tag_column);
     } else {
+      // Its target is settled at the end of the pass, in the place held
+      // here among the buttons in source order.
+      std::size_t target_index = state.table->ButtonTargets.size();
+      if (!FatalError) state.table->ButtonTargets.push_back(nullptr);
       state.undecided.push_back(
           {std::string(button), LineNumber, column, tag_column, 0,
            state.current_kind == ParserState::kUnnamed ? std::string() : state.current_tag.str(),
-           state.table->Unnamed.size()});
+           state.table->Unnamed.size(), target_index});
     }
   }
   for (std::size_t k = undecided_from; k < state.undecided.size(); ++k) {
@@ -266,19 +279,24 @@ int ScanTextLine(std::string_view line) {
 void DefineFrame(std::string_view tag, std::int32_t record, const format::WindowColors& colors,
                  std::uint8_t border_style, int column) {
   FrameTable& table = *state.table;
-  if (int first = FindSlot(table, tag); first != 0) {
-    const FrameEntry* defined = table.Slot[first];
+  // A tag longer than a tag field matches no entry.
+  TagIndex::Bucket* known = nullptr;
+  if (tag.size() <= kMaxTagChars) known = state.tags.Find(tag, TagIndex::HashOf(tag));
+  if (known != nullptr && known->defined) {
+    const FrameEntry* defined = known->entry;
     ReportDuplicateTag(tag, column, defined->DefLine, defined->DefColumn);
     state.current_kind = ParserState::kRejected;
     return;
   }
   FrameEntry* entry;
-  if (int pending = FindSlot(state.pending, tag); pending != 0) {
-    entry = RemoveSlot(state.pending, pending);
+  if (known != nullptr) {
+    entry = RemoveSlot(state.pending, FindSlot(state.pending, tag));
     entry->Tag = tag;  // the definition's spelling; Referenced and RefLine stay
+    known->defined = true;
   } else {
     entry = NewEntry(tag);
     entry->Referenced = false;
+    IndexEntry(entry, true);
   }
   entry->Colors = colors;
   entry->BorderStyle = border_style;
@@ -289,26 +307,46 @@ void DefineFrame(std::string_view tag, std::int32_t record, const format::Window
   AddEntry(table, entry);
 }
 
-void ReferenceFrame(std::string_view tag, int column) {
-  // Every button comes here: the tag is hashed once for both tables.  A tag
-  // longer than a tag field matches no entry.
-  bool fits = tag.size() <= kMaxTagChars;
-  TagKey key = fits ? KeyOf(tag) : TagKey{};
-  if (int slot = fits ? FindInChain(*state.table, tag, key) : 0; slot != 0) {
-    FrameEntry* entry = state.table->Slot[slot];
-    entry->Referenced = true;
-    entry->RefLine = LineNumber;
-    entry->RefColumn = static_cast<std::int16_t>(column);
-    return;
-  }
-  if (fits && FindInChain(state.pending, tag, key) != 0) {
-    return;  // the first reference's line stays
+namespace {
+
+// The entry a button leads to: a defined frame, a tag already pending, or a
+// new pending tag, found by one look-up.  A tag longer than a tag field
+// matches no entry.
+FrameEntry* ReferencedEntry(std::string_view tag, int column) {
+  TagIndex::Bucket* known = nullptr;
+  if (tag.size() <= kMaxTagChars) known = state.tags.Find(tag, TagIndex::HashOf(tag));
+  if (known != nullptr) {
+    // A pending tag keeps its first reference's line.
+    if (known->defined) {
+      known->entry->Referenced = true;
+      known->entry->RefLine = LineNumber;
+      known->entry->RefColumn = static_cast<std::int16_t>(column);
+    }
+    return known->entry;
   }
   FrameEntry* entry = NewEntry(tag);
   entry->Referenced = true;
   entry->RefLine = LineNumber;
   entry->RefColumn = static_cast<std::int16_t>(column);
   AddEntry(state.pending, entry);
+  IndexEntry(entry, false);
+  return entry;
+}
+
+// The target of a button settled at the end of pass 1, in the place held for
+// it (none was held once a fatal error stopped pass 2 from running).
+void SettleTarget(std::size_t target_index, const FrameEntry* entry) {
+  std::vector<const FrameEntry*>& targets = state.table->ButtonTargets;
+  if (target_index < targets.size()) targets[target_index] = entry;
+}
+
+}  // namespace
+
+void ReferenceFrame(std::string_view tag, int column) {
+  // Every button comes here.  A pending entry becomes the defined frame's
+  // own (DefineFrame moves it), so the entry kept is the target pass 2 needs.
+  const FrameEntry* entry = ReferencedEntry(tag, column);
+  if (!FatalError) state.table->ButtonTargets.push_back(entry);
 }
 
 void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t line_count,
@@ -335,10 +373,10 @@ void DecideButtons() {
     if (FindSlot(*state.table, button.text) == 0) {
       ButtonText named = SplitButtonText(button.text, false);
       state.named_seen = state.named_seen || named.Named;
-      ReferenceFrame(named.Tag, button.tag_column);
+      SettleTarget(button.target_index, ReferencedEntry(named.Tag, button.tag_column));
       continue;
     }
-    ReferenceFrame(button.text, button.column);
+    SettleTarget(button.target_index, ReferencedEntry(button.text, button.column));
     std::int32_t width = std::min<std::int32_t>(
         button.line_width +
             static_cast<std::int32_t>(button.text.size() -
@@ -427,6 +465,10 @@ void CheckSource(platform::TextFile& source, bool listing_on,
                  FrameTable& table) {
   ResetParser();
   ClearTable(table);
+  // Room for every button a database can hold (two to a record), set
+  // aside at once rather than moved as it grows: pages are touched only as
+  // buttons fill them.
+  table.ButtonTargets.reserve(2 * (kMaxFrameRecord + 1));
   state.table = &table;
   ListingOn = listing_on;
   SourceInUtf8 = source.ReadsAsUtf8();
@@ -454,6 +496,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   first->FrameRecord = 1;
   first->Referenced = false;
   AddEntry(table, first);
+  IndexEntry(first, true);
   state.current_tag = first->Tag;
   state.current_kind = ParserState::kEntered;
 
@@ -505,6 +548,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
 
 void ResetParser() {
   ClearTable(state.pending);
+  state.tags.Clear();
   ClearTable(state.fallback);
   state.table = &state.fallback;
   state.counters = FrameCounters{};

@@ -105,16 +105,23 @@ class PosixReport : public MessageSink {
       : request_(request), err_(err), markdown_(markdown), files_(files) {
     SetMessageSink(this);
   }
-  ~PosixReport() override { SetMessageSink(nullptr); }
+  ~PosixReport() override {
+    Flush();
+    SetMessageSink(nullptr);
+  }
   PosixReport(const PosixReport&) = delete;
   PosixReport& operator=(const PosixReport&) = delete;
 
   void Problem(const RunProblem& problem) override {
     std::string where = problem.File.empty() ? "lfx" : console::ShownName(problem.File);
     if (problem.Line > 0) where += ":" + std::to_string(problem.Line);
-    std::fprintf(err_, "%s: %s: %s\n", where.c_str(), problem.Fatal ? "error" : "warning",
-                 ShownText(problem.Text).c_str());
+    Append(where);
+    block_ += problem.Fatal ? ": error: " : ": warning: ";
+    Append(ShownText(problem.Text));
+    block_ += '\n';
     ++(problem.Fatal ? errors : warnings);
+    // A problem may be the last thing the run says before it ends.
+    Flush();
   }
 
   void Reported(const ReportedMessage& message) override {
@@ -144,6 +151,7 @@ class PosixReport : public MessageSink {
       Write(message, message.Shown.empty() ? unshown[message.Line] : message.Shown);
     }
     later_.clear();
+    Flush();
   }
 
   std::size_t errors = 0;
@@ -168,16 +176,43 @@ class PosixReport : public MessageSink {
       ++(message.Fatal ? errors : warnings);
       return;
     }
-    std::fprintf(err_, "%s %s: %s\n", Place(message.Line, message.Column).c_str(),
-                 message.Fatal ? "error" : "warning", platform::Cp437ToUtf8(message.Text).c_str());
+    std::string line = std::to_string(message.Line);
+    Append(Place(message.Line, message.Column));
+    block_ += message.Fatal ? " error: " : " warning: ";
+    Append(platform::Cp437ToUtf8(message.Text));
+    block_ += '\n';
     if (!text.empty()) {
-      std::fprintf(err_, "%5d | %s\n", message.Line, platform::Cp437ToUtf8(text).c_str());
+      AppendLineNumber(message.Line);
+      Append(platform::Cp437ToUtf8(text));
+      block_ += '\n';
     }
     for (const MessageNote& note : message.Notes) {
-      std::fprintf(err_, "%s note: %s\n", Place(note.Line, note.Column).c_str(),
-                   platform::Cp437ToUtf8(note.Text).c_str());
+      Append(Place(note.Line, note.Column));
+      block_ += " note: ";
+      Append(platform::Cp437ToUtf8(note.Text));
+      block_ += '\n';
     }
     ++(message.Fatal ? errors : warnings);
+    if (block_.size() >= kBlockBytes) Flush();
+  }
+
+  // Text as a C string shows it: up to its first NUL, if any.
+  void Append(std::string_view text) { block_ += text.substr(0, text.find('\0')); }
+
+  // "nnnnn | ": the line number right-aligned in 5, before a shown line.
+  void AppendLineNumber(std::int32_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 5) block_.append(5 - digits.size(), ' ');
+    block_ += digits;
+    block_ += " | ";
+  }
+
+  // Standard error takes the messages a block at a time: a run of millions
+  // of them costs a write for every few hundred, not two for each.
+  void Flush() {
+    if (block_.empty()) return;
+    std::fwrite(block_.data(), 1, block_.size(), err_);
+    block_.clear();
   }
 
  public:
@@ -185,26 +220,35 @@ class PosixReport : public MessageSink {
   void WriteAt(const std::vector<MarkdownFile>& files, const MarkdownPlace& place, bool fatal,
                const std::string& text) {
     const MarkdownFile& file = files[static_cast<std::size_t>(place.File)];
-    std::fprintf(err_, "%s:%d:%d: %s: %s\n", file.Name.c_str(), place.Line, place.Column,
-                 fatal ? "error" : "warning", text.c_str());
+    Append(file.Name);
+    block_ += ":" + std::to_string(place.Line) + ":" + std::to_string(place.Column) +
+              (fatal ? ": error: " : ": warning: ");
+    Append(text);
+    block_ += '\n';
     std::string_view all = file.Text;
     std::size_t at = 0;
     for (std::int32_t n = 1; n < place.Line && at != std::string_view::npos; ++n) {
       at = all.find('\n', at);
       if (at != std::string_view::npos) ++at;
     }
-    if (place.Line < 1 || at == std::string_view::npos || at >= all.size()) return;
-    std::string_view line = all.substr(at, all.find('\n', at) - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::fprintf(err_, "%5d | %.*s\n", place.Line, static_cast<int>(line.size()), line.data());
+    if (place.Line >= 1 && at != std::string_view::npos && at < all.size()) {
+      std::string_view line = all.substr(at, all.find('\n', at) - at);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      AppendLineNumber(place.Line);
+      Append(line);
+      block_ += '\n';
+    }
+    if (block_.size() >= kBlockBytes) Flush();
   }
 
  private:
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
   const PosixCompilation& request_;
   std::FILE* err_;
   const MarkdownSource* markdown_;
   const std::vector<MarkdownFile>* files_;
   std::vector<ReportedMessage> later_;
+  std::string block_;  // messages not yet written
 };
 
 // Restores the printer to LPT1 however the run ends.

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/diagnostics.h"
 #include "compiler/parser.h"
 #include "console/console.h"
 #include "platform/base/cp437.h"
@@ -34,6 +35,13 @@ void ListLine(std::int32_t line_number, std::string_view raw, bool utf8) {
       std::string(rest.substr(0, platform::CharacterBytes(rest, utf8, kSecondListedChars))));
 }
 
+// The line without its trailing blanks into source_line; one blank for a
+// line of none but blanks.
+void KeepTrimmed(std::string_view line, platform::String& source_line) {
+  std::size_t kept = line.find_last_not_of(' ');
+  source_line = kept == std::string_view::npos ? std::string_view(" ") : line.substr(0, kept + 1);
+}
+
 }  // namespace
 
 int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String& source_line,
@@ -46,17 +54,20 @@ int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String
     }
     std::string_view raw = source.ReadRawLine();
     ++line_number;
-    if (line_number % kProgressInterval == 0) console::Write(".");
+    if (line_number % kProgressInterval == 0 && ScreenInUse) console::Write(".");
     if (listing_on) ListLine(line_number, raw, source.ReadsAsUtf8());
     // A comment is listed and counted, nothing more.
     if (!raw.empty() && raw[0] == '.') continue;
     // Tabs in text and literal lines stand for the blanks an editor showed.
     bool is_text = raw.empty() || raw[0] != ':';
-    platform::String line = platform::DecodeTextLine(raw, source.ReadsAsUtf8(), is_text, &unmapped);
-    // Trailing blanks go; an empty line becomes one blank.
-    std::size_t kept = line.view().find_last_not_of(' ');
-    source_line =
-        kept == std::string_view::npos ? std::string_view(" ") : line.view().substr(0, kept + 1);
+    // Trailing blanks go; an empty line becomes one blank.  A CP437 line
+    // without tabs is what the passes read as it stands: copied once.
+    if (!source.ReadsAsUtf8() && (!is_text || raw.find('\t') == std::string_view::npos)) {
+      KeepTrimmed(raw.substr(0, platform::String::capacity), source_line);
+    } else {
+      KeepTrimmed(platform::DecodeTextLine(raw, source.ReadsAsUtf8(), is_text, &unmapped),
+                  source_line);
+    }
     return source_line[0] == ':' ? lkDefinition : lkText;
   }
 }

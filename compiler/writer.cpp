@@ -13,9 +13,22 @@ namespace {
 
 struct WriterState {
   ButtonList buttons;
-  bool disagreed = false;  // a frame pass 1 did not give this pass
+  std::size_t next_target = 0;  // the next of FrameTable::ButtonTargets
+  bool disagreed = false;       // a frame or button pass 1 did not give this pass
 };
 WriterState state;
+
+// The frame the next button leads to, as pass 1 found it; nullptr (a
+// disagreement) for a button pass 1 never met.
+const FrameEntry* NextTarget(const FrameTable& table) {
+  if (state.next_target >= table.ButtonTargets.size()) {
+    state.disagreed = true;
+    return nullptr;
+  }
+  const FrameEntry* target = table.ButtonTargets[state.next_target++];
+  if (target == nullptr) state.disagreed = true;  // a place pass 1 never settled
+  return target;
+}
 
 format::FrameHeader HeaderOf(const FrameEntry& entry) {
   format::FrameHeader header{};
@@ -88,6 +101,7 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
   // characters) are noted on the way and kept only when they do.
   struct Found {
     std::uint8_t start, length, column;
+    bool may_be_named;
   };
   Found found[platform::String::capacity / 2 + 1];
   int buttons = 0;
@@ -111,9 +125,10 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     }
     ++i;
     // The column is where the button's text begins in the result (1-based).
+    bool may_be_named = MayBeNamed(line.substr(start, i - 1 - start));
     found[buttons++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(i - 1 - start),
-                        static_cast<std::uint8_t>(length - (i - 1 - start) + 1)};
-    named = named || MayBeNamed(line.substr(start, i - 1 - start));
+                        static_cast<std::uint8_t>(length - (i - 1 - start) + 1), may_be_named};
+    named = named || may_be_named;
   }
   if (!balanced) return platform::String(std::string_view(text, length));
   // With named buttons the line is built again: each shows its text alone.
@@ -122,14 +137,12 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
   ButtonList& list = state.buttons;
   for (int k = 0; k < buttons; ++k) {
     std::string_view button = line.substr(found[k].start, found[k].length);
-    int slot = 0;
+    // Pass 1 found where the button leads; a "|" in it still asks whether
+    // the whole text is a tag, to tell what the button shows.
     ButtonText meaning = {button, button, false};
-    if (MayBeNamed(button)) {
-      slot = button.size() <= kMaxTagChars ? FindFrame(table, button) : 0;
-      meaning = SplitButtonText(button, slot != 0);
-      if (slot == 0) slot = FindFrame(table, meaning.Tag);
-    } else {
-      slot = FindFrame(table, button);
+    if (found[k].may_be_named) {
+      bool whole_is_tag = button.size() <= kMaxTagChars && FindFrame(table, button) != 0;
+      meaning = SplitButtonText(button, whole_is_tag);
     }
     std::uint8_t column = found[k].column;
     if (named) {
@@ -145,8 +158,9 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     entry.Target = meaning.Shown;
     entry.Column = column;
     entry.Line = static_cast<std::uint8_t>(frame_line);
-    entry.TargetRecord.set(slot == 0 ? format::kFillerTarget
-                                     : static_cast<std::uint16_t>(table.Slot[slot]->FrameRecord));
+    const FrameEntry* target = NextTarget(table);
+    entry.TargetRecord.set(target == nullptr ? format::kFillerTarget
+                                             : static_cast<std::uint16_t>(target->FrameRecord));
   }
   if (named) {
     for (; copied < n; ++copied) text[length++] = line[copied];
@@ -208,6 +222,8 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
     kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
   }
   if (state.buttons.Count > 0) WriteButtonRecords(database);
+  // Every button pass 1 met was written.
+  if (state.next_target != table.ButtonTargets.size()) state.disagreed = true;
 }
 
 bool PassesDisagreed() {
@@ -216,6 +232,7 @@ bool PassesDisagreed() {
 
 void ResetWriter() {
   state.buttons.Count = 0;
+  state.next_target = 0;
   state.disagreed = false;
 }
 

@@ -57,6 +57,10 @@ struct ConsoleState {
   // move to another row ends that line first, so the plain-line output of
   // a screen laid out by positions does not run its rows together.
   bool text_line_open = false;
+  // The backend shows the screen's cells.  One that shows only the text
+  // (plain lines) has no use for them: the cursor still moves as on a
+  // screen, but no cell is written or scrolled.
+  bool keeps_cells = true;
 };
 
 ConsoleState console;
@@ -91,6 +95,7 @@ void MoveCursor(int x, int y) {
 }
 
 void FillRow(int screen_y, std::uint8_t ch) {
+  if (!console.keeps_cells) return;
   for (int sx = console.region.x1; sx <= console.region.x2; ++sx) {
     std::uint8_t* cell = CellAt(sx, screen_y);
     cell[0] = ch;
@@ -100,6 +105,7 @@ void FillRow(int screen_y, std::uint8_t ch) {
 
 // The region's rows move up by one; the new last row is blank.
 void ScrollRegion() {
+  if (!console.keeps_cells) return;
   const TextRegion& r = console.region;
   const std::size_t bytes = static_cast<std::size_t>(RegionWidth()) * platform::kCellBytes;
   for (int sy = r.y1; sy < r.y2; ++sy) {
@@ -123,9 +129,12 @@ void NextRow() {
 // column 1 of the next row at once (so writing the region's bottom-right
 // cell scrolls it, as callers rely on).
 void PutChar(std::uint8_t ch) {
-  std::uint8_t* cell = CellAt(console.region.x1 + console.x - 1, console.region.y1 + console.y - 1);
-  cell[0] = ch;
-  cell[1] = console.attr;
+  if (console.keeps_cells) {
+    std::uint8_t* cell =
+        CellAt(console.region.x1 + console.x - 1, console.region.y1 + console.y - 1);
+    cell[0] = ch;
+    cell[1] = console.attr;
+  }
   if (console.x < RegionWidth()) {
     ++console.x;
   } else {
@@ -148,6 +157,7 @@ void CursorBack() {
 void InitConsole(platform::ConsoleBackend* backend) {
   console = ConsoleState();
   if (backend != nullptr) console.backend = backend;
+  console.keeps_cells = console.backend->ShowsScreen();
   platform::VideoClear();
   platform::SetBiosVideoMode(console.backend->HasColors() ? 3 : 7);
 }

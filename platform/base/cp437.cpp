@@ -118,7 +118,15 @@ char32_t Cp437ToUnicode(std::uint8_t code) {
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 3);
-  for (char c : bytes) AppendUtf8(out, kCp437[static_cast<std::uint8_t>(c)]);
+  // Printable ASCII (blank to tilde) is the same in both, and most of any
+  // text: such stretches are copied whole.
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t start = i;
+    while (i < bytes.size() && bytes[i] >= ' ' && bytes[i] <= '~') ++i;
+    out.append(bytes.data() + start, i - start);
+    if (i < bytes.size()) AppendUtf8(out, kCp437[static_cast<std::uint8_t>(bytes[i++])]);
+  }
   return out;
 }
 

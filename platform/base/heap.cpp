@@ -6,14 +6,23 @@
 #include <cstring>
 #include <iterator>
 #include <map>
-#include <vector>
+#include <memory>
 
 namespace lf::platform {
 
 namespace {
 
+// The arena's bytes, left as the system gives them: every block is cleared
+// when it is handed out, so a page is touched only once a block lies in it.
+struct Arena {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t length = 0;
+  std::uint8_t* Data() const { return bytes.get(); }
+  std::size_t Size() const { return length; }
+};
+
 struct HeapState {
-  std::vector<std::uint8_t> arena;
+  Arena arena;
   // Free blocks by offset into the arena (address order) -> size in bytes.
   // Kept outside the arena so that a block overrun cannot corrupt it.
   std::map<std::size_t, std::size_t> free_blocks;
@@ -44,8 +53,9 @@ void EnsureStarted() {
 
 void HeapReset(std::size_t size) {
   size = size / kHeapGranule * kHeapGranule;
-  heap.arena.assign(size, 0);
-  heap.arena.shrink_to_fit();
+  heap.arena.bytes.reset();
+  heap.arena.bytes.reset(new std::uint8_t[size]);  // NOLINT: uninitialised on purpose
+  heap.arena.length = size;
   heap.free_blocks.clear();
   if (size > 0) heap.free_blocks.emplace(0, size);
   heap.free_bytes = size;
@@ -56,7 +66,7 @@ void HeapReset(std::size_t size) {
 void* HeapAlloc(std::size_t size) {
   EnsureStarted();
   if (heap.fail_countdown > 0 && --heap.fail_countdown == 0) return nullptr;
-  if (size > heap.arena.size()) return nullptr;
+  if (size > heap.arena.Size()) return nullptr;
   std::size_t need = RoundUp(size);
   // First fit in address order, as the DOS heap allocated.
   for (auto it = heap.free_blocks.begin(); it != heap.free_blocks.end(); ++it) {
@@ -66,7 +76,7 @@ void* HeapAlloc(std::size_t size) {
     heap.free_blocks.erase(it);
     if (rest > 0) heap.free_blocks.emplace(offset + need, rest);
     heap.free_bytes -= need;
-    std::uint8_t* block = heap.arena.data() + offset;
+    std::uint8_t* block = heap.arena.Data() + offset;
     std::memset(block, 0, need);
     return block;
   }
@@ -77,11 +87,11 @@ void HeapFree(void* block, std::size_t size) {
   if (block == nullptr) return;
   EnsureStarted();
   auto* p = static_cast<std::uint8_t*>(block);
-  std::uint8_t* base = heap.arena.data();
+  std::uint8_t* base = heap.arena.Data();
   std::size_t length = RoundUp(size);
-  if (p < base || p >= base + heap.arena.size()) HeapCorrupt("block outside the heap");
+  if (p < base || p >= base + heap.arena.Size()) HeapCorrupt("block outside the heap");
   std::size_t offset = static_cast<std::size_t>(p - base);
-  if (offset % kHeapGranule != 0 || length > heap.arena.size() - offset) {
+  if (offset % kHeapGranule != 0 || length > heap.arena.Size() - offset) {
     HeapCorrupt("block does not fit the heap");
   }
 

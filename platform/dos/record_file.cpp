@@ -12,6 +12,7 @@
 #include "platform/dos/dos_names.h"
 #include "platform/dos/output_files.h"
 #include "platform/dos/page_files.h"
+#include "platform/dos/write_behind.h"
 
 namespace lf::platform {
 
@@ -34,6 +35,8 @@ void FetchFor(const std::string& name, std::uint64_t offset, std::uint64_t lengt
 
 }  // namespace
 
+RecordFile::RecordFile() = default;
+
 RecordFile::~RecordFile() {
   CloseQuietly();
 }
@@ -51,10 +54,25 @@ void RecordFile::CloseQuietly() {
 }
 
 bool RecordFile::WritePending() {
-  if (pending_ == 0) return true;
+  // What was handed on is written first, in its place.
+  bool behind_written = behind_ == nullptr || behind_->Drain();
+  if (pending_ == 0 || !behind_written) {
+    pending_ = 0;
+    return behind_written;
+  }
   std::size_t count = pending_;
   pending_ = 0;
   return WriteBytes(file_, write_buffer_.get(), count);
+}
+
+bool RecordFile::HandOnFullBlock() {
+  // A file put in place without a sync (a device) has no disk to wait for:
+  // its blocks are written at once.
+  if (output_.in_place) return WritePending();
+  if (behind_ == nullptr) behind_ = std::make_unique<WriteBehind>();
+  std::size_t count = pending_;
+  pending_ = 0;
+  return behind_->Hand(file_, write_buffer_, write_capacity_, count);
 }
 
 void RecordFile::StartUse(std::string_view dos_name, std::size_t record_size, bool created) {
@@ -127,7 +145,7 @@ void RecordFile::Write(const void* record) {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
   if (last_op_ != opWrite) PositionFor(opWrite, ioWriteError);
   if (created_) {
-    if (write_capacity_ - pending_ < record_size_ && !WritePending()) {
+    if (write_capacity_ - pending_ < record_size_ && !HandOnFullBlock()) {
       last_op_ = opNone;
       IoError(name_, ioWriteError);
     }
@@ -163,6 +181,7 @@ bool RecordFile::Eof() {
 
 void RecordFile::Finish() {
   bool written = WritePending();
+  behind_.reset();
   std::FILE* file = file_;
   file_ = nullptr;
   last_op_ = opNone;
@@ -214,6 +233,8 @@ void RecordFile::CloseTogether(RecordFile& first, RecordFile& second) {
 }
 
 void RecordFile::Abandon() {
+  // The thread is done with the stream before it closes.
+  behind_.reset();
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   last_op_ = opNone;

@@ -12,10 +12,12 @@
 
 namespace lf::platform {
 
+class WriteBehind;
+
 // A file of fixed-size records, numbered from 0.
 class RecordFile {
  public:
-  RecordFile() = default;
+  RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
   ~RecordFile();
@@ -64,15 +66,20 @@ class RecordFile {
   void PositionFor(int op, int error_code);
   void CloseQuietly();
   bool WritePending();
+  bool HandOnFullBlock();
   std::FILE* file_ = nullptr;
   // A created file keeps appended records back in write_buffer_ (pending_
   // bytes, contiguous from the stream's position) and hands them to its
   // unbuffered stream in large blocks: before any Read, Seek'ed Write,
-  // RecordCount or Close, and when the buffer is full.  A failure there is
-  // the write error (the read error before a Read) the stream would give.
+  // RecordCount or Close, and when the buffer is full.  A full buffer of a
+  // file that will be synced goes to behind_, written while the records
+  // after it are made (see WriteBehind); everything else waits for it to be
+  // written first.  A failure there is the write error (the read error
+  // before a Read) the stream would give.
   bool created_ = false;
   Replacement output_;
   std::unique_ptr<char[]> write_buffer_;
+  std::unique_ptr<WriteBehind> behind_;
   std::size_t write_capacity_ = 0;
   std::size_t pending_ = 0;
   std::string name_;

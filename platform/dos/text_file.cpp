@@ -199,9 +199,25 @@ std::string_view TextFile::ReadRawLine() {
   // Characters beyond the capacity are read and dropped, so the next call
   // starts at the next line.  A line may run across several blocks.  A
   // UTF-8 character takes up to four bytes.
+  const std::size_t kept_bytes = String::capacity * (utf8_ ? 4 : 1);
+  {
+    // Most lines end within the block they start in: such a line is
+    // delivered where it lies, uncopied, unless the block must be refilled
+    // to see past a CR at its very end.
+    const char* block = buffer_.data();
+    std::size_t stop = NextControl(block, next_);
+    while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
+    if (stop < end_ && (block[stop] != '\r' || stop + 1 < end_)) {
+      std::string_view line(block + next_, std::min(stop - next_, kept_bytes));
+      next_ = stop + 1;
+      if (block[stop] == kCtrlZ) at_text_end_ = true;
+      if (block[stop] == '\r' && block[next_] == '\n') ++next_;
+      if (utf8_) line = line.substr(0, CharacterBytes(line, true, String::capacity));
+      return line;
+    }
+  }
   std::string& line = raw_line_;
   line.clear();
-  const std::size_t kept_bytes = String::capacity * (utf8_ ? 4 : 1);
   for (;;) {
     if (!Fill()) {
       if (std::ferror(file_)) IoError(name_, ioReadError);

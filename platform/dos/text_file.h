@@ -60,7 +60,8 @@ class TextFile {
   // Reading at the end is an I/O error.
   String ReadLine(std::vector<UnmappedChar>* unmapped = nullptr);
   // The same line as the file holds it, in its own bytes: its first 255
-  // characters.  The view lasts until the next read.
+  // characters.  The view lasts until the next read (it may lie in the
+  // block read).
   std::string_view ReadRawLine();
   // True when the text reads as UTF-8 (decided when it was opened).
   bool ReadsAsUtf8() const { return utf8_; }

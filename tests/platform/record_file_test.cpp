@@ -5,8 +5,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/halt.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/output_files.h"
 #include "tests/support/golden.h"
 
 using namespace lf::platform;
@@ -100,6 +103,68 @@ TEST(RecordFileTest, RecordsKeptBackReachTheFileInOrder) {
   EXPECT_EQ(std::string(back, sizeof back), expected.substr(900 * sizeof back, sizeof back));
   file.Close();
   EXPECT_EQ(dir.Read("BIG.HYP"), expected);
+}
+
+// A file of several full blocks: they are written behind the writer's back
+// (WriteBehind), yet a Read or a patch in an early block finds every
+// record where it was written, and the file holds them all in order.
+TEST(RecordFileTest, BlocksWrittenBehindStayInOrder) {
+  ScratchDirectory dir;
+  constexpr std::uint32_t kRecords = 15000;  // 80-byte records: more than four 256 KB blocks
+  char record[80];
+  auto fill = [&](std::uint32_t n, char mark) {
+    std::memset(record, mark, sizeof record);
+    std::memcpy(record, &n, sizeof n);
+  };
+  std::string expected;
+  RecordFile file;
+  file.Create("BIG.HYP", sizeof record);
+  for (std::uint32_t n = 0; n < kRecords; ++n) {
+    fill(n, 'a');
+    file.Write(record);
+    expected.append(record, sizeof record);
+    if (n == 9000) {
+      // Back into the first block, handed over long ago, and on again.
+      char back[80];
+      file.Seek(10);
+      file.Read(back);
+      EXPECT_EQ(std::string(back, sizeof back), expected.substr(10 * sizeof back, sizeof back));
+      file.Seek(20);
+      fill(20, 'p');
+      file.Write(record);
+      expected.replace(20 * sizeof record, sizeof record, record, sizeof record);
+      file.Seek(n + 1);
+    }
+  }
+  EXPECT_EQ(file.RecordCount(), kRecords);
+  file.Close();
+  EXPECT_EQ(dir.Read("BIG.HYP"), expected);
+}
+
+// A block written behind that fails is the write error it was, at the next
+// hand-over or at the close, whichever comes first: the old file stays and
+// no temporary is left.
+TEST(RecordFileTest, AFailedBlockBehindIsAWriteError) {
+  constexpr std::uint32_t kRecords = 15000;  // five blocks of 256 KB (the last one partial)
+  for (int failing = 1; failing <= 5; ++failing) {
+    SCOPED_TRACE("write " + std::to_string(failing) + " fails");
+    ScratchDirectory dir;
+    dir.Write("BIG.HYP", "the previous file");
+    char record[80] = {};
+    FailFileOperation(FileOperation::kWrite, failing);
+    int code = RunProgram([&] {
+      RecordFile file;
+      file.Create("BIG.HYP", sizeof record);
+      for (std::uint32_t n = 0; n < kRecords; ++n) file.Write(record);
+      file.Close();
+      return 0;
+    });
+    FailFileOperation(FileOperation::kWrite, 0);
+    EXPECT_EQ(code, ioWriteError);
+    EXPECT_EQ(LastHaltReport(), "Runtime error 101: BIG.HYP: disk write error");
+    EXPECT_EQ(dir.Read("BIG.HYP"), "the previous file");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"BIG.HYP"}));
+  }
 }
 
 TEST(RecordFileTest, ReadFailuresHaltWithReadError) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <utility>
 
 #include "platform/base/clock.h"
@@ -17,10 +18,25 @@ namespace {
 // The most of an open line held back before it is written.
 constexpr std::size_t kHeldLine = 4096;
 
+// A line is written at its end, but not in a flood: once more than
+// kFloodLines lines have come within one window of kFloodWindow, the lines
+// are held and written a block at a time, kHeldBlock bytes or a window's
+// worth, whichever comes first (and everything before input is read, a
+// pause is made, or the program ends).  A flood of millions of messages
+// then costs a write for every few hundred lines, and a reader watching the
+// output sees it at most a window late.
+constexpr int kFloodLines = 256;
+constexpr std::chrono::milliseconds kFloodWindow{50};
+constexpr std::size_t kHeldBlock = 64 * 1024;
+
 }  // namespace
 
 LineBackend::LineBackend(int input_fd, int output_fd, std::string why_no_screen)
     : input_fd_(input_fd), output_fd_(output_fd), why_no_screen_(std::move(why_no_screen)) {}
+
+LineBackend::~LineBackend() {
+  WriteHeld();
+}
 
 void LineBackend::WriteOut(std::string_view utf8) {
   while (!utf8.empty()) {
@@ -33,24 +49,47 @@ void LineBackend::WriteOut(std::string_view utf8) {
 }
 
 void LineBackend::Text(std::string_view bytes) {
-  for (char c : bytes) {
-    if (c == '\n') {
-      WriteOut(Cp437ToUtf8(open_line_) + "\n");
-      open_line_.clear();
-    } else {
-      open_line_ += c;
+  // A line at a time up to its end, not a character at a time.
+  while (!bytes.empty()) {
+    std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) {
+      open_line_ += bytes;
       // A line that never ends (the progress dots of a long pass) goes out
       // in pieces, so that what is held back stays small.
       if (open_line_.size() >= kHeldLine) FlushOpenLine();
+      return;
     }
+    open_line_ += bytes.substr(0, end);
+    EndLine();
+    bytes.remove_prefix(end + 1);
   }
+}
+
+void LineBackend::EndLine() {
+  const auto now = std::chrono::steady_clock::now();
+  if (held_.empty()) held_since_ = now;
+  held_ += Cp437ToUtf8(open_line_);
+  held_ += '\n';
+  open_line_.clear();
+  if (now - window_start_ >= kFloodWindow) {
+    window_start_ = now;
+    window_lines_ = 0;
+  }
+  bool flood = ++window_lines_ > kFloodLines;
+  if (!flood || held_.size() >= kHeldBlock || now - held_since_ >= kFloodWindow) WriteHeld();
+}
+
+void LineBackend::WriteHeld() {
+  if (held_.empty()) return;
+  WriteOut(held_);
+  held_.clear();
 }
 
 void LineBackend::FlushOpenLine() {
   // A prompt stays on its line: the answer read next follows it.
-  if (open_line_.empty()) return;
-  WriteOut(Cp437ToUtf8(open_line_));
+  held_ += Cp437ToUtf8(open_line_);
   open_line_.clear();
+  WriteHeld();
 }
 
 void LineBackend::ReadInput(int timeout_ms) {
@@ -100,6 +139,8 @@ std::uint8_t LineBackend::NextKeyByte() {
 }
 
 void LineBackend::Sleep(int ms) {
+  if (ms <= 0) return;
+  FlushOpenLine();  // what comes before a pause is seen during it
   SleepMs(ms);
 }
 

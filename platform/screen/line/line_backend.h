@@ -1,13 +1,16 @@
 // The line backend: for a standard output that is not a terminal.
 //
 // No cursor addressing and no screen: what the program writes comes out as
-// plain UTF-8 lines in the order written (a line is sent at its line end, and
-// a line still open is sent before input is read and at the end), and keys
+// plain UTF-8 lines in the order written (a line is sent at its line end,
+// lines coming in a flood a block at a time, and everything held back, a
+// line still open too, before input is read, before a pause and at the
+// end), and keys
 // and lines come from the input, byte by byte ("\n" or "\r\n" is Enter).
 // When the input has ended and the program waits for more, it halts with
 // run-time error 100.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -23,6 +26,10 @@ class LineBackend : public ConsoleBackend {
   // closed here.  why_no_screen: why there is no screen (see
   // ConsoleBackend::WhyNoScreen).
   LineBackend(int input_fd, int output_fd, std::string why_no_screen = {});
+  LineBackend(const LineBackend&) = delete;
+  LineBackend& operator=(const LineBackend&) = delete;
+  // The whole lines still held back are written.
+  ~LineBackend() override;
 
   void Present(const std::uint8_t*, int, int, CursorScanLines) override {}
   void Text(std::string_view bytes) override;
@@ -41,7 +48,11 @@ class LineBackend : public ConsoleBackend {
   void Shutdown() override;
 
  private:
+  // Writes what is held back, the open line too.
   void FlushOpenLine();
+  // The open line has ended: written, or held in a flood.
+  void EndLine();
+  void WriteHeld();
   void WriteOut(std::string_view utf8);
   // Reads what the input has within timeout_ms (-1: until it has something);
   // halts when it has ended.
@@ -51,6 +62,10 @@ class LineBackend : public ConsoleBackend {
   int output_fd_;
   std::string why_no_screen_;
   std::string open_line_;  // CP437 bytes written since the last line end
+  std::string held_;       // whole lines (UTF-8) not yet written, in a flood
+  std::chrono::steady_clock::time_point held_since_{};  // when the first came
+  std::chrono::steady_clock::time_point window_start_{};
+  int window_lines_ = 0;   // lines ended since window_start_
   bool mid_line_ = false;  // what was sent so far does not end with a line end
   KeyDecoder decoder_;     // for UTF-8 answers
   std::deque<std::uint8_t> keys_;

@@ -1,0 +1,57 @@
+// Blocks of a file being created written while the program goes on: a
+// thread of its own hands each full block to the stream and sets the disk
+// writing it, so that neither the copy into the system nor the wait for the
+// disk holds up the records that follow, and the sync before the file takes
+// its place finds little left to do.
+//
+// One block is in the thread's hands at a time; handing over the next waits
+// for it.  A failed write is kept and answered at the next hand-over or at
+// Drain, as the failure of the write it stood for: the file is then
+// abandoned as before, only a block later.  Where no thread can be had (a
+// browser, or a system out of them), the blocks are written at once.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace lf::platform {
+
+class WriteBehind {
+ public:
+  WriteBehind() = default;
+  WriteBehind(const WriteBehind&) = delete;
+  WriteBehind& operator=(const WriteBehind&) = delete;
+  ~WriteBehind();
+
+  // Writes `size` bytes of `block` to `file` (an unbuffered stream of a
+  // file that will be synced) behind the caller's back, asks the disk to
+  // start on them, and gives the caller in `block` a buffer of the same
+  // capacity for what follows.  False when an earlier block failed
+  // (nothing more is written then).
+  bool Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity,
+            std::size_t size);
+  // Waits for every block handed over; true when all were written.  The
+  // stream is the caller's again afterwards.
+  bool Drain();
+
+ private:
+  // Starts the thread; false when there is none to be had.
+  bool StartThread();
+  void Run();
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::thread thread_;
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> block_;  // in the thread's hands while size_ > 0
+  std::unique_ptr<char[]> spare_;  // the buffer handed back next
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+  bool failed_ = false;
+  bool stopping_ = false;
+};
+
+}  // namespace lf::platform
