@@ -1,21 +1,10 @@
 #include "console/posix_form.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/dos/dos_names.h"
 
 namespace lf::console {
 
 namespace {
-
-// A word beginning with "/" is a DOS switch unless a file of that name
-// exists; a directory does not count, so /bin stays the switch /B with
-// the value IN.
-bool NamesExistingFile(const std::string& word) {
-  struct stat st;
-  return ::stat(word.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
 
 // The option of the table with that short letter or long name, or npos.
 std::size_t FindShort(const std::vector<PosixOption>& table, char letter) {
@@ -39,7 +28,10 @@ bool ChoosesPosixForm(const std::vector<std::string>& words) {
   // the DOS grammar's, blanks after a switch letter and bare words included.
   if (words.empty()) return false;
   const std::string& first = words.front();
-  return first.empty() || first[0] != '/' || NamesExistingFile(first);
+  // A word beginning with "/" is a DOS switch unless a file of that name
+  // exists; a directory does not count, so /bin stays the switch /B with
+  // the value IN.
+  return first.empty() || first[0] != '/' || platform::HostFileExists(first);
 }
 
 PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
@@ -136,7 +128,7 @@ int AnswerCommandLine(std::string_view program, const char* usage, const std::st
 std::string MixedFormError(const std::vector<std::string>& operands, std::string_view letters) {
   for (std::size_t i = 0; i + 1 < operands.size(); ++i) {
     const std::string& word = operands[i];
-    if (word.size() != 2 || word[0] != '/' || NamesExistingFile(word)) continue;
+    if (word.size() != 2 || word[0] != '/' || platform::HostFileExists(word)) continue;
     char letter = word[1] >= 'a' && word[1] <= 'z' ? static_cast<char>(word[1] - 32) : word[1];
     if (letters.find(letter) == std::string_view::npos) continue;
     return "'" + word + " " + operands[i + 1] + "' mixes the two forms: the POSIX form takes " +
@@ -154,13 +146,6 @@ std::string LongNameError(std::initializer_list<const std::string*> names) {
     }
   }
   return "";
-}
-
-std::string ExecutablePath(const char* argv0) {
-  char buffer[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-  if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, n);
-  return argv0 == nullptr ? "" : argv0;
 }
 
 std::string ShownName(std::string_view name) {

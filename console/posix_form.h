@@ -83,9 +83,6 @@ std::string MixedFormError(const std::vector<std::string>& operands, std::string
 // would open another file), or empty.
 std::string LongNameError(std::initializer_list<const std::string*> names);
 
-// The program's own file: what /proc/self/exe names, else argv[0].
-std::string ExecutablePath(const char* argv0);
-
 // A file name as a message shows it: its bytes as they are, but each
 // control character (codes 0 to 31 and 127) escaped as in C (\t, \n, \r,
 // else \x1B), so that a name cannot move the cursor, change colours or
