@@ -76,8 +76,9 @@ void OpenKeysWindow(format::DatabaseFile& database, std::uint8_t& Level) {
 // The frame that follows the frame `record` in the database, or 0 after the
 // last.
 std::uint16_t FrameAfter(format::DatabaseFile& database, std::uint16_t record) {
-  const std::uint32_t after = record + 1u + ReadFrameHeader(database, record).RecordCount;
-  return after < database.RecordCount() ? static_cast<std::uint16_t>(after) : 0;
+  const std::uint32_t records = database.RecordCount();
+  const std::uint32_t after = NextFrame(record, ReadFrameHeader(database, record), records);
+  return after < records ? static_cast<std::uint16_t>(after) : 0;
 }
 
 // The frame that the frame `record` follows, or 0 before the first: the
