@@ -610,7 +610,13 @@ class SetMaker {
 
   void Words(std::string_view utf8, MarkdownPlace place, int file, std::vector<Piece>& out,
              bool& space) {
-    std::string text = ToCp437(utf8, place, unmapped_[file]);
+    SplitWords(ToCp437(utf8, place, unmapped_[file]), place, out, space);
+  }
+
+  // The words of CP437 `text`, each a piece of its own: a run of blanks
+  // sets `space`, which the next word takes as its space before.
+  static void SplitWords(std::string_view text, MarkdownPlace place, std::vector<Piece>& out,
+                         bool& space) {
     std::size_t i = 0;
     while (i < text.size()) {
       if (text[i] == ' ') {
@@ -621,7 +627,7 @@ class SetMaker {
       std::size_t end = text.find(' ', i);
       if (end == std::string::npos) end = text.size();
       Piece piece;
-      piece.text = text.substr(i, end - i);
+      piece.text = std::string(text.substr(i, end - i));
       piece.space_before = space;
       piece.place = place;
       out.push_back(std::move(piece));
@@ -713,18 +719,9 @@ class SetMaker {
     out.push_back(std::move(button));
     space = false;
     if (!rest.empty()) {
+      // What did not fit the button follows it as words, after a blank.
       space = true;
-      std::size_t i = 0;
-      while (i < rest.size()) {
-        std::size_t end = rest.find(' ', i);
-        if (end == std::string::npos) end = rest.size();
-        Piece piece;
-        piece.text = rest.substr(i, end - i);
-        piece.space_before = true;
-        piece.place = place;
-        if (!piece.text.empty()) out.push_back(std::move(piece));
-        i = end + 1;
-      }
+      SplitWords(rest, place, out, space);
       space = false;
     }
   }
