@@ -19,7 +19,7 @@ bool ListingOn = false;
 bool FatalError = false;
 std::int32_t LineNumber = 0;
 platform::String SourceLine;
-bool SourceInUtf8 = false;
+bool source_in_utf8 = false;
 
 namespace {
 
@@ -50,7 +50,7 @@ void ToScreen(const std::string& line) {
 }
 
 void ToPrinter(const std::string& line) {
-  platform::PrintLine(SourceInUtf8 ? platform::Cp437ToUtf8(line) : line);
+  platform::PrintLine(source_in_utf8 ? platform::Cp437ToUtf8(line) : line);
   if (sink != nullptr) sink->Shown(erPrinter, line);
 }
 
@@ -71,7 +71,7 @@ void Report(int number, std::string text, bool show_line, bool fatal,
 void ResetDiagnostics() {
   ErrorRoute = erScreen;
   ListingOn = false;
-  SourceInUtf8 = false;
+  source_in_utf8 = false;
   FatalError = false;
   LineNumber = 0;
   SourceLine = "";

@@ -399,22 +399,22 @@ class SetMaker {
   MarkdownSource Make() {
     ReadFiles();
     ListSections();
-    for (std::size_t s = 0; s < sections_.size() && result_.TooLarge.empty(); ++s) WriteSection(s);
+    for (std::size_t s = 0; s < sections_.size() && result_.too_large.empty(); ++s) WriteSection(s);
     for (std::size_t f = 0; f < files_.size(); ++f) {
       const Unmapped& u = unmapped_[f];
       if (u.count == 0) continue;
       std::string text = UnmappedCharText(u.ch, u.first.Line, u.first.Column);
       if (u.count > 1) text += " " + std::to_string(u.count) + " characters in all.";
-      result_.Problems.push_back({u.first, text});
+      result_.problems.push_back({u.first, text});
     }
-    std::sort(result_.Problems.begin(), result_.Problems.end(),
+    std::sort(result_.problems.begin(), result_.problems.end(),
               [](const MarkdownProblem& a, const MarkdownProblem& b) {
-                return a.Place.File != b.Place.File ? a.Place.File < b.Place.File
-                                                    : a.Place.Line < b.Place.Line;
+                return a.place.file != b.place.file ? a.place.file < b.place.file
+                                                    : a.place.Line < b.place.Line;
               });
-    if (!result_.TooLarge.empty()) {
+    if (!result_.too_large.empty()) {
       result_.Text.clear();
-      result_.Places.clear();
+      result_.places.clear();
     }
     return std::move(result_);
   }
@@ -425,10 +425,10 @@ class SetMaker {
     unmapped_.resize(inputs_.size());
     for (const MarkdownFile& input : inputs_) {
       SetFile file;
-      file.name = input.Name;
-      std::size_t slash = input.Name.rfind('/');
-      file.directory = slash == std::string::npos ? "" : input.Name.substr(0, slash + 1);
-      file.base = slash == std::string::npos ? input.Name : input.Name.substr(slash + 1);
+      file.name = input.name;
+      std::size_t slash = input.name.rfind('/');
+      file.directory = slash == std::string::npos ? "" : input.name.substr(0, slash + 1);
+      file.base = slash == std::string::npos ? input.name : input.name.substr(slash + 1);
       cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
       for (const char* name : {"table", "strikethrough", "autolink"}) {
         if (cmark_syntax_extension* ext = cmark_find_syntax_extension(name)) {
@@ -674,7 +674,7 @@ class SetMaker {
     std::string url = cmark_node_get_url(link) == nullptr ? "" : cmark_node_get_url(link);
     int target = LinkTarget(file, url);
     if (target == -2) {
-      result_.Problems.push_back(
+      result_.problems.push_back(
           {place, "Link to a heading that does not exist (" + url + ") -- shown as text."});
     }
     if (target == -2) {  // its text stays as text
@@ -1108,11 +1108,11 @@ class SetMaker {
     int buttons = 0;
     for (const OutLine& line : lines) buttons += line.buttons;
     if (frames_ > kMaxFrames || record_ > kMaxRecord) {
-      result_.TooLarge = "The Markdown set does not fit one database (" +
-                         std::string(frames_ > kMaxFrames ? "999 frames" : "record 65535") +
-                         "): it reached " + files_[section.file].name + ", heading \"" +
-                         platform::Cp437ToUtf8(section.heading) + "\" (line " +
-                         std::to_string(section.place.Line) + ").";
+      result_.too_large = "The Markdown set does not fit one database (" +
+                          std::string(frames_ > kMaxFrames ? "999 frames" : "record 65535") +
+                          "): it reached " + files_[section.file].name + ", heading \"" +
+                          platform::Cp437ToUtf8(section.heading) + "\" (line " +
+                          std::to_string(section.place.Line) + ").";
       return;
     }
     record_ += 1 + static_cast<std::int32_t>(lines.size()) + (buttons + 1) / 2;
@@ -1125,7 +1125,7 @@ class SetMaker {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     result_.Text += platform::Cp437ToUtf8(text);
     result_.Text += '\n';
-    result_.Places.push_back(place);
+    result_.places.push_back(place);
   }
 
   const std::vector<MarkdownFile>& inputs_;

@@ -138,7 +138,7 @@ void EndFrame() {
       e.RecordCount = records;
       // Only pass 2 reads them, and it never runs after a fatal error: a
       // source of ever more such sections stops growing the list there.
-      if (!FatalError) state.table->Unnamed.push_back(e);
+      if (!FatalError) state.table->unnamed.push_back(e);
       break;
     }
   }
@@ -239,21 +239,21 @@ int ScanTextLine(std::string_view line) {
       continue;
     }
     ButtonText named = SplitButtonText(button, false);
-    if (too_long(named.Shown) || too_long(named.Tag)) {
+    if (too_long(named.shown) || too_long(named.Tag)) {
       ReportButtonTooLong(column);
       break;
     }
-    width -= static_cast<int>(button.size() - named.Shown.size());
+    width -= static_cast<int>(button.size() - named.shown.size());
     const int tag_column = column + static_cast<int>(button.rfind('|')) + 1;
     if (too_long(button)) {
       // No tag is that long: a named button, whatever is defined later.
-      state.named_seen = state.named_seen || named.Named;
+      state.named_seen = state.named_seen || named.named;
       ReferenceFrame(named.Tag, tag_column);
     } else {
       state.undecided.push_back(
           {std::string(button), LineNumber, column, tag_column, 0,
            state.current_kind == ParserState::kUnnamed ? std::string() : state.current_tag.str(),
-           state.table->Unnamed.size()});
+           state.table->unnamed.size()});
     }
   }
   for (std::size_t k = undecided_from; k < state.undecided.size(); ++k) {
@@ -267,8 +267,8 @@ void DefineFrame(std::string_view tag, std::int32_t record, const format::Window
                  std::uint8_t border_style, int column) {
   FrameTable& table = *state.table;
   if (int first = FindSlot(table, tag); first != 0) {
-    const FrameEntry* defined = table.Slot[first];
-    ReportDuplicateTag(tag, column, defined->DefLine, defined->DefColumn);
+    const FrameEntry* defined = table.slot[first];
+    ReportDuplicateTag(tag, column, defined->DefLine, defined->def_column);
     state.current_kind = ParserState::kRejected;
     return;
   }
@@ -284,7 +284,7 @@ void DefineFrame(std::string_view tag, std::int32_t record, const format::Window
   entry->BorderStyle = border_style;
   entry->FrameRecord = record;
   entry->DefLine = LineNumber;
-  entry->DefColumn = static_cast<std::int16_t>(column);
+  entry->def_column = static_cast<std::int16_t>(column);
   state.current_kind = ParserState::kEntered;
   AddEntry(table, entry);
 }
@@ -295,10 +295,10 @@ void ReferenceFrame(std::string_view tag, int column) {
   bool fits = tag.size() <= kMaxTagChars;
   TagKey key = fits ? KeyOf(tag) : TagKey{};
   if (int slot = fits ? FindInChain(*state.table, tag, key) : 0; slot != 0) {
-    FrameEntry* entry = state.table->Slot[slot];
+    FrameEntry* entry = state.table->slot[slot];
     entry->Referenced = true;
     entry->RefLine = LineNumber;
-    entry->RefColumn = static_cast<std::int16_t>(column);
+    entry->ref_column = static_cast<std::int16_t>(column);
     return;
   }
   if (fits && FindInChain(state.pending, tag, key) != 0) {
@@ -307,7 +307,7 @@ void ReferenceFrame(std::string_view tag, int column) {
   FrameEntry* entry = NewEntry(tag);
   entry->Referenced = true;
   entry->RefLine = LineNumber;
-  entry->RefColumn = static_cast<std::int16_t>(column);
+  entry->ref_column = static_cast<std::int16_t>(column);
   AddEntry(state.pending, entry);
 }
 
@@ -315,7 +315,7 @@ void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t 
                 std::int32_t button_count) {
   int slot = FindSlot(*state.table, tag);
   if (slot == 0) return;
-  FrameEntry* entry = state.table->Slot[slot];
+  FrameEntry* entry = state.table->slot[slot];
   entry->Width =
       std::max<std::int32_t>(greatest_width, static_cast<std::int32_t>(entry->Tag.size()) + 14);
   entry->LineCount = line_count;
@@ -334,7 +334,7 @@ void DecideButtons() {
     LineNumber = button.line;
     if (FindSlot(*state.table, button.text) == 0) {
       ButtonText named = SplitButtonText(button.text, false);
-      state.named_seen = state.named_seen || named.Named;
+      state.named_seen = state.named_seen || named.named;
       ReferenceFrame(named.Tag, button.tag_column);
       continue;
     }
@@ -342,15 +342,15 @@ void DecideButtons() {
     std::int32_t width = std::min<std::int32_t>(
         button.line_width +
             static_cast<std::int32_t>(button.text.size() -
-                                      SplitButtonText(button.text, false).Shown.size()),
+                                      SplitButtonText(button.text, false).shown.size()),
         format::kMaxLineWidth);
     FrameEntry* frame = nullptr;
     if (!button.frame_tag.empty()) {
       if (int slot = FindSlot(*state.table, button.frame_tag); slot != 0) {
-        frame = state.table->Slot[slot];
+        frame = state.table->slot[slot];
       }
-    } else if (button.unnamed_index < state.table->Unnamed.size()) {
-      frame = &state.table->Unnamed[button.unnamed_index];
+    } else if (button.unnamed_index < state.table->unnamed.size()) {
+      frame = &state.table->unnamed[button.unnamed_index];
     }
     if (frame != nullptr) frame->Width = std::max(frame->Width, width);
   }
@@ -368,24 +368,24 @@ void FinalChecks() {
   DecideButtons();
   const FrameTable& table = *state.table;
   for (int slot = 1; slot <= table.Count; ++slot) {
-    const FrameEntry* entry = table.Slot[slot];
+    const FrameEntry* entry = table.slot[slot];
     if (entry->DefLine > 0 && !entry->Referenced) {
-      ReportNeverReferenced(entry->Tag, entry->DefLine, entry->DefColumn);
+      ReportNeverReferenced(entry->Tag, entry->DefLine, entry->def_column);
     }
   }
   if (state.pending.Count == 0) return;
   // The tags a reader may have meant, each at its definition.
   std::vector<std::string_view> defined;
-  for (int slot = 1; slot <= table.Count; ++slot) defined.push_back(table.Slot[slot]->Tag.view());
+  for (int slot = 1; slot <= table.Count; ++slot) defined.push_back(table.slot[slot]->Tag.view());
   for (int slot = 1; slot <= state.pending.Count; ++slot) {
-    const FrameEntry* entry = state.pending.Slot[slot];
+    const FrameEntry* entry = state.pending.slot[slot];
     std::vector<MessageNote> nearest;
     for (std::size_t k : format::NearestTags(entry->Tag.view(), defined)) {
-      const FrameEntry* meant = table.Slot[k + 1];
+      const FrameEntry* meant = table.slot[k + 1];
       nearest.push_back(
-          {meant->DefLine, meant->DefColumn, "did you mean frame (" + meant->Tag.str() + ")?"});
+          {meant->DefLine, meant->def_column, "did you mean frame (" + meant->Tag.str() + ")?"});
     }
-    ReportNeverDefined(entry->Tag, entry->RefLine, entry->RefColumn, std::move(nearest));
+    ReportNeverDefined(entry->Tag, entry->RefLine, entry->ref_column, std::move(nearest));
   }
 }
 
@@ -414,7 +414,7 @@ void ReportUnmapped() {
   const platform::String text = SourceLine;
   LineNumber = state.first_unmapped_line;
   SourceLine = state.first_unmapped_text;
-  ReportUnmappedChar(state.first_unmapped.Char, LineNumber, state.first_unmapped.Column,
+  ReportUnmappedChar(state.first_unmapped.character, LineNumber, state.first_unmapped.Column,
                      state.unmapped_count);
   LineNumber = line;
   SourceLine = text;
@@ -429,7 +429,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   ClearTable(table);
   state.table = &table;
   ListingOn = listing_on;
-  SourceInUtf8 = source.ReadsAsUtf8();
+  source_in_utf8 = source.ReadsAsUtf8();
   LineNumber = 0;
 
   int kind = ReadCheckedLine(source);
@@ -442,14 +442,14 @@ void CheckSource(platform::TextFile& source, bool listing_on,
     first->Colors = colors;
     first->BorderStyle = border;
     first->DefLine = tag.empty() ? 0 : LineNumber;
-    first->DefColumn = static_cast<std::int16_t>(tag.empty() ? 0 : TagColumn(SourceLine));
+    first->def_column = static_cast<std::int16_t>(tag.empty() ? 0 : TagColumn(SourceLine));
     kind = ReadCheckedLine(source);
   } else {
     first = NewEntry("");
     first->Colors = default_colors;
     first->BorderStyle = default_border;
     first->DefLine = 0;
-    first->DefColumn = 0;
+    first->def_column = 0;
   }
   first->FrameRecord = 1;
   first->Referenced = false;

@@ -36,9 +36,9 @@ void WriteUnnamedHeader(const FrameTable& table, std::size_t k, format::Database
   // Pass 1 kept an entry for every such section; without one the record
   // numbers pass 1 gave out no longer hold: the source is not the one pass
   // 1 read, or the compiler is at fault (RunPasses tells which).
-  if (k >= table.Unnamed.size()) state.disagreed = true;
+  if (k >= table.unnamed.size()) state.disagreed = true;
   static const FrameEntry kNone{};
-  const FrameEntry& entry = k < table.Unnamed.size() ? table.Unnamed[k] : kNone;
+  const FrameEntry& entry = k < table.unnamed.size() ? table.unnamed[k] : kNone;
   format::FrameHeader header = HeaderOf(entry);
   database.Write(header);
 }
@@ -66,7 +66,7 @@ void WriteFrameHeader(const FrameTable& table, int slot, format::DatabaseFile& d
     state.disagreed = true;
     return;
   }
-  const FrameEntry& entry = *table.Slot[slot];
+  const FrameEntry& entry = *table.slot[slot];
   format::FrameHeader header = HeaderOf(entry);
   database.Write(header);
   format::IndexRecord record{};
@@ -135,18 +135,18 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     if (named) {
       for (; copied + 1 < found[k].start; ++copied) text[length++] = line[copied];
       column = static_cast<std::uint8_t>(length + 1);
-      for (char c : meaning.Shown) text[length++] = c;
+      for (char c : meaning.shown) text[length++] = c;
       copied = found[k].start + found[k].length + 1;
     }
     // Pass 1 refuses a frame of more than 200 buttons, so the list never fills.
     if (list.Count >= format::kMaxButtons) continue;
     format::ButtonEntry& entry = list.Entry[list.Count++];
     entry = format::ButtonEntry{};
-    entry.Target = meaning.Shown;
+    entry.Target = meaning.shown;
     entry.Column = column;
     entry.Line = static_cast<std::uint8_t>(frame_line);
     entry.TargetRecord.set(slot == 0 ? format::kFillerTarget
-                                     : static_cast<std::uint16_t>(table.Slot[slot]->FrameRecord));
+                                     : static_cast<std::uint16_t>(table.slot[slot]->FrameRecord));
   }
   if (named) {
     for (; copied < n; ++copied) text[length++] = line[copied];

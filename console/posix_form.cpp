@@ -9,14 +9,14 @@ namespace {
 // The option of the table with that short letter or long name, or npos.
 std::size_t FindShort(const std::vector<PosixOption>& table, char letter) {
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i].Short != 0 && table[i].Short == letter) return i;
+    if (table[i].letter != 0 && table[i].letter == letter) return i;
   }
   return std::string::npos;
 }
 
 std::size_t FindLong(const std::vector<PosixOption>& table, std::string_view name) {
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (!table[i].Long.empty() && table[i].Long == name) return i;
+    if (!table[i].name.empty() && table[i].name == name) return i;
   }
   return std::string::npos;
 }
@@ -38,10 +38,10 @@ PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
                                       const std::vector<PosixOption>& table) {
   PosixCommandLine line;
   bool options_end = false;
-  for (std::size_t i = 0; i < words.size() && line.Error.empty(); ++i) {
+  for (std::size_t i = 0; i < words.size() && line.error.empty(); ++i) {
     const std::string& word = words[i];
     if (options_end || word.size() < 2 || word[0] != '-') {
-      line.Operands.push_back(word);
+      line.operands.push_back(word);
       continue;
     }
     if (word == "--") {
@@ -54,19 +54,19 @@ PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
       std::string_view name = body.substr(0, equals);
       std::size_t which = FindLong(table, name);
       if (which == std::string::npos) {
-        line.Error = "unknown option '--" + std::string(name) + "'";
+        line.error = "unknown option '--" + std::string(name) + "'";
         break;
       }
       PosixCommandLine::Given given{which, "", equals != std::string_view::npos};
-      if (given.HasValue) given.Value = body.substr(equals + 1);
-      if (table[which].Takes == PosixOption::kFlag && given.HasValue) {
-        line.Error = "option '--" + std::string(name) + "' takes no value";
-      } else if (table[which].Takes == PosixOption::kValue && !given.HasValue) {
+      if (given.has_value) given.Value = body.substr(equals + 1);
+      if (table[which].takes == PosixOption::kFlag && given.has_value) {
+        line.error = "option '--" + std::string(name) + "' takes no value";
+      } else if (table[which].takes == PosixOption::kValue && !given.has_value) {
         if (i + 1 == words.size()) {
-          line.Error = "option '--" + std::string(name) + "' needs a value";
+          line.error = "option '--" + std::string(name) + "' needs a value";
         } else {
           given.Value = words[++i];
-          given.HasValue = true;
+          given.has_value = true;
         }
       }
       line.Options.push_back(given);
@@ -76,21 +76,21 @@ PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
     for (std::size_t k = 1; k < word.size(); ++k) {
       std::size_t which = FindShort(table, word[k]);
       if (which == std::string::npos) {
-        line.Error = std::string("unknown option '-") + word[k] + "'";
+        line.error = std::string("unknown option '-") + word[k] + "'";
         break;
       }
       PosixCommandLine::Given given{which, "", false};
-      if (table[which].Takes != PosixOption::kFlag) {
+      if (table[which].takes != PosixOption::kFlag) {
         if (k + 1 < word.size()) {
           given.Value = word.substr(k + 1);
-          given.HasValue = true;
-        } else if (table[which].Takes == PosixOption::kValue) {
+          given.has_value = true;
+        } else if (table[which].takes == PosixOption::kValue) {
           if (i + 1 == words.size()) {
-            line.Error = std::string("option '-") + word[k] + "' needs a value";
+            line.error = std::string("option '-") + word[k] + "' needs a value";
             break;
           }
           given.Value = words[++i];
-          given.HasValue = true;
+          given.has_value = true;
         }
         line.Options.push_back(given);
         break;

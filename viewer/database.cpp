@@ -13,7 +13,7 @@
 namespace lf::viewer {
 
 int ViewerError = 0;
-format::DatabaseHeader HeldHeader{};
+format::DatabaseHeader held_header{};
 void* Reserve = nullptr;
 
 namespace {
@@ -39,7 +39,7 @@ void DamagedFile(std::string_view file_name, std::string_view kind, std::string_
 
 void ResetDatabase() {
   ViewerError = 0;
-  HeldHeader = format::DatabaseHeader{};
+  held_header = format::DatabaseHeader{};
   Reserve = nullptr;
 }
 
@@ -57,11 +57,11 @@ void ReadHeader(format::DatabaseFile& database) {
   std::uint8_t raw[format::kDatabaseRecordSize];
   database.Seek(0);
   database.Read(raw);
-  std::memcpy(&HeldHeader, raw, sizeof HeldHeader);
+  std::memcpy(&held_header, raw, sizeof held_header);
   // The instructions window draws its border from this style.
-  if (HeldHeader.BorderStyle > 4) {
+  if (held_header.BorderStyle > 4) {
     DamagedFile(database.Name(), "damaged database",
-                "the header record holds a border style of " + Num(HeldHeader.BorderStyle));
+                "the header record holds a border style of " + Num(held_header.BorderStyle));
   }
   // Every run takes a Reserve of its own; the one of an earlier run in the
   // same process stays where it is.

@@ -37,7 +37,7 @@ struct IndexNode {
 };
 
 // The database header of the current run, read by ReadHeader.
-extern format::DatabaseHeader HeldHeader;
+extern format::DatabaseHeader held_header;
 
 // The memory reserve: held during a display run so that a dialog window can
 // always be shown; released only while the instructions or the low-memory

@@ -130,9 +130,9 @@ TEST_F(DatabaseTest, ReadHeaderHoldsTheHeaderAndTheReserve) {
   EXPECT_EQ(ViewerError, 0);
   EXPECT_NE(Reserve, nullptr);
   EXPECT_EQ(before - MemAvail(), ReserveSize);
-  EXPECT_EQ(HeldHeader.BorderStyle, 2);
-  EXPECT_EQ(HeldHeader.Colors.SelectedBack, kColors.SelectedBack);
-  EXPECT_FALSE(VersionNewerThanReadable(HeldHeader.Version));
+  EXPECT_EQ(held_header.BorderStyle, 2);
+  EXPECT_EQ(held_header.Colors.SelectedBack, kColors.SelectedBack);
+  EXPECT_FALSE(VersionNewerThanReadable(held_header.Version));
 
   ReleaseReserve();
   EXPECT_EQ(Reserve, nullptr);
