@@ -4,8 +4,9 @@
 #   bin/lfx, bin/LFX120 (a link to lfx: the name saved batch files call),
 #   bin/lfview
 #   bin/lfweb and share/lanternfolio/web/ (the viewer's files for the
-#     browser, which lfweb finds from the directory it runs from, taken from
-#     the web build, make web); without a web build both are left out
+#     browser, lfview.js and lfview.wasm also compressed, which lfweb finds
+#     from the directory it runs from, taken from the web build, make web);
+#     without a web build both are left out
 #   share/man/man1/lfx.1, lfview.1, lfweb.1, with @PREFIX@ in them replaced
 #     by the prefix they are installed under, so that the paths they give
 #     are the installed ones (compressed in the package, as Debian's are,
@@ -27,7 +28,8 @@ install(CODE "
     file(INSTALL \"$<TARGET_FILE:lfweb>\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/bin\"
          USE_SOURCE_PERMISSIONS)
   endif()")
-foreach(name lanternfolio.css lanternfolio.js lfstatic.css lfview.js lfview.wasm)
+foreach(name lanternfolio.css lanternfolio.js lfstatic.css lfview.js lfview.js.gz lfview.wasm
+             lfview.wasm.gz)
   install(FILES ${LF_WEB_BUILD}/web/files/${name} DESTINATION share/lanternfolio/web OPTIONAL)
 endforeach()
 # The prefix is known only when the install runs (make install PREFIX=...,

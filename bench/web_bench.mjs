@@ -10,7 +10,6 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
 import {
   launch, lfweb, lfx, press, publish, repo, serve, settle, webBuild,
@@ -39,18 +38,20 @@ const site = publish(
 const files = path.join(webBuild, 'web', 'files');
 const viewerFiles =
     ['lanternfolio.css', 'lanternfolio.js', 'lfstatic.css', 'lfview.js', 'lfview.wasm'];
-let total = 0;
-let compressed = 0;
-const sizes = viewerFiles.map((name) => {
-  const bytes = fs.readFileSync(path.join(files, name));
-  total += bytes.length;
-  compressed += zlib.gzipSync(bytes, {level: 9}).length;
-  return `${name} ${bytes.length}`;
-});
-console.log(`lfweb: the viewer's files: ${sizes.join(', ')} bytes`);
+// What the page fetches of them: the viewer compressed, as lfweb publishes it.
+const fetchedFiles =
+    ['lanternfolio.css', 'lanternfolio.js', 'lfstatic.css', 'lfview.js.gz', 'lfview.wasm.gz'];
+const size = (name) => fs.statSync(path.join(files, name)).size;
+const total = viewerFiles.reduce((sum, name) => sum + size(name), 0);
+const fetched = fetchedFiles.reduce((sum, name) => sum + size(name), 0);
+console.log(
+    `lfweb: the viewer's files: ${viewerFiles.map((name) => `${name} ${size(name)}`).join(', ')} ` +
+    `bytes; compressed: ${fetchedFiles.filter((name) => name.endsWith('.gz'))
+                              .map((name) => `${name} ${size(name)}`)
+                              .join(', ')} bytes`);
 console.log(
     `lfweb: in all ${total} bytes, ${(total / 1048576).toFixed(2)} MB (goal: under 1 MB); ` +
-    `${compressed} bytes compressed with gzip`);
+    `the page fetches ${fetched} bytes of them`);
 
 // The largest database the compiler writes: 529 frames of 23 lines, 200
 // buttons each (bench/lfx_bench.sh), some 5.3 MB.

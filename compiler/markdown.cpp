@@ -15,7 +15,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
+#include <span>
+#include <unordered_set>
 
 #include "compiler/diagnostics.h"
 #include "format/records.h"
@@ -35,7 +36,7 @@ constexpr std::int32_t kMaxRecord = 0xFFFF;
 constexpr int kMaxButtons = format::kMaxButtons;
 
 // CP437 codes the made text uses.
-constexpr char kBullet = '\x07';     // •
+constexpr char kBullet = '\xF9';     // ∙ (code 7, •, is the console's bell)
 constexpr char kQuoteMark = '\xB3';  // │
 constexpr char kRule = '\xC4';       // ─
 constexpr char kContinued = '\xAF';  // »
@@ -68,6 +69,23 @@ struct Unmapped {
   char32_t ch = 0;
 };
 
+// A byte that is the same character in ASCII, CP437 and UTF-8, and no
+// control character.
+bool IsPlainAscii(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
+// `cp437` appended to `out` in UTF-8.
+void AppendUtf8(std::string& out, std::string_view cp437) {
+  for (std::size_t i = 0; i < cp437.size();) {
+    std::size_t run = i;
+    while (run < cp437.size() && IsPlainAscii(cp437[run])) ++run;
+    out.append(cp437, i, run - i);
+    if (run < cp437.size()) out += platform::Cp437ToUtf8(cp437.substr(run, 1));
+    i = run + 1;
+  }
+}
+
 std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& ch) {
   auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char lead = b(i);
@@ -91,10 +109,16 @@ std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& ch) {
 // what CP437 lacks, "?" (counted in `unmapped`, at `place` and the
 // character's byte offset on a line of its own) for what has none.
 // Control characters are "?" too; a tab is a blank.
-std::string ToCp437(std::string_view text, MarkdownPlace place, Unmapped& unmapped) {
-  std::string out;
-  out.reserve(text.size());
+void AppendCp437(std::string& out, std::string_view text, MarkdownPlace place, Unmapped& unmapped) {
   for (std::size_t i = 0; i < text.size();) {
+    // Most text is printable ASCII, the same in CP437: taken a run at a time.
+    std::size_t run = i;
+    while (run < text.size() && IsPlainAscii(text[run])) ++run;
+    if (run > i) {
+      out.append(text, i, run - i);
+      i = run;
+      continue;
+    }
     char32_t ch = 0;
     std::size_t at = i;
     i += DecodeOne(text, i, ch);
@@ -102,7 +126,7 @@ std::string ToCp437(std::string_view text, MarkdownPlace place, Unmapped& unmapp
       out += ' ';
       continue;
     }
-    int code = ch < 0x20 || ch == 0x7F ? -1 : platform::UnicodeToCp437(ch);
+    int code = ch < 0x20 || ch == 0x7F ? -1 : platform::TextCodeFor(ch);
     std::string_view plain;
     if (code >= 0) {
       out += static_cast<char>(code);
@@ -117,6 +141,12 @@ std::string ToCp437(std::string_view text, MarkdownPlace place, Unmapped& unmapp
       out += '?';
     }
   }
+}
+
+std::string ToCp437(std::string_view text, MarkdownPlace place, Unmapped& unmapped) {
+  std::string out;
+  out.reserve(text.size());
+  AppendCp437(out, text, place, unmapped);
   return out;
 }
 
@@ -180,7 +210,7 @@ class TagSet {
   }
 
  private:
-  std::set<std::string> taken_;
+  std::unordered_set<std::string> taken_;
 };
 
 // ---- The set read ---------------------------------------------------------
@@ -243,13 +273,11 @@ struct SetFile {
 
 // ---- Lines ----------------------------------------------------------------
 
-// A line of a frame: what it shows (CP437) and its source form, with the
-// buttons' marks.  A literal line is written "!" and shown as typed.
+// A line of a frame in its source form (CP437), with the buttons' marks; a
+// literal line is written "!" and shown as typed.
 struct OutLine {
-  std::string shown;
   std::string source;
   int buttons = 0;
-  bool literal = false;
   MarkdownPlace place;
 };
 
@@ -263,9 +291,17 @@ struct Piece {
   MarkdownPlace place;
 };
 
-// Source form of a button.
+// Source form of a button, and its length.
 std::string ButtonSource(const std::string& shown, const std::string& tag) {
   return shown == tag ? "\\" + tag + "\\" : "\\" + shown + "|" + tag + "\\";
+}
+std::size_t ButtonSourceSize(const std::string& shown, const std::string& tag) {
+  return shown == tag ? tag.size() + 2 : shown.size() + tag.size() + 3;
+}
+
+// Text that a source line cannot begin with but as a literal line.
+bool StartsSpecial(std::string_view text) {
+  return !text.empty() && (text[0] == '.' || text[0] == ':' || text[0] == '!');
 }
 
 // Fills lines from pieces, breaking at blanks.  A text line that starts
@@ -282,65 +318,66 @@ class LineFiller {
       Flush();
       return;
     }
-    std::string source = piece.button ? ButtonSource(piece.text, piece.tag) : piece.text;
+    std::size_t source_size =
+        piece.button ? ButtonSourceSize(piece.text, piece.tag) : piece.text.size();
     bool needs_literal = !piece.button && piece.text.find('\\') != std::string::npos;
-    const std::string& prefix = Prefix();
     bool fresh = !open_;
     std::size_t gap = !fresh && piece.space_before ? 1 : 0;
-    bool starts_special = fresh && prefix.empty() && !piece.button && !piece.text.empty() &&
-                          (piece.text[0] == '.' || piece.text[0] == ':' || piece.text[0] == '!');
+    bool starts_special = fresh && Prefix().empty() && !piece.button && StartsSpecial(piece.text);
     bool conflict = open_ && ((piece.button && literal_) || (needs_literal && buttons_ > 0));
-    if (open_ && (conflict || shown_.size() + gap + piece.text.size() > kWidth ||
-                  source_.size() + gap + source.size() > kSourceChars)) {
+    if (open_ && (conflict || shown_size_ + gap + piece.text.size() > kWidth ||
+                  source_.size() + gap + source_size > kSourceChars)) {
       Flush();
-      fresh = true;
       gap = 0;
-      starts_special = Prefix().empty() && !piece.button && !piece.text.empty() &&
-                       (piece.text[0] == '.' || piece.text[0] == ':' || piece.text[0] == '!');
+      starts_special = Prefix().empty() && !piece.button && StartsSpecial(piece.text);
     }
     if (!open_) Open(piece.place);
-    if (gap != 0) {
-      shown_ += ' ';
-      source_ += ' ';
-    }
-    if (!piece.button && shown_.size() + piece.text.size() > kWidth) {
+    if (gap != 0) Append(" ", false);
+    if (!piece.button && shown_size_ + piece.text.size() > kWidth) {
       // A word longer than a line: as much as fits, the rest on the next.
-      std::string word = piece.text;
-      while (shown_.size() + word.size() > kWidth) {
-        std::size_t room = kWidth - shown_.size();
+      std::string_view word = piece.text;
+      while (shown_size_ + word.size() > kWidth) {
+        std::size_t room = kWidth - shown_size_;
         if (room == 0) {
           Flush();
           Open(piece.place);
           continue;
         }
-        Append(word.substr(0, room), word.substr(0, room), needs_literal || starts_special);
-        word.erase(0, room);
+        Append(word.substr(0, room), needs_literal || starts_special);
+        word.remove_prefix(room);
         Flush();
         Open(piece.place);
-        starts_special = Prefix().empty() && !word.empty() &&
-                         (word[0] == '.' || word[0] == ':' || word[0] == '!');
+        starts_special = Prefix().empty() && StartsSpecial(word);
       }
-      Append(word, word, needs_literal || starts_special);
+      Append(word, needs_literal || starts_special);
       return;
     }
     if (piece.button) {
-      shown_ += piece.text;
-      source_ += source;
+      shown_size_ += piece.text.size();
+      if (piece.text == piece.tag) {
+        source_ += '\\';
+        source_ += piece.tag;
+      } else {
+        source_ += '\\';
+        source_ += piece.text;
+        source_ += '|';
+        source_ += piece.tag;
+      }
+      source_ += '\\';
       ++buttons_;
     } else {
-      Append(piece.text, source, needs_literal || starts_special);
+      Append(piece.text, needs_literal || starts_special);
     }
   }
 
   void Flush() {
     if (!open_) return;
-    OutLine line;
-    line.shown = shown_;
-    line.literal = literal_;
-    line.source = literal_ ? "!" + shown_ : source_;
+    OutLine& line = out_.emplace_back();
+    // A literal line holds no button, so its source is what it shows.
+    if (literal_) line.source = "!";
+    line.source += source_;
     line.buttons = buttons_;
     line.place = line_place_;
-    out_.push_back(std::move(line));
     open_ = false;
     started_ = true;
   }
@@ -349,15 +386,15 @@ class LineFiller {
   const std::string& Prefix() const { return started_ ? rest_ : first_; }
   void Open(MarkdownPlace place) {
     open_ = true;
-    shown_ = Prefix();
     source_ = Prefix();
+    shown_size_ = source_.size();
     buttons_ = 0;
     literal_ = false;
     line_place_ = place;
   }
-  void Append(const std::string& shown, const std::string& source, bool literal) {
-    shown_ += shown;
-    source_ += source;
+  void Append(std::string_view text, bool literal) {
+    shown_size_ += text.size();
+    source_ += text;
     literal_ = literal_ || literal;
   }
 
@@ -366,19 +403,34 @@ class LineFiller {
   MarkdownPlace place_;
   bool open_ = false;
   bool started_ = false;
-  std::string shown_, source_;
+  std::string source_;
+  std::size_t shown_size_ = 0;  // the columns the open line shows
   int buttons_ = 0;
   bool literal_ = false;
   MarkdownPlace line_place_;
 };
 
+// A line without buttons that shows `text`: literal where it must be.
 OutLine TextLine(std::string text, MarkdownPlace place) {
   OutLine line;
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  line.shown = text;
-  line.literal = !text.empty() && (text[0] == '.' || text[0] == ':' || text[0] == '!' ||
-                                   text.find('\\') != std::string::npos);
-  line.source = line.literal ? "!" + text : text;
+  if (StartsSpecial(text) || text.find('\\') != std::string::npos) text.insert(0, 1, '!');
+  line.source = std::move(text);
+  line.place = place;
+  return line;
+}
+
+// A literal line showing `prefix` and `text` as they stand, and the
+// continuation mark where the text goes on in the next line.
+OutLine LiteralLine(std::string_view prefix, std::string_view text, bool continued,
+                    MarkdownPlace place) {
+  OutLine line;
+  line.source.reserve(2 + prefix.size() + text.size());
+  line.source += '!';
+  line.source += prefix;
+  line.source += text;
+  if (continued) line.source += kContinued;
+  while (line.source.size() > 1 && line.source.back() == ' ') line.source.pop_back();
   line.place = place;
   return line;
 }
@@ -397,6 +449,9 @@ class SetMaker {
   SetMaker& operator=(const SetMaker&) = delete;
 
   MarkdownSource Make() {
+    std::size_t bytes = 0;
+    for (const MarkdownFile& input : inputs_) bytes += input.Text.size();
+    result_.Text.reserve(bytes + bytes / 8);
     ReadFiles();
     ListSections();
     for (std::size_t s = 0; s < sections_.size() && result_.too_large.empty(); ++s) WriteSection(s);
@@ -610,7 +665,9 @@ class SetMaker {
 
   void Words(std::string_view utf8, MarkdownPlace place, int file, std::vector<Piece>& out,
              bool& space) {
-    SplitWords(ToCp437(utf8, place, unmapped_[file]), place, out, space);
+    words_.clear();
+    AppendCp437(words_, utf8, place, unmapped_[file]);
+    SplitWords(words_, place, out, space);
   }
 
   // The words of CP437 `text`, each a piece of its own: a run of blanks
@@ -626,11 +683,10 @@ class SetMaker {
       }
       std::size_t end = text.find(' ', i);
       if (end == std::string::npos) end = text.size();
-      Piece piece;
-      piece.text = std::string(text.substr(i, end - i));
+      Piece& piece = out.emplace_back();
+      piece.text.assign(text.substr(i, end - i));
       piece.space_before = space;
       piece.place = place;
-      out.push_back(std::move(piece));
       space = false;
       i = end;
     }
@@ -730,11 +786,12 @@ class SetMaker {
 
   void Paragraph(cmark_node* node, int file, const std::string& first, const std::string& rest,
                  std::vector<OutLine>& out) {
-    std::vector<Piece> pieces;
+    // One vector for every paragraph: its room is kept from one to the next.
+    pieces_.clear();
     bool space = false;
-    Inlines(node, file, pieces, space);
+    Inlines(node, file, pieces_, space);
     LineFiller filler(out, first, rest, PlaceOf(file, node));
-    for (const Piece& piece : pieces) filler.Add(piece);
+    for (const Piece& piece : pieces_) filler.Add(piece);
     filler.Flush();
   }
 
@@ -749,31 +806,29 @@ class SetMaker {
       std::string_view raw = utf8.substr(at, end == std::string_view::npos ? end : end - at);
       // Tabs to the next multiple of 8, as the author's editor showed them.
       std::string expanded;
-      for (char c : raw) {
-        if (c == '\t') {
-          do {
-            expanded += ' ';
-          } while (expanded.size() % 8 != 0);
-        } else {
-          expanded += c;
+      if (raw.find('\t') != std::string_view::npos) {
+        for (char c : raw) {
+          if (c == '\t') {
+            do {
+              expanded += ' ';
+            } while (expanded.size() % 8 != 0);
+          } else {
+            expanded += c;
+          }
         }
+        raw = expanded;
       }
       MarkdownPlace here{file, line_no, 1};
-      std::string text = ToCp437(expanded, here, unmapped_[file]);
+      std::string text = ToCp437(raw, here, unmapped_[file]);
+      std::string_view left = text;
       std::size_t room = kWidth - std::min<std::size_t>(prefix.size(), kWidth - 8);
-      while (text.size() > room) {
-        OutLine line = TextLine(prefix + text.substr(0, room - 1) + kContinued, here);
-        line.literal = true;
-        line.source = "!" + line.shown;
-        out.push_back(line);
-        text.erase(0, room - 1);
+      while (left.size() > room) {
+        out.push_back(LiteralLine(prefix, left.substr(0, room - 1), true, here));
+        left.remove_prefix(room - 1);
         prefix = rest;
         room = kWidth - std::min<std::size_t>(prefix.size(), kWidth - 8);
       }
-      OutLine line = TextLine(prefix + text, here);
-      line.literal = true;
-      line.source = "!" + line.shown;
-      out.push_back(line);
+      out.push_back(LiteralLine(prefix, left, false, here));
       prefix = rest;
       ++line_no;
       if (end == std::string_view::npos) break;
@@ -831,8 +886,8 @@ class SetMaker {
       out.push_back(TextLine(first + rule('\xDA', '\xC2', '\xBF').substr(rest.size()), places[0]));
       for (std::size_t r = 0; r < rows.size(); ++r) {
         OutLine line;
-        line.shown = rest + kQuoteMark;
-        line.source = line.shown;
+        std::string shown = rest + kQuoteMark;
+        line.source = shown;
         bool backslash = false;
         for (std::size_t c = 0; c < columns; ++c) {
           std::string cell_source;
@@ -850,12 +905,12 @@ class SetMaker {
             }
           }
           std::string pad(widths[c] - rows[r][c].shown.size(), ' ');
-          line.shown += " " + rows[r][c].shown + pad + " " + kQuoteMark;
+          shown += " " + rows[r][c].shown + pad + " " + kQuoteMark;
           line.source += " " + cell_source + pad + " " + kQuoteMark;
         }
         line.place = places[r];
         if (backslash || line.source.size() > kSourceChars || line.buttons > kMaxButtons / 4) {
-          out.push_back(TextLine(line.shown, places[r]));  // its links as text
+          out.push_back(TextLine(shown, places[r]));  // its links as text
         } else {
           out.push_back(std::move(line));
         }
@@ -1039,7 +1094,6 @@ class SetMaker {
         OutLine line;
         std::string indent(sub.file == file ? 2 * std::max(0, sub.level - section.level - 1) : 0,
                            ' ');
-        line.shown = indent + kListed + " " + sub.tag;
         line.source = indent + kListed + " " + ButtonSource(sub.tag, sub.tag);
         line.buttons = 1;
         line.place = section.place;
@@ -1078,34 +1132,35 @@ class SetMaker {
                                 std::to_string(p + 1) + "/" + std::to_string(parts.size()) + ")"));
     }
     for (std::size_t p = 0; p < parts.size(); ++p) {
-      std::vector<OutLine> frame(lines.begin() + static_cast<std::ptrdiff_t>(parts[p].first),
-                                 lines.begin() + static_cast<std::ptrdiff_t>(parts[p].second));
-      if (parts.size() > 1) {
+      std::span<const OutLine> frame(lines.data() + parts[p].first,
+                                     parts[p].second - parts[p].first);
+      if (parts.size() == 1) {
+        Emit(section, tags[p], frame, nullptr);
+      } else {
         OutLine nav;
         nav.place = section.place;
         if (p > 0) {
-          nav.shown += "Previous";
           nav.source += ButtonSource("Previous", tags[p - 1]);
           ++nav.buttons;
         }
         if (p + 1 < parts.size()) {
           if (p > 0) {
-            nav.shown += "   ";
             nav.source += "   ";
           }
-          nav.shown += "Next";
           nav.source += ButtonSource("Next", tags[p + 1]);
           ++nav.buttons;
         }
-        frame.push_back(std::move(nav));
+        Emit(section, tags[p], frame, &nav);
       }
-      Emit(section, tags[p], frame);
     }
   }
 
-  void Emit(const Section& section, const std::string& tag, const std::vector<OutLine>& lines) {
+  // A frame of `lines`, and the line of Previous and Next (`nav`) where the
+  // section is cut into parts.
+  void Emit(const Section& section, const std::string& tag, std::span<const OutLine> lines,
+            const OutLine* nav) {
     ++frames_;
-    int buttons = 0;
+    int buttons = nav == nullptr ? 0 : nav->buttons;
     for (const OutLine& line : lines) buttons += line.buttons;
     if (frames_ > kMaxFrames || record_ > kMaxRecord) {
       result_.too_large = "The Markdown set does not fit one database (" +
@@ -1115,15 +1170,16 @@ class SetMaker {
                           std::to_string(section.place.Line) + ").";
       return;
     }
-    record_ += 1 + static_cast<std::int32_t>(lines.size()) + (buttons + 1) / 2;
+    record_ +=
+        1 + static_cast<std::int32_t>(lines.size() + (nav == nullptr ? 0 : 1)) + (buttons + 1) / 2;
     AddLine(":" + tag, section.place);
     for (const OutLine& line : lines) AddLine(line.source, line.place);
+    if (nav != nullptr) AddLine(nav->source, nav->place);
   }
 
-  void AddLine(const std::string& cp437, MarkdownPlace place) {
-    std::string text = cp437;
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    result_.Text += platform::Cp437ToUtf8(text);
+  void AddLine(std::string_view cp437, MarkdownPlace place) {
+    std::size_t kept = cp437.find_last_not_of(' ');
+    AppendUtf8(result_.Text, cp437.substr(0, kept == std::string_view::npos ? 0 : kept + 1));
     result_.Text += '\n';
     result_.places.push_back(place);
   }
@@ -1133,6 +1189,8 @@ class SetMaker {
   std::vector<Section> sections_;
   std::vector<Unmapped> unmapped_;
   TagSet tags_;
+  std::vector<Piece> pieces_;  // a paragraph's
+  std::string words_;          // a text's, before they are pieces
   MarkdownSource result_;
   int frames_ = 0;
   std::int32_t record_ = 1;  // the next frame's header record

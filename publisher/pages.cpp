@@ -171,11 +171,10 @@ std::string Head(const Site& site, const std::string& title, const std::string& 
          "<link rel=\"icon\" href=\"data:,\">\n"
          "<link rel=\"stylesheet\" href=\"lanternfolio.css\">\n"
          "<link rel=\"stylesheet\" href=\"lfstatic.css\">\n"
-         "<link rel=\"preload\" href=\"lfview.wasm\" as=\"fetch\" type=\"application/wasm\" "
-         "crossorigin>\n"
+         "<link rel=\"preload\" href=\"lfview.wasm.gz\" as=\"fetch\" crossorigin>\n"
+         "<link rel=\"preload\" href=\"lfview.js.gz\" as=\"fetch\" crossorigin>\n"
          "<noscript><style>#lanternfolio { display: none; } body { overflow: auto; }</style>"
          "</noscript>\n"
-         "<script src=\"lfview.js\" defer></script>\n"
          "<script src=\"lanternfolio.js\" defer></script>\n"
          "</head>\n"
          "<body data-lf-frame=\"" +

@@ -45,9 +45,11 @@ const std::vector<console::PosixOption> kLfwebOptions = {
     {0, "version", console::PosixOption::kFlag},
 };
 
-// The files of the viewer a site serves, from the web build.
-const char* const kViewerFiles[] = {"lfview.js", "lfview.wasm", "lanternfolio.js",
-                                    "lanternfolio.css", "lfstatic.css"};
+// The files of the viewer a site serves, from the web build: the page
+// fetches the viewer compressed, and plain where the browser cannot inflate.
+const char* const kViewerFiles[] = {"lfview.js",      "lfview.wasm",     "lfview.js.gz",
+                                    "lfview.wasm.gz", "lanternfolio.js", "lanternfolio.css",
+                                    "lfstatic.css"};
 
 struct Request {
   std::string database, index, directory;

@@ -37,7 +37,7 @@ void ShowFrame(std::uint16_t record, format::DatabaseFile& database, std::uint8_
     }
     // A path as deep as the frame window numbers go is treated like a full
     // heap, so that frame windows never reach windows 254 and 255.
-    LowMemoryDialog(Level, header.Tag);
+    LowMemoryDialog(Level, header.Tag, record);
     return;
   }
 

@@ -31,12 +31,14 @@ struct MenuItem {
   std::uint8_t level;  // for a back-up entry: the frame it leads back to
 };
 
-// True when a button of frame window `level` leads to `requested` (in upper
-// case), compared without regard to letter case.
-bool RefersTo(std::uint8_t level, std::string_view requested) {
+// True when a button of frame window `level` leads to the frame at header
+// record `requested`.  The record, not the button's text, says where a
+// button leads: a named button shows another text than its target's tag.
+bool RefersTo(std::uint8_t level, std::uint16_t requested) {
+  if (requested == 0) return false;  // no frame: no button leads there
   const window::ButtonItem* items = window::WindowItems(level);
   for (int j = 0; j < window::WindowItemCount(level); ++j) {
-    if (console::UpperCase(items[j].Target) == requested) return true;
+    if (items[j].TargetRecord == requested) return true;
   }
   return false;
 }
@@ -52,7 +54,8 @@ void DrawItem(const MenuItem& item, bool highlighted) {
 
 }  // namespace
 
-void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
+void LowMemoryDialog(std::uint8_t& Level, std::string_view requested,
+                     std::uint16_t requested_record) {
   const platform::String req = console::UpperCase(requested);
   const platform::Tag current_tag = window::WindowTag(Level);
   const platform::String cur = console::UpperCase(current_tag);
@@ -102,7 +105,7 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested) {
       marker = kDuplicateMark;
     } else if (upper == req.view()) {
       marker = kRequestedMark;
-    } else if (RefersTo(static_cast<std::uint8_t>(k), req)) {
+    } else if (RefersTo(static_cast<std::uint8_t>(k), requested_record)) {
       marker = kReferenceMark;
     } else if (Level <= 15 || entries < 6) {
       marker = ' ';

@@ -9,9 +9,12 @@
 
 namespace lf::viewer {
 
-// Runs the dialog for the frame tagged `requested` that cannot be shown.  On
-// return window 254 is gone, Level may be lower (the frames above the chosen
-// one closed and deleted) and the Reserve is held again.  Level is at least 1.
-void LowMemoryDialog(std::uint8_t& Level, std::string_view requested);
+// Runs the dialog for the window titled `requested` that cannot be shown: a
+// frame (its header record `requested_record`) or another window (record 0).
+// On return window 254 is gone, Level may be lower (the frames above the
+// chosen one closed and deleted) and the Reserve is held again.  Level is at
+// least 1.
+void LowMemoryDialog(std::uint8_t& Level, std::string_view requested,
+                     std::uint16_t requested_record = 0);
 
 }  // namespace lf::viewer

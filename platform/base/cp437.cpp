@@ -146,6 +146,11 @@ int UnicodeToCp437(char32_t ch) {
   return found != table.end() && found->ch == ch ? found->code : -1;
 }
 
+int TextCodeFor(char32_t ch) {
+  const int code = UnicodeToCp437(ch);
+  return code == 7 ? 0xF9 : code;
+}
+
 bool FoldToCp437(char32_t ch, std::string_view& plain) {
   const Folding* end = std::end(kFoldings);
   const Folding* found = std::lower_bound(std::begin(kFoldings), end, ch,
@@ -248,7 +253,7 @@ String DecodeTextLine(std::string_view bytes, bool utf8, bool expand_tabs,
       char32_t ch = 0xFFFD;
       const std::size_t length = DecodeUtf8(bytes, i, ch);
       i += length == 0 ? 1 : length;
-      int code = UnicodeToCp437(ch);
+      int code = TextCodeFor(ch);
       std::string_view plain;
       if (code >= 0) {
         out[n++] = static_cast<char>(code);

@@ -24,6 +24,10 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // The CP437 code of a typed character, or -1 when CP437 has none.  Plain
 // ASCII maps to itself.
 int UnicodeToCp437(char32_t ch);
+// The code a character of a text line takes: UnicodeToCp437's, except for
+// the bullet, the glyph of code 7, which the console rings as the bell
+// rather than shows; text takes the bullet operator of code 249 for it.
+int TextCodeFor(char32_t ch);
 
 // UTF-8, decoded in one place for the text files, the terminal's keys and
 // the browser's.  The bytes of the sequence a lead byte starts (1 for

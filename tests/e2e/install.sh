@@ -91,7 +91,8 @@ listing="$(cd "$first" && lfx --listing help.txt 2>/dev/null)" || fail "lfx --li
 if [ -x "$bin/lfweb" ]; then
   lfweb "$first/help.HYP" "$work/site" >"$work/lfweb.out" 2>&1 ||
     { cat "$work/lfweb.out" >&2; fail "lfweb ended with code $?"; }
-  for file in index.html Topics.html lfview.js lfview.wasm HELP.HYP HELP.HYP.000 HELP.HYX; do
+  for file in index.html Topics.html lfview.js lfview.wasm lfview.js.gz lfview.wasm.gz HELP.HYP \
+    HELP.HYP.000 HELP.HYX; do
     [ -s "$work/site/$file" ] || fail "lfweb did not publish $file"
   done
   [ "$(lfweb --version)" = "lfweb (Lanternfolio) 1.20" ] || fail "lfweb --version said: $(lfweb --version)"

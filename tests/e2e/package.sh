@@ -52,7 +52,8 @@ expected="./usr/bin/LFX120
 web_build="$(sed -n 's/^LF_WEB_BUILD:PATH=//p' "$build/CMakeCache.txt")"
 if [ -f "$web_build/web/files/lfview.wasm" ]; then
   expected="$( (echo "$expected"; echo ./usr/bin/lfweb
-    for name in lanternfolio.css lanternfolio.js lfstatic.css lfview.js lfview.wasm; do
+    for name in lanternfolio.css lanternfolio.js lfstatic.css lfview.js lfview.js.gz lfview.wasm \
+      lfview.wasm.gz; do
       echo "./usr/share/lanternfolio/web/$name"
     done) | sort)"
 fi

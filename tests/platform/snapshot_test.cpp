@@ -75,6 +75,11 @@ TEST(Cp437Test, GlyphsAndReverseMap) {
   EXPECT_EQ(UnicodeToCp437(U'\r'), 13);
   EXPECT_EQ(UnicodeToCp437(U'€'), -1);
   EXPECT_EQ(UnicodeToCp437(U'ü'), 0x81);
+  // In a text line the bullet is never the bell of code 7.
+  EXPECT_EQ(TextCodeFor(U'•'), 0xF9);
+  EXPECT_EQ(TextCodeFor(U'ü'), 0x81);
+  EXPECT_EQ(TextCodeFor(U'€'), -1);
+  EXPECT_EQ(DecodeTextLine("\xE2\x80\xA2 item", true, true).str(), "\xF9 item");
 }
 
 TEST(BiosTest, EquipmentListFollowsTheVideoMode) {

@@ -44,12 +44,13 @@ inline constexpr WindowColors kColors = {1, 15, 1, 11, 1, 11, 7, 0};
 struct Button {
   std::string target;
   int column = 0, line = 0;
-  int record = -1;  // -1: the frame whose tag equals target without case
+  int record = -1;       // -1: the frame whose tag equals `leads_to` without case
+  std::string leads_to;  // the tag of the frame it leads to: `target` but for a named button
 };
 
 // One frame as the database holds it.  Lines are written as in a source text:
-// a button between two backslashes; the marks are removed and the button's
-// column taken from the stored line.
+// a button between two backslashes (a named one "\\shown|Tag\\"); the marks are
+// removed and the button's column taken from the stored line.
 struct Frame {
   std::string tag;
   std::vector<std::string> lines;
@@ -75,6 +76,11 @@ inline void Parse(Frame& frame) {
       std::size_t end = line.find('\\', i + 1);
       Button b;
       b.target = line.substr(i + 1, end - i - 1);
+      b.leads_to = b.target;
+      if (std::size_t bar = b.target.find('|'); bar != std::string::npos) {
+        b.leads_to = b.target.substr(bar + 1);
+        b.target.resize(bar);
+      }
       b.column = static_cast<int>(text.size()) + 1;
       b.line = static_cast<int>(n) + 1;
       text += b.target;
@@ -189,7 +195,7 @@ inline void WriteHypertext(const std::string& name, std::vector<Frame> frames, d
           e.Column = static_cast<std::uint8_t>(b.column);
           e.Line = static_cast<std::uint8_t>(b.line);
           e.TargetRecord.set(
-              static_cast<std::uint16_t>(b.record >= 0 ? b.record : record_of(b.target)));
+              static_cast<std::uint16_t>(b.record >= 0 ? b.record : record_of(b.leads_to)));
         } else {
           e.TargetRecord.set(kFillerTarget);
         }

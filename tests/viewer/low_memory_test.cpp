@@ -137,6 +137,26 @@ TEST_F(LowMemoryTest, MarkersForTheRequestedTheDuplicateAndTheReferringFrames) {
   for (int e = 0; e < 5; ++e) ExpectCells(11, 6 + e, entries[e]);
 }
 
+// The same path with named buttons: a button is marked by the frame it leads
+// to, not by the text it shows.  Alpha leads to Beta by "Read on"; Gamma's
+// button shows "Beta" but leads to Delta.
+TEST_F(LowMemoryTest, NamedButtonsAreMarkedByTheFrameTheyLeadTo) {
+  WriteHypertext("DEMO", {{"Start", {"\\Alpha\\"}},
+                          {"Alpha", {"\\Read on|Beta\\"}},
+                          {"Beta", {"\\On|Gamma\\"}},
+                          {"Gamma", {"\\Beta|Delta\\"}},
+                          {"Delta", {"\\Back|Beta\\ or \\To Gamma|Gamma\\"}}});
+  MarksDialog();
+  ASSERT_EQ(OpenLevel(), 7);
+  EXPECT_NE(ScreenText().find("Unable to display \"Beta\""), std::string::npos);
+  const char* entries[] = {
+      "  Back Up To [Frame   6] Gamma",    "\xF0 Back Up To [Frame   5] Delta",
+      "  Back Up To [Frame   4] Gamma",    "\x02 Back Up To [Frame   3] Beta",
+      "\x0F Back Up To [Frame   2] Alpha",
+  };
+  for (int e = 0; e < 5; ++e) ExpectCells(11, 6 + e, entries[e]);
+}
+
 TEST_F(LowMemoryTest, BackingUpToTheRequestedFrameOnThePath) {
   WriteMarks();
   // Items: Cancel, Return, then the entries; Beta's entry is item 6.

@@ -57,8 +57,9 @@ const types = {
   '.wasm': 'application/wasm',
 };
 
-// A static server for one directory on 127.0.0.1, as any web server serves it.
-export async function serve(root) {
+// A static server for one directory on 127.0.0.1, as any web server serves it;
+// `headers` gives a file's further response headers, by its name.
+export async function serve(root, {headers = () => ({})} = {}) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
@@ -68,8 +69,10 @@ export async function serve(root) {
       response.end();
       return;
     }
-    response.writeHead(
-        200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    response.writeHead(200, {
+      'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      ...headers(name),
+    });
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -92,18 +95,20 @@ function findChromium() {
   throw new Error('no Chromium found: install Debian\'s chromium, or name it in LF_CHROMIUM');
 }
 
-export async function launch() {
+// `more` gives further switches, such as a display's scale; with them the
+// pages take the window's size rather than an emulated one.
+export async function launch(more = []) {
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${scratch('profile')}`
+    `--user-data-dir=${scratch('profile')}`, ...more
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: findChromium(),
     args,
     headless: true,
-    defaultViewport: {width: 1000, height: 600}
+    defaultViewport: more.length > 0 ? null : {width: 1000, height: 600}
   });
 }
 

@@ -6,12 +6,16 @@ import {execFileSync, spawn, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
+import zlib from 'node:zlib';
 
 import {lfweb, lfx, publish, repo, scratch} from './browser.mjs';
 
 const source = [':Start', 'Go to \\Next\\.', ':Next', 'The next frame.'];
 const config = ['BLUE', 'WHITE', 'BLUE', 'WHITE', 'BLUE', 'YELLOW', 'LIGHTGRAY', 'BLACK', '2'];
-const viewerFiles = ['lanternfolio.css', 'lanternfolio.js', 'lfstatic.css', 'lfview.js', 'lfview.wasm'];
+const viewerFiles = [
+  'lanternfolio.css', 'lanternfolio.js', 'lfstatic.css', 'lfview.js', 'lfview.js.gz', 'lfview.wasm',
+  'lfview.wasm.gz'
+];
 const ownFiles = ['.lfweb-lock', '.lfweb-manifest'];
 // What a publish of `source` writes.
 const published =
@@ -64,6 +68,16 @@ test('publishes the pages, the viewer and the hypertext, and keeps what else is 
   assert.match(page, /<html lang="en">/);
   assert.match(page, /<title>Start<\/title>/);
   assert.match(page, /<a class="[^"]*" href="Next\.html">Next<\/a>/);
+  // The viewer comes compressed: each .gz is its plain file, which stays for
+  // a browser that cannot inflate it.
+  for (const name of ['lfview.js', 'lfview.wasm']) {
+    const plain = fs.readFileSync(path.join(site, name));
+    assert.deepEqual(zlib.gunzipSync(fs.readFileSync(path.join(site, `${name}.gz`))), plain, name);
+    assert.ok(fs.statSync(path.join(site, `${name}.gz`)).size < plain.length / 2, name);
+  }
+  assert.match(page, /<link rel="preload" href="lfview\.wasm\.gz" as="fetch" crossorigin>/);
+  assert.match(page, /<link rel="preload" href="lfview\.js\.gz" as="fetch" crossorigin>/);
+  assert.doesNotMatch(page, /src="lfview\.js"|href="lfview\.wasm"/);
   const manifest = fs.readFileSync(path.join(site, '.lfweb-manifest'), 'utf8');
   assert.deepEqual(
       manifest.split('\n').filter((line) => line && !line.startsWith('#')),

@@ -210,7 +210,8 @@ test('without the viewer\'s files the page\'s own text stays', async () => {
   const page = await browser.newPage();
   await page.setRequestInterception(true);
   page.on('request', (request) => {
-    if (request.url().endsWith('lfview.wasm')) {
+    // Neither the compressed wasm nor the plain one comes.
+    if (/lfview\.wasm(\.gz)?$/.test(request.url())) {
       request.abort();
     } else {
       request.continue();

@@ -22,8 +22,43 @@
   const staticPart = document.getElementById('lf-static');
   const loadedPath = location.pathname;
 
-  // The viewer's wasm is on its way while its loader is.
-  const wasmResponse = fetch('lfview.wasm');
+  // ------------------------------------------------------------ the viewer's files
+  // The viewer comes compressed (NAME.gz, which lfweb publishes beside the
+  // plain file) and is inflated here, as a plain static server sends files
+  // as they are; where the browser cannot inflate, or the compressed file
+  // does not come whole, the plain one comes instead.  A server that sends
+  // a .gz file as gzip-encoded has had the browser inflate it already.
+  const inflates = typeof DecompressionStream === 'function';
+  function compressed(name) {
+    if (!inflates) return Promise.reject(new Error('no DecompressionStream'));
+    return fetch(`${name}.gz`).then((response) => {
+      if (!response.ok) throw new Error(`${name}.gz: the server answered ${response.status}`);
+      if (/gzip/i.test(response.headers.get('Content-Encoding') || '')) return response.body;
+      return response.body.pipeThrough(new DecompressionStream('gzip'));
+    });
+  }
+  async function plain(name) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(`${name}: the server answered ${response.status} ${response.statusText}`);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+  // The wasm, compiled as it streams in; and its loader, whole (unless the
+  // page loaded that itself).  Both are on their way at once.
+  const wasmStream = compressed('lfview.wasm');
+  wasmStream.catch(() => {});  // the plain file then, when the viewer asks
+  async function instantiate(imports) {
+    try {
+      const wasm = new Response(await wasmStream, {headers: {'Content-Type': 'application/wasm'}});
+      return await WebAssembly.instantiateStreaming(wasm, imports);
+    } catch (error) {
+      return WebAssembly.instantiate(await plain('lfview.wasm'), imports);
+    }
+  }
+  const loaderBytes = typeof LanternfolioViewer === 'function' ? null :
+      compressed('lfview.js')
+          .then((stream) => new Response(stream).arrayBuffer())
+          .catch(() => plain('lfview.js'));
+  loaderBytes?.catch(() => {});  // reported when the loader is wanted
 
   // ------------------------------------------------------------ the page
   // The page may hold a place for the viewer already: this one takes it.
@@ -134,11 +169,14 @@
     screenChanged = true;
   }
 
-  // Spans for the cells of a row from `from` up to `to`, 0-based.
+  // Spans for the cells of a row from `from` up to `to`, 0-based.  On the
+  // screen a span is as wide as its cells, whatever the glyphs' advance
+  // comes to: each run starts where its first cell does.
   function runsOf(row, from, to) {
     const spans = [];
     let col = from;
     while (col < to) {
+      const start = col;
       const attr = attributes[row * COLS + col];
       const span = document.createElement('span');
       span.className = `f${attr & 15} b${attr >> 4}`;
@@ -157,6 +195,7 @@
         span.append(glyph);
       }
       if (text !== '') span.append(text);
+      span.style.setProperty('--cells', col - start);
       spans.push(span);
     }
     return spans;
@@ -174,7 +213,7 @@
     const first = Math.min(start, 7);
     const last = Math.min(end, 7);
     cursor.hidden = false;
-    cursor.style.left = `${col - 1}ch`;
+    cursor.style.left = `calc(var(--cell) * ${col - 1})`;
     cursor.style.top = `calc(var(--row) * ${row - 1 + first / 8})`;
     cursor.style.height = `calc(var(--row) * ${(last - first + 1) / 8})`;
     const attr = attributes[(row - 1) * COLS + (col - 1)];
@@ -186,12 +225,11 @@
     setTimeout(() => screen.classList.remove('bell'), 120);
   }
 
-  // The screen fills the window, keeping its cells' proportions; a row is
-  // whole pixels high.  Where a character would be too narrow to read, the
+  // The screen fills the window, keeping its cells' proportions.  Where a character would be too narrow to read, the
   // top window is shown by itself, its lines wrapped to the width.
   const probe = document.createElement('span');
   probe.textContent = '\u2550'.repeat(COLS);
-  probe.style.cssText = 'position:absolute;visibility:hidden;font-size:100px';
+  probe.style.cssText = 'position:absolute;visibility:hidden;font-size:100px;display:inline-block';
   screen.append(probe);
   let cellWidth = 0.6;  // per px of font size
   let topWidth = COLS;  // the columns of the top window's text
@@ -206,10 +244,32 @@
     const alone = size * cellWidth < MIN_CELL_PX;
     main.dataset.layout = alone ? 'frame' : 'screen';
     main.classList.toggle('lf-touch', toolsShown || alone);
-    const row = Math.max(7, Math.floor(Math.max(6, size) * rowFactor));
-    // The glyphs fill the row: box drawing then meets across rows.
-    screen.style.fontSize = `${(row / rowFactor).toFixed(2)}px`;
-    screen.style.setProperty('--row', `${row}px`);
+    // A cell is whole device pixels wide and high, and the screen starts on
+    // a device pixel: every cell's glyph then falls on the pixels alike, so
+    // that a double line stands as solid in the left border as in the right,
+    // and no seam shows between cells or rows.  The glyphs overfill the
+    // row a little: box drawing meets across rows.
+    // A length is kept to what the layout counts in, so that 80 cells add
+    // up to 80 times one: a 64th of a device pixel where the browser lays
+    // out in device pixels, else (a scale emulated) a 64th of a CSS pixel.
+    // The layout cuts a length down to its unit: a length is given a
+    // hair over, too little to add up to a unit over 80 cells.
+    const ratio = window.devicePixelRatio || 1;
+    const hair = 1e-5;
+    probe.style.height = `${1 / ratio + hair}px`;
+    const unit = Math.abs(probe.getBoundingClientRect().height * ratio - 1) < 1e-3 ? 1 / 64 / ratio : 1 / 64;
+    const css = (devicePixels) => `${Math.round(devicePixels / ratio / unit) * unit + hair}px`;
+    const cell = Math.max(1, Math.floor(Math.max(6, size) * cellWidth * ratio));
+    const font = cell / cellWidth / ratio;
+    const row = Math.max(Math.ceil(7 * ratio), Math.floor(font * rowFactor * ratio));
+    screen.style.fontSize = `${font.toFixed(4)}px`;
+    screen.style.setProperty('--cell', css(cell));
+    screen.style.setProperty('--row', css(row));
+    screen.style.left = screen.style.top = '0px';
+    const box = screen.getBoundingClientRect();
+    const onPixel = (at) => `${((Math.round(at * ratio) - at * ratio) / ratio).toFixed(4)}px`;
+    screen.style.left = onPixel(box.left);
+    screen.style.top = onPixel(box.top);
     sizeFrameView();
     main.dataset.fittedTo = `${window.innerWidth}x${window.innerHeight}`;
   }
@@ -605,10 +665,11 @@
       return (await Promise.all(wanted)).every(Boolean);
     }
 
-    piece(n) {
+    // The piece's bytes may be on their way already (`fetched`).
+    piece(n, fetched = null) {
       if (!this.pieces.has(n)) {
         const name = `${this.name}.${String(n).padStart(3, '0')}`;
-        const written = fetchBytes(name, problems).then((bytes) => {
+        const written = (fetched ?? fetchBytes(name, problems)).then((bytes) => {
           written.done = bytes !== null;
           if (bytes === null) {
             this.pieces.delete(n);  // tried again at the next read
@@ -648,6 +709,25 @@
     return (await file.fetch(offset, length)) ? 1 : -1;
   }
 
+  async function indexPresent(problemsSeen) {
+    try {
+      const response = await fetch(indexName, {method: 'HEAD', cache: 'no-cache'});
+      if (response.ok) return true;
+      problemsSeen.push(`${indexName}: the server answered ${response.status} ${response.statusText}`);
+    } catch (error) {
+      problemsSeen.push(`${indexName}: ${error.message}`);
+    }
+    return false;
+  }
+
+  // What the viewer reads first (the database's first piece, and whether
+  // the index is there) is asked for at once, while the viewer loads.
+  const earlyProblems = [];
+  const early = {
+    piece: databaseSize > 0 ? fetchBytes(`${databaseName}.000`, earlyProblems) : null,
+    index: indexPresent(earlyProblems),
+  };
+
   // The files are made before the viewer first starts: the database at its
   // size with its first piece (the header and the first frame), the index
   // empty until it is needed.  A file the server does not have is left out,
@@ -658,30 +738,21 @@
     const index = new PublishedFile(indexName, NaN, false);
     files.set(databaseName.toUpperCase(), database);
     files.set(indexName.toUpperCase(), index);
-    const indexThere = (async () => {
-      try {
-        const response = await fetch(indexName, {method: 'HEAD', cache: 'no-cache'});
-        if (response.ok) return true;
-        problems.push(`${indexName}: the server answered ${response.status} ${response.statusText}`);
-      } catch (error) {
-        problems.push(`${indexName}: ${error.message}`);
-      }
-      return false;
-    })();
     if (database.pieced) {
       viewer.FS.writeFile(databaseName, new Uint8Array(databaseSize));
-      if (!(await database.piece(0))) {
+      if (!(await database.piece(0, early.piece))) {
         viewer.FS.unlink(databaseName);
         database.exists = false;
       }
     } else if (!(await database.fetch(0, 1))) {
       database.exists = false;
     }
-    if (await indexThere) {
+    if (await early.index) {
       viewer.FS.writeFile(indexName, new Uint8Array(0));
     } else {
       index.exists = false;
     }
+    problems.push(...earlyProblems);
   }
 
   // The index's entries: tag (CP437) and frame record.
@@ -758,9 +829,9 @@
       lanternfolio: api,
       print: (line) => report.push(line),
       printErr: (line) => report.push(line),
-      // The wasm fetched at the start, compiled as it streams in.
+      // The wasm fetched at the start.
       instantiateWasm: (imports, done) => {
-        WebAssembly.instantiateStreaming(wasmResponse, imports)
+        instantiate(imports)
             .then((result) => done(result.instance, result.module), (error) => failed(error.message || error));
         return {};
       },
@@ -779,14 +850,26 @@
             },
             (error) => failed(error.message || error));
   }
-  if (typeof LanternfolioViewer === 'function') {
-    startViewer();
-  } else {
+  // The loader runs from its bytes as fetched; where the page may not run a
+  // script made that way, from its plain file.
+  function runLoader(source, otherwise) {
     const loader = document.createElement('script');
-    loader.src = 'lfview.js';
-    loader.addEventListener('error', () => failed('lfview.js could not be loaded'));
+    loader.src = source;
+    loader.addEventListener('error', otherwise);
     loader.addEventListener('load', startViewer);
     document.head.append(loader);
+    return loader;
+  }
+  if (loaderBytes === null) {
+    startViewer();
+  } else {
+    loaderBytes.then(
+        (bytes) => {
+          const url = URL.createObjectURL(new Blob([bytes], {type: 'text/javascript'}));
+          runLoader(url, () => runLoader('lfview.js', () => failed('lfview.js could not be loaded')))
+              .addEventListener('load', () => URL.revokeObjectURL(url));
+        },
+        (error) => failed(error.message || error));
   }
 
   // Without the viewer the page's own text stays, with a word on why.
