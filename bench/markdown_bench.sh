@@ -7,6 +7,7 @@
 # they fit), else Google Benchmark's (/usr/share/doc/libbenchmark-dev).
 #   $1 the build directory, $2 the source directory
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 lfx="$(cd "$1" && pwd)/compiler/lfx"
 [ -x "$lfx" ] || { echo "markdown_bench: no compiler at $lfx" >&2; exit 1; }
 renderer=""
@@ -47,33 +48,6 @@ done
 bytes=$(cat "${files[@]}" | wc -c)
 "$lfx" -o set.HYP "${files[@]}" >/dev/null 2>&1
 frames=$(( $(wc -c <set.HYX) / 38 ))
-
-clock_ns() {
-  if [ -n "${EPOCHREALTIME:-}" ]; then
-    local us=${EPOCHREALTIME/[.,]/}
-    REPLY=$((10#$us * 1000))
-  else
-    REPLY=$(date +%s%N)
-  fi
-}
-# The best of five runs, in milliseconds.
-best_ms() {
-  local best="" t0 i
-  for i in 1 2 3 4 5; do
-    clock_ns; t0=$REPLY
-    "$@" >/dev/null 2>&1 || true
-    clock_ns
-    if [ -z "$best" ] || [ $((REPLY - t0)) -lt "$best" ]; then best=$((REPLY - t0)); fi
-  done
-  awk -v ns="$best" 'BEGIN { printf "%.1f", ns / 1000000 }'
-}
-peak_kb() {
-  if [ -x /usr/bin/time ] && /usr/bin/time -v true >/dev/null 2>&1; then
-    /usr/bin/time -v "$@" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p'
-  else
-    echo "?"
-  fi
-}
 
 echo "lfx: Markdown compile of the largest set that fits ($set_name)"
 printf '         %d files, %d bytes, %d frames\n' "${#files[@]}" "$bytes" "$frames"

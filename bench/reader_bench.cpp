@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
                  viewer::FindFrames(database, 1, argv[2], buffer,
                                     [&](const viewer::FrameMatch& m, const format::FrameHeader&,
                                         const viewer::RecordBuffer&) {
-                                      next = m.Record;
+                                      next = m.record;
                                       return false;
                                     });
                });

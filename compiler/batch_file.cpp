@@ -91,11 +91,11 @@ platform::String DefaultBatchFileName(const CompilerOptions& Options) {
   return platform::String(DefaultBatchName(Options).view().substr(0, kMaxBatchName));
 }
 
-std::string_view BatchNameFault(std::string_view Name) {
-  if (Name.find(',') != std::string_view::npos) return "No commas allowed in file names.";
-  if (Name.find('.') != std::string_view::npos) return "No periods allowed in file names.";
-  if (Name.find(' ') != std::string_view::npos) return "No blanks allowed in file names.";
-  if (Name.size() > kMaxBatchName) return "File name cannot exceed eight characters.";
+std::string_view BatchNameFault(std::string_view name) {
+  if (name.find(',') != std::string_view::npos) return "No commas allowed in file names.";
+  if (name.find('.') != std::string_view::npos) return "No periods allowed in file names.";
+  if (name.find(' ') != std::string_view::npos) return "No blanks allowed in file names.";
+  if (name.size() > kMaxBatchName) return "File name cannot exceed eight characters.";
   return {};
 }
 

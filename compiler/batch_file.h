@@ -26,7 +26,7 @@ platform::String DefaultBatchFileName(const CompilerOptions& Options);
 // Why a typed batch name is refused ("No commas allowed in file names."
 // and the like), or empty when it is accepted.  Rules in order: comma,
 // period, blank, longer than eight characters.
-std::string_view BatchNameFault(std::string_view Name);
+std::string_view BatchNameFault(std::string_view name);
 
 // The one line of the batch file: the whole command line and " /BN".
 std::string BatchLine(const CompilerOptions& Options);

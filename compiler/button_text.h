@@ -12,11 +12,11 @@
 namespace lf::compiler {
 
 struct ButtonText {
-  std::string_view Shown;  // what the frame shows, and the ButtonEntry's Target
+  std::string_view shown;  // what the frame shows, and the ButtonEntry's Target
   std::string_view Tag;    // the frame it leads to
-  // Shown is not Tag: a database holding such a button is written with
+  // shown is not Tag: a database holding such a button is written with
   // kNamedButtonVersion.
-  bool Named;
+  bool named;
 };
 
 // The meaning of a button's text, `whole_is_tag` telling whether the whole

@@ -119,7 +119,7 @@ int ReadConfiguration(std::string_view ConfigName, format::WindowColors& Colors,
     line = file.ReadLine(&unmapped);
     ++n;
     for (const platform::UnmappedChar& c : unmapped) {
-      Complain(name, n, UnmappedCharText(c.Char, n, c.Column, name), false);
+      Complain(name, n, UnmappedCharText(c.character, n, c.Column, name), false);
     }
     return true;
   };

@@ -19,8 +19,8 @@ bool ListingOn = false;
 bool FatalError = false;
 std::int32_t LineNumber = 0;
 platform::String SourceLine;
-bool SourceInUtf8 = false;
-bool ScreenInUse = true;
+bool source_in_utf8 = false;
+bool screen_in_use = true;
 
 namespace {
 
@@ -46,12 +46,12 @@ std::string NumberedLine() {
 }
 
 void ToScreen(const std::string& line) {
-  if (ScreenInUse) console::WriteLn(line);
+  if (screen_in_use) console::WriteLn(line);
   if (sink != nullptr) sink->Shown(erScreen, line);
 }
 
 void ToPrinter(const std::string& line) {
-  platform::PrintLine(SourceInUtf8 ? platform::Cp437ToUtf8(line) : line);
+  platform::PrintLine(source_in_utf8 ? platform::Cp437ToUtf8(line) : line);
   if (sink != nullptr) sink->Shown(erPrinter, line);
 }
 
@@ -72,8 +72,8 @@ void Report(int number, std::string text, bool show_line, bool fatal,
 void ResetDiagnostics() {
   ErrorRoute = erScreen;
   ListingOn = false;
-  SourceInUtf8 = false;
-  ScreenInUse = true;
+  source_in_utf8 = false;
+  screen_in_use = true;
   FatalError = false;
   LineNumber = 0;
   SourceLine = "";

@@ -38,11 +38,11 @@ extern std::int32_t LineNumber;      // source line last read; the first line is
 extern platform::String SourceLine;  // that line, trailing blanks removed (blank line: one blank)
 // The source reads as UTF-8: its listing is printed in its own bytes, so the
 // messages printed beside it are turned from CP437 into UTF-8 as well.
-extern bool SourceInUtf8;
+extern bool source_in_utf8;
 // A screen shows what the run writes on it; without one (the POSIX form) the
 // messages and progress dots are not drawn on a screen no one sees, and
 // reach the message sink alone.
-extern bool ScreenInUse;
+extern bool screen_in_use;
 
 // Start of a run: route to the screen, a screen in use, listing off, CP437, no
 // fatal error, line 0, and the collected messages forgotten.  The driver calls it at start-up so
@@ -121,13 +121,13 @@ std::string UnmappedCharText(char32_t ch, std::int32_t line, int column,
 // last read) and, when the message shows it, that line's text; the column
 // it points at in that line (0: none known) and its notes.
 struct ReportedMessage {
-  int Number;
+  int number;
   std::string Text;
-  bool Fatal;
+  bool fatal;
   std::int32_t Line = 0;
-  std::string Shown;
+  std::string shown;
   int Column = 0;
-  std::vector<MessageNote> Notes;
+  std::vector<MessageNote> notes;
 };
 
 // A problem of the run outside the source text (a file not found, an
@@ -136,10 +136,10 @@ struct ReportedMessage {
 // text written on the screen, and whether it stops the run; handed to the
 // message sink, so the POSIX form can report it.
 struct RunProblem {
-  std::string File;
+  std::string file;
   std::int32_t Line;
   std::string Text;
-  bool Fatal;  // false for a warning (a character CP437 lacks)
+  bool fatal;  // false for a warning (a character CP437 lacks)
 };
 void ReportRunProblem(std::string file, std::int32_t line, std::string text, bool fatal = true);
 

@@ -248,7 +248,7 @@ void StartCompilerUnits(platform::ConsoleBackend* backend) {
   console::InitStrings();
   window::InitWindows();
   ResetDiagnostics();
-  ScreenInUse = backend != nullptr;
+  screen_in_use = backend != nullptr;
   ResetParser();
   ResetWriter();
   CommandLine = "";

@@ -16,7 +16,7 @@
 namespace lf::compiler {
 
 // The compiler's start-up: every unit it uses started afresh, in order, on
-// the backend (not owned; nullptr for no screen at all: see ScreenInUse).
+// the backend (not owned; nullptr for no screen at all: see screen_in_use).
 // LfxMain begins with it; tests that drive one routine of the compiler
 // start with it too.
 void StartCompilerUnits(platform::ConsoleBackend* backend);

@@ -50,18 +50,18 @@ bool SameTag(std::string_view a, std::string_view b) {
 // Takes a slot's bucket out of the index, moving later members of its probe
 // chain back so that no look-up stops short of them.
 void UnindexSlot(FrameTable& table, int slot) {
-  unsigned hole = table.BucketOf[slot];
-  for (unsigned j = (hole + 1) & kBucketMask; table.ByTag[j] != 0; j = (j + 1) & kBucketMask) {
-    int moved = static_cast<int>(table.ByTag[j] & kSlotBits);
-    unsigned home = KeyOf(table.Slot[moved]->Tag).home;
+  unsigned hole = table.bucket_of[slot];
+  for (unsigned j = (hole + 1) & kBucketMask; table.by_tag[j] != 0; j = (j + 1) & kBucketMask) {
+    int moved = static_cast<int>(table.by_tag[j] & kSlotBits);
+    unsigned home = KeyOf(table.slot[moved]->Tag).home;
     // The entry at j may fill the hole when the hole lies on its way from home.
     if (((j - home) & kBucketMask) >= ((j - hole) & kBucketMask)) {
-      table.ByTag[hole] = table.ByTag[j];
-      table.BucketOf[moved] = static_cast<std::uint16_t>(hole);
+      table.by_tag[hole] = table.by_tag[j];
+      table.bucket_of[moved] = static_cast<std::uint16_t>(hole);
       hole = j;
     }
   }
-  table.ByTag[hole] = 0;
+  table.by_tag[hole] = 0;
 }
 
 }  // namespace
@@ -91,13 +91,13 @@ TagKey KeyOf(std::string_view tag) {
 // search's even if two slots held equal tags.
 int FindInChain(const FrameTable& table, std::string_view tag, const TagKey& key) {
   int first = 0;
-  for (unsigned b = key.home; table.ByTag[b] != 0; b = (b + 1) & kBucketMask) {
-    std::uint64_t bucket = table.ByTag[b];
+  for (unsigned b = key.home; table.by_tag[b] != 0; b = (b + 1) & kBucketMask) {
+    std::uint64_t bucket = table.by_tag[b];
     if ((bucket & ~kSlotBits) != key.bits) continue;  // another length or start
     int slot = static_cast<int>(bucket & kSlotBits);
     if (first != 0 && slot > first) continue;
     if (tag.size() <= kHeadChars ||
-        SameTag(table.Slot[slot]->Tag.view().substr(kHeadChars), tag.substr(kHeadChars))) {
+        SameTag(table.slot[slot]->Tag.view().substr(kHeadChars), tag.substr(kHeadChars))) {
       first = slot;
     }
   }
@@ -106,12 +106,12 @@ int FindInChain(const FrameTable& table, std::string_view tag, const TagKey& key
 
 // Puts an entry into the next slot; a full table (slot 1000 taken) ends the run.
 void AddEntry(FrameTable& table, FrameEntry* entry) {
-  table.Slot[++table.Count] = entry;
+  table.slot[++table.Count] = entry;
   TagKey key = KeyOf(entry->Tag);
   unsigned b = key.home;
-  while (table.ByTag[b] != 0) b = (b + 1) & kBucketMask;
-  table.ByTag[b] = key.bits | static_cast<std::uint64_t>(table.Count);
-  table.BucketOf[table.Count] = static_cast<std::uint16_t>(b);
+  while (table.by_tag[b] != 0) b = (b + 1) & kBucketMask;
+  table.by_tag[b] = key.bits | static_cast<std::uint64_t>(table.Count);
+  table.bucket_of[table.Count] = static_cast<std::uint16_t>(b);
   if (table.Count >= kTableSlots) ReportTableFull();
 }
 
@@ -119,23 +119,23 @@ void AddEntry(FrameTable& table, FrameEntry* entry) {
 // do the slot numbers in their buckets (never 0, so the rest of a bucket is
 // not touched).
 FrameEntry* RemoveSlot(FrameTable& table, int slot) {
-  FrameEntry* entry = table.Slot[slot];
+  FrameEntry* entry = table.slot[slot];
   UnindexSlot(table, slot);
   for (int i = slot; i < table.Count; ++i) {
-    table.Slot[i] = table.Slot[i + 1];
-    table.BucketOf[i] = table.BucketOf[i + 1];
-    --table.ByTag[table.BucketOf[i]];
+    table.slot[i] = table.slot[i + 1];
+    table.bucket_of[i] = table.bucket_of[i + 1];
+    --table.by_tag[table.bucket_of[i]];
   }
-  table.Slot[table.Count--] = nullptr;
+  table.slot[table.Count--] = nullptr;
   return entry;
 }
 
 void ClearTable(FrameTable& table) {
-  std::fill(std::begin(table.Slot), std::end(table.Slot), nullptr);
+  std::fill(std::begin(table.slot), std::end(table.slot), nullptr);
   table.Count = 0;
-  std::fill(std::begin(table.ByTag), std::end(table.ByTag), 0);
-  table.Unnamed.clear();
-  table.ButtonTargets.clear();
+  std::fill(std::begin(table.by_tag), std::end(table.by_tag), 0);
+  table.unnamed.clear();
+  table.button_targets.clear();
 }
 
 int FindSlot(const FrameTable& table, std::string_view tag) {

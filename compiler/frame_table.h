@@ -24,11 +24,11 @@ struct FrameEntry {
   platform::Tag Tag;  // as written (definition line, or first button)
   format::WindowColors Colors;
   std::uint8_t BorderStyle;
-  std::int32_t RefLine;    // source line of a reference
-  std::int32_t DefLine;    // source line of the definition; 0 for an unnamed first frame
-  std::int16_t RefColumn;  // column of that reference's text in its line
-  std::int16_t DefColumn;  // column of the tag in the definition line
-  std::int32_t Width;      // as in FrameHeader
+  std::int32_t RefLine;     // source line of a reference
+  std::int32_t DefLine;     // source line of the definition; 0 for an unnamed first frame
+  std::int16_t ref_column;  // column of that reference's text in its line
+  std::int16_t def_column;  // column of the tag in the definition line
+  std::int32_t Width;       // as in FrameHeader
   std::int32_t LineCount;
   std::int32_t ButtonCount;
   std::int32_t RecordCount;
@@ -43,22 +43,22 @@ inline constexpr int kTagBuckets = 2048;
 // Entries in slots 1 to Count (slot 0 unused), in order of definition (or of
 // first reference, for the pending table).  Look-ups compare tags upper-cased
 // (a to z only) and give the first slot that matches, as a linear search
-// would; `ByTag` indexes the slots by their tags so that look-ups stay fast
+// would; `by_tag` indexes the slots by their tags so that look-ups stay fast
 // at the limits: an open-addressed table (linear probing) hashed over the
 // upper-cased tag, each bucket a slot number with the tag's length and first
 // characters, 0 marking an empty bucket.  Only the parser's routines keep it.
 struct FrameTable {
-  FrameEntry* Slot[kTableSlots + 1] = {};
+  FrameEntry* slot[kTableSlots + 1] = {};
   int Count = 0;
-  std::uint64_t ByTag[kTagBuckets] = {};
-  std::uint16_t BucketOf[kTableSlots + 1] = {};  // each slot's bucket in ByTag
+  std::uint64_t by_tag[kTagBuckets] = {};
+  std::uint16_t bucket_of[kTableSlots + 1] = {};  // each slot's bucket in by_tag
 
   // Lines after a definition line with an empty tag (not the first line of
   // the source): they belong to no named frame and no FrameTable slot, but
   // take records in the database all the same.  Pass 2 writes each such
   // section as a frame with an empty tag and no index record.  One entry
   // per such definition line, in source order; Tag empty, Referenced false.
-  std::vector<FrameEntry> Unnamed;
+  std::vector<FrameEntry> unnamed;
 
   // Every button of the source in the order pass 1 met them, each with the
   // entry of the frame it leads to (pending when met, defined by the end of
@@ -66,7 +66,7 @@ struct FrameTable {
   // instead of looking every button up again.  Kept only while no fatal
   // error stops pass 2 from running, so it never outgrows the records a
   // database can hold.
-  std::vector<const FrameEntry*> ButtonTargets;
+  std::vector<const FrameEntry*> button_targets;
 };
 using PendingTable = FrameTable;
 

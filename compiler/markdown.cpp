@@ -454,22 +454,22 @@ class SetMaker {
     result_.Text.reserve(bytes + bytes / 8);
     ReadFiles();
     ListSections();
-    for (std::size_t s = 0; s < sections_.size() && result_.TooLarge.empty(); ++s) WriteSection(s);
+    for (std::size_t s = 0; s < sections_.size() && result_.too_large.empty(); ++s) WriteSection(s);
     for (std::size_t f = 0; f < files_.size(); ++f) {
       const Unmapped& u = unmapped_[f];
       if (u.count == 0) continue;
       std::string text = UnmappedCharText(u.ch, u.first.Line, u.first.Column);
       if (u.count > 1) text += " " + std::to_string(u.count) + " characters in all.";
-      result_.Problems.push_back({u.first, text});
+      result_.problems.push_back({u.first, text});
     }
-    std::sort(result_.Problems.begin(), result_.Problems.end(),
+    std::sort(result_.problems.begin(), result_.problems.end(),
               [](const MarkdownProblem& a, const MarkdownProblem& b) {
-                return a.Place.File != b.Place.File ? a.Place.File < b.Place.File
-                                                    : a.Place.Line < b.Place.Line;
+                return a.place.file != b.place.file ? a.place.file < b.place.file
+                                                    : a.place.Line < b.place.Line;
               });
-    if (!result_.TooLarge.empty()) {
+    if (!result_.too_large.empty()) {
       result_.Text.clear();
-      result_.Places.clear();
+      result_.places.clear();
     }
     return std::move(result_);
   }
@@ -480,10 +480,10 @@ class SetMaker {
     unmapped_.resize(inputs_.size());
     for (const MarkdownFile& input : inputs_) {
       SetFile file;
-      file.name = input.Name;
-      std::size_t slash = input.Name.rfind('/');
-      file.directory = slash == std::string::npos ? "" : input.Name.substr(0, slash + 1);
-      file.base = slash == std::string::npos ? input.Name : input.Name.substr(slash + 1);
+      file.name = input.name;
+      std::size_t slash = input.name.rfind('/');
+      file.directory = slash == std::string::npos ? "" : input.name.substr(0, slash + 1);
+      file.base = slash == std::string::npos ? input.name : input.name.substr(slash + 1);
       cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
       for (const char* name : {"table", "strikethrough", "autolink"}) {
         if (cmark_syntax_extension* ext = cmark_find_syntax_extension(name)) {
@@ -667,7 +667,13 @@ class SetMaker {
              bool& space) {
     words_.clear();
     AppendCp437(words_, utf8, place, unmapped_[file]);
-    const std::string& text = words_;
+    SplitWords(words_, place, out, space);
+  }
+
+  // The words of CP437 `text`, each a piece of its own: a run of blanks
+  // sets `space`, which the next word takes as its space before.
+  static void SplitWords(std::string_view text, MarkdownPlace place, std::vector<Piece>& out,
+                         bool& space) {
     std::size_t i = 0;
     while (i < text.size()) {
       if (text[i] == ' ') {
@@ -678,7 +684,7 @@ class SetMaker {
       std::size_t end = text.find(' ', i);
       if (end == std::string::npos) end = text.size();
       Piece& piece = out.emplace_back();
-      piece.text.assign(text, i, end - i);
+      piece.text.assign(text.substr(i, end - i));
       piece.space_before = space;
       piece.place = place;
       space = false;
@@ -724,7 +730,7 @@ class SetMaker {
     std::string url = cmark_node_get_url(link) == nullptr ? "" : cmark_node_get_url(link);
     int target = LinkTarget(file, url);
     if (target == -2) {
-      result_.Problems.push_back(
+      result_.problems.push_back(
           {place, "Link to a heading that does not exist (" + url + ") -- shown as text."});
     }
     if (target == -2) {  // its text stays as text
@@ -769,18 +775,9 @@ class SetMaker {
     out.push_back(std::move(button));
     space = false;
     if (!rest.empty()) {
+      // What did not fit the button follows it as words, after a blank.
       space = true;
-      std::size_t i = 0;
-      while (i < rest.size()) {
-        std::size_t end = rest.find(' ', i);
-        if (end == std::string::npos) end = rest.size();
-        Piece piece;
-        piece.text = rest.substr(i, end - i);
-        piece.space_before = true;
-        piece.place = place;
-        if (!piece.text.empty()) out.push_back(std::move(piece));
-        i = end + 1;
-      }
+      SplitWords(rest, place, out, space);
       space = false;
     }
   }
@@ -1166,11 +1163,11 @@ class SetMaker {
     int buttons = nav == nullptr ? 0 : nav->buttons;
     for (const OutLine& line : lines) buttons += line.buttons;
     if (frames_ > kMaxFrames || record_ > kMaxRecord) {
-      result_.TooLarge = "The Markdown set does not fit one database (" +
-                         std::string(frames_ > kMaxFrames ? "999 frames" : "record 65535") +
-                         "): it reached " + files_[section.file].name + ", heading \"" +
-                         platform::Cp437ToUtf8(section.heading) + "\" (line " +
-                         std::to_string(section.place.Line) + ").";
+      result_.too_large = "The Markdown set does not fit one database (" +
+                          std::string(frames_ > kMaxFrames ? "999 frames" : "record 65535") +
+                          "): it reached " + files_[section.file].name + ", heading \"" +
+                          platform::Cp437ToUtf8(section.heading) + "\" (line " +
+                          std::to_string(section.place.Line) + ").";
       return;
     }
     record_ +=
@@ -1184,7 +1181,7 @@ class SetMaker {
     std::size_t kept = cp437.find_last_not_of(' ');
     AppendUtf8(result_.Text, cp437.substr(0, kept == std::string_view::npos ? 0 : kept + 1));
     result_.Text += '\n';
-    result_.Places.push_back(place);
+    result_.places.push_back(place);
   }
 
   const std::vector<MarkdownFile>& inputs_;

@@ -51,7 +51,7 @@ bool IsMarkdownName(std::string_view name);
 
 // Where a line of the made source, or a problem, lies in the Markdown.
 struct MarkdownPlace {
-  int File = 0;  // index into the set's files
+  int file = 0;  // index into the set's files
   std::int32_t Line = 0;
   int Column = 0;
 };
@@ -59,22 +59,22 @@ struct MarkdownPlace {
 // A warning about the Markdown itself (a link to a heading that does not
 // exist, the characters that became "?").
 struct MarkdownProblem {
-  MarkdownPlace Place;
+  MarkdownPlace place;
   std::string Text;
 };
 
 struct MarkdownFile {
-  std::string Name;  // as given on the command line
+  std::string name;  // as given on the command line
   std::string Text;  // its bytes
 };
 
 struct MarkdownSource {
   std::string Text;                   // the hypertext source, UTF-8, lines ended by LF
-  std::vector<MarkdownPlace> Places;  // the place of line n at [n - 1]
-  std::vector<MarkdownProblem> Problems;
+  std::vector<MarkdownPlace> places;  // the place of line n at [n - 1]
+  std::vector<MarkdownProblem> problems;
   // Not empty when the set does not fit one database (999 frames, a frame
   // beyond record 65535): what it says, naming the file and heading reached.
-  std::string TooLarge;
+  std::string too_large;
 };
 
 // Makes the hypertext source of a set of Markdown files, in their order.

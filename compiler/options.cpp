@@ -119,12 +119,12 @@ void GetOptions(CompilerOptions& Options) {
   }
 }
 
-platform::FileName OpenName(std::string_view Name) {
-  return platform::FileName(Name);
+platform::FileName OpenName(std::string_view name) {
+  return platform::FileName(name);
 }
 
-bool FileExists(const platform::PString<80>& Name) {
-  return platform::ReadableFileExists(OpenName(Name).view());
+bool FileExists(const platform::PString<80>& name) {
+  return platform::ReadableFileExists(OpenName(name).view());
 }
 
 }  // namespace lf::compiler

@@ -32,10 +32,10 @@ void GetOptions(CompilerOptions& Options);
 
 // True when a text file of that option name can be opened for reading; the
 // name is cut to kFileNameLength characters first, as for every file the compiler opens.
-bool FileExists(const platform::PString<80>& Name);
+bool FileExists(const platform::PString<80>& name);
 
 // The name handed to the host when the compiler opens a file: the first
 // kFileNameLength characters of the option value.
-platform::FileName OpenName(std::string_view Name);
+platform::FileName OpenName(std::string_view name);
 
 }  // namespace lf::compiler

@@ -34,7 +34,7 @@ struct UndecidedButton {
   std::int32_t line_width;    // the width of that line, the button read as named
   std::string frame_tag;      // the frame it stands in (empty: an unnamed section)
   std::size_t unnamed_index;  // for an unnamed section: its place in FrameTable::Unnamed
-  std::size_t target_index;   // its place in FrameTable::ButtonTargets, held for it
+  std::size_t target_index;   // its place in FrameTable::button_targets, held for it
 };
 
 struct ParserState {
@@ -147,7 +147,7 @@ void EndFrame() {
       e.RecordCount = records;
       // Only pass 2 reads them, and it never runs after a fatal error: a
       // source of ever more such sections stops growing the list there.
-      if (!FatalError) state.table->Unnamed.push_back(e);
+      if (!FatalError) state.table->unnamed.push_back(e);
       break;
     }
   }
@@ -248,25 +248,25 @@ int ScanTextLine(std::string_view line) {
       continue;
     }
     ButtonText named = SplitButtonText(button, false);
-    if (too_long(named.Shown) || too_long(named.Tag)) {
+    if (too_long(named.shown) || too_long(named.Tag)) {
       ReportButtonTooLong(column);
       break;
     }
-    width -= static_cast<int>(button.size() - named.Shown.size());
+    width -= static_cast<int>(button.size() - named.shown.size());
     const int tag_column = column + static_cast<int>(button.rfind('|')) + 1;
     if (too_long(button)) {
       // No tag is that long: a named button, whatever is defined later.
-      state.named_seen = state.named_seen || named.Named;
+      state.named_seen = state.named_seen || named.named;
       ReferenceFrame(named.Tag, tag_column);
     } else {
       // Its target is settled at the end of the pass, in the place held
       // here among the buttons in source order.
-      std::size_t target_index = state.table->ButtonTargets.size();
-      if (!FatalError) state.table->ButtonTargets.push_back(nullptr);
+      std::size_t target_index = state.table->button_targets.size();
+      if (!FatalError) state.table->button_targets.push_back(nullptr);
       state.undecided.push_back(
           {std::string(button), LineNumber, column, tag_column, 0,
            state.current_kind == ParserState::kUnnamed ? std::string() : state.current_tag.str(),
-           state.table->Unnamed.size(), target_index});
+           state.table->unnamed.size(), target_index});
     }
   }
   for (std::size_t k = undecided_from; k < state.undecided.size(); ++k) {
@@ -284,7 +284,7 @@ void DefineFrame(std::string_view tag, std::int32_t record, const format::Window
   if (tag.size() <= kMaxTagChars) known = state.tags.Find(tag, TagIndex::HashOf(tag));
   if (known != nullptr && known->defined) {
     const FrameEntry* defined = known->entry;
-    ReportDuplicateTag(tag, column, defined->DefLine, defined->DefColumn);
+    ReportDuplicateTag(tag, column, defined->DefLine, defined->def_column);
     state.current_kind = ParserState::kRejected;
     return;
   }
@@ -302,7 +302,7 @@ void DefineFrame(std::string_view tag, std::int32_t record, const format::Window
   entry->BorderStyle = border_style;
   entry->FrameRecord = record;
   entry->DefLine = LineNumber;
-  entry->DefColumn = static_cast<std::int16_t>(column);
+  entry->def_column = static_cast<std::int16_t>(column);
   state.current_kind = ParserState::kEntered;
   AddEntry(table, entry);
 }
@@ -320,14 +320,14 @@ FrameEntry* ReferencedEntry(std::string_view tag, int column) {
     if (known->defined) {
       known->entry->Referenced = true;
       known->entry->RefLine = LineNumber;
-      known->entry->RefColumn = static_cast<std::int16_t>(column);
+      known->entry->ref_column = static_cast<std::int16_t>(column);
     }
     return known->entry;
   }
   FrameEntry* entry = NewEntry(tag);
   entry->Referenced = true;
   entry->RefLine = LineNumber;
-  entry->RefColumn = static_cast<std::int16_t>(column);
+  entry->ref_column = static_cast<std::int16_t>(column);
   AddEntry(state.pending, entry);
   IndexEntry(entry, false);
   return entry;
@@ -336,7 +336,7 @@ FrameEntry* ReferencedEntry(std::string_view tag, int column) {
 // The target of a button settled at the end of pass 1, in the place held for
 // it (none was held once a fatal error stopped pass 2 from running).
 void SettleTarget(std::size_t target_index, const FrameEntry* entry) {
-  std::vector<const FrameEntry*>& targets = state.table->ButtonTargets;
+  std::vector<const FrameEntry*>& targets = state.table->button_targets;
   if (target_index < targets.size()) targets[target_index] = entry;
 }
 
@@ -346,14 +346,14 @@ void ReferenceFrame(std::string_view tag, int column) {
   // Every button comes here.  A pending entry becomes the defined frame's
   // own (DefineFrame moves it), so the entry kept is the target pass 2 needs.
   const FrameEntry* entry = ReferencedEntry(tag, column);
-  if (!FatalError) state.table->ButtonTargets.push_back(entry);
+  if (!FatalError) state.table->button_targets.push_back(entry);
 }
 
 void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t line_count,
                 std::int32_t button_count) {
   int slot = FindSlot(*state.table, tag);
   if (slot == 0) return;
-  FrameEntry* entry = state.table->Slot[slot];
+  FrameEntry* entry = state.table->slot[slot];
   entry->Width =
       std::max<std::int32_t>(greatest_width, static_cast<std::int32_t>(entry->Tag.size()) + 14);
   entry->LineCount = line_count;
@@ -372,7 +372,7 @@ void DecideButtons() {
     LineNumber = button.line;
     if (FindSlot(*state.table, button.text) == 0) {
       ButtonText named = SplitButtonText(button.text, false);
-      state.named_seen = state.named_seen || named.Named;
+      state.named_seen = state.named_seen || named.named;
       SettleTarget(button.target_index, ReferencedEntry(named.Tag, button.tag_column));
       continue;
     }
@@ -380,15 +380,15 @@ void DecideButtons() {
     std::int32_t width = std::min<std::int32_t>(
         button.line_width +
             static_cast<std::int32_t>(button.text.size() -
-                                      SplitButtonText(button.text, false).Shown.size()),
+                                      SplitButtonText(button.text, false).shown.size()),
         format::kMaxLineWidth);
     FrameEntry* frame = nullptr;
     if (!button.frame_tag.empty()) {
       if (int slot = FindSlot(*state.table, button.frame_tag); slot != 0) {
-        frame = state.table->Slot[slot];
+        frame = state.table->slot[slot];
       }
-    } else if (button.unnamed_index < state.table->Unnamed.size()) {
-      frame = &state.table->Unnamed[button.unnamed_index];
+    } else if (button.unnamed_index < state.table->unnamed.size()) {
+      frame = &state.table->unnamed[button.unnamed_index];
     }
     if (frame != nullptr) frame->Width = std::max(frame->Width, width);
   }
@@ -406,24 +406,24 @@ void FinalChecks() {
   DecideButtons();
   const FrameTable& table = *state.table;
   for (int slot = 1; slot <= table.Count; ++slot) {
-    const FrameEntry* entry = table.Slot[slot];
+    const FrameEntry* entry = table.slot[slot];
     if (entry->DefLine > 0 && !entry->Referenced) {
-      ReportNeverReferenced(entry->Tag, entry->DefLine, entry->DefColumn);
+      ReportNeverReferenced(entry->Tag, entry->DefLine, entry->def_column);
     }
   }
   if (state.pending.Count == 0) return;
   // The tags a reader may have meant, each at its definition.
   std::vector<std::string_view> defined;
-  for (int slot = 1; slot <= table.Count; ++slot) defined.push_back(table.Slot[slot]->Tag.view());
+  for (int slot = 1; slot <= table.Count; ++slot) defined.push_back(table.slot[slot]->Tag.view());
   for (int slot = 1; slot <= state.pending.Count; ++slot) {
-    const FrameEntry* entry = state.pending.Slot[slot];
+    const FrameEntry* entry = state.pending.slot[slot];
     std::vector<MessageNote> nearest;
     for (std::size_t k : format::NearestTags(entry->Tag.view(), defined)) {
-      const FrameEntry* meant = table.Slot[k + 1];
+      const FrameEntry* meant = table.slot[k + 1];
       nearest.push_back(
-          {meant->DefLine, meant->DefColumn, "did you mean frame (" + meant->Tag.str() + ")?"});
+          {meant->DefLine, meant->def_column, "did you mean frame (" + meant->Tag.str() + ")?"});
     }
-    ReportNeverDefined(entry->Tag, entry->RefLine, entry->RefColumn, std::move(nearest));
+    ReportNeverDefined(entry->Tag, entry->RefLine, entry->ref_column, std::move(nearest));
   }
 }
 
@@ -452,7 +452,7 @@ void ReportUnmapped() {
   const platform::String text = SourceLine;
   LineNumber = state.first_unmapped_line;
   SourceLine = state.first_unmapped_text;
-  ReportUnmappedChar(state.first_unmapped.Char, LineNumber, state.first_unmapped.Column,
+  ReportUnmappedChar(state.first_unmapped.character, LineNumber, state.first_unmapped.Column,
                      state.unmapped_count);
   LineNumber = line;
   SourceLine = text;
@@ -468,10 +468,10 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   // Room for every button a database can hold (two to a record), set
   // aside at once rather than moved as it grows: pages are touched only as
   // buttons fill them.
-  table.ButtonTargets.reserve(2 * (kMaxFrameRecord + 1));
+  table.button_targets.reserve(2 * (kMaxFrameRecord + 1));
   state.table = &table;
   ListingOn = listing_on;
-  SourceInUtf8 = source.ReadsAsUtf8();
+  source_in_utf8 = source.ReadsAsUtf8();
   LineNumber = 0;
 
   int kind = ReadCheckedLine(source);
@@ -484,14 +484,14 @@ void CheckSource(platform::TextFile& source, bool listing_on,
     first->Colors = colors;
     first->BorderStyle = border;
     first->DefLine = tag.empty() ? 0 : LineNumber;
-    first->DefColumn = static_cast<std::int16_t>(tag.empty() ? 0 : TagColumn(SourceLine));
+    first->def_column = static_cast<std::int16_t>(tag.empty() ? 0 : TagColumn(SourceLine));
     kind = ReadCheckedLine(source);
   } else {
     first = NewEntry("");
     first->Colors = default_colors;
     first->BorderStyle = default_border;
     first->DefLine = 0;
-    first->DefColumn = 0;
+    first->def_column = 0;
   }
   first->FrameRecord = 1;
   first->Referenced = false;

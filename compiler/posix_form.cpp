@@ -113,26 +113,26 @@ class PosixReport : public MessageSink {
   PosixReport& operator=(const PosixReport&) = delete;
 
   void Problem(const RunProblem& problem) override {
-    std::string where = problem.File.empty() ? "lfx" : console::ShownName(problem.File);
+    std::string where = problem.file.empty() ? "lfx" : console::ShownName(problem.file);
     if (problem.Line > 0) where += ":" + std::to_string(problem.Line);
     Append(where);
-    block_ += problem.Fatal ? ": error: " : ": warning: ";
+    block_ += problem.fatal ? ": error: " : ": warning: ";
     Append(ShownText(problem.Text));
     block_ += '\n';
-    ++(problem.Fatal ? errors : warnings);
+    ++(problem.fatal ? errors : warnings);
     // A problem may be the last thing the run says before it ends.
     Flush();
   }
 
   void Reported(const ReportedMessage& message) override {
     // The set's first frame is where the reader starts: no button need lead there.
-    if (markdown_ != nullptr && message.Number == 5 && message.Line == 1) return;
+    if (markdown_ != nullptr && message.number == 5 && message.Line == 1) return;
     if (markdown_ != nullptr) {
       Write(message, "");
       return;
     }
-    if (later_.empty() && (!message.Shown.empty() || message.Line <= 0)) {
-      Write(message, message.Shown);
+    if (later_.empty() && (!message.shown.empty() || message.Line <= 0)) {
+      Write(message, message.shown);
     } else if (later_.empty() && message.Line == LineNumber && !SourceLine.empty()) {
       Write(message, SourceLine.str());
     } else {
@@ -144,11 +144,11 @@ class PosixReport : public MessageSink {
   void Finish() {
     std::map<std::int32_t, std::string> unshown;
     for (const ReportedMessage& message : later_) {
-      if (message.Shown.empty() && message.Line > 0) unshown[message.Line];
+      if (message.shown.empty() && message.Line > 0) unshown[message.Line];
     }
     unshown = LinesOf(request_.Source, unshown);
     for (const ReportedMessage& message : later_) {
-      Write(message, message.Shown.empty() ? unshown[message.Line] : message.Shown);
+      Write(message, message.shown.empty() ? unshown[message.Line] : message.shown);
     }
     later_.clear();
     Flush();
@@ -169,16 +169,16 @@ class PosixReport : public MessageSink {
     if (markdown_ != nullptr) {
       // The made source's line stands for the Markdown it came from.
       MarkdownPlace place;
-      if (message.Line > 0 && static_cast<std::size_t>(message.Line) <= markdown_->Places.size()) {
-        place = markdown_->Places[message.Line - 1];
+      if (message.Line > 0 && static_cast<std::size_t>(message.Line) <= markdown_->places.size()) {
+        place = markdown_->places[message.Line - 1];
       }
-      WriteAt(*files_, place, message.Fatal, platform::Cp437ToUtf8(message.Text));
-      ++(message.Fatal ? errors : warnings);
+      WriteAt(*files_, place, message.fatal, platform::Cp437ToUtf8(message.Text));
+      ++(message.fatal ? errors : warnings);
       return;
     }
     std::string line = std::to_string(message.Line);
     Append(Place(message.Line, message.Column));
-    block_ += message.Fatal ? " error: " : " warning: ";
+    block_ += message.fatal ? " error: " : " warning: ";
     Append(platform::Cp437ToUtf8(message.Text));
     block_ += '\n';
     if (!text.empty()) {
@@ -186,13 +186,13 @@ class PosixReport : public MessageSink {
       Append(platform::Cp437ToUtf8(text));
       block_ += '\n';
     }
-    for (const MessageNote& note : message.Notes) {
+    for (const MessageNote& note : message.notes) {
       Append(Place(note.Line, note.Column));
       block_ += " note: ";
       Append(platform::Cp437ToUtf8(note.Text));
       block_ += '\n';
     }
-    ++(message.Fatal ? errors : warnings);
+    ++(message.fatal ? errors : warnings);
     if (block_.size() >= kBlockBytes) Flush();
   }
 
@@ -219,8 +219,8 @@ class PosixReport : public MessageSink {
   // FILE:LINE:COLUMN: KIND: TEXT and the Markdown line under it.
   void WriteAt(const std::vector<MarkdownFile>& files, const MarkdownPlace& place, bool fatal,
                const std::string& text) {
-    const MarkdownFile& file = files[static_cast<std::size_t>(place.File)];
-    Append(file.Name);
+    const MarkdownFile& file = files[static_cast<std::size_t>(place.file)];
+    Append(file.name);
     block_ += ":" + std::to_string(place.Line) + ":" + std::to_string(place.Column) +
               (fatal ? ": error: " : ": warning: ");
     Append(text);
@@ -254,7 +254,7 @@ class PosixReport : public MessageSink {
 // Restores the printer to LPT1 however the run ends.
 struct ListingTarget {
   explicit ListingTarget(const PosixCompilation& request) {
-    if (request.Listing) platform::PrintToFile(request.ListingFile);
+    if (request.listing) platform::PrintToFile(request.listing_file);
   }
   ~ListingTarget() { platform::PrintToLpt1(); }
 };
@@ -264,9 +264,9 @@ struct ListingTarget {
 // output that would overwrite a source, a set too large), else -1.
 int ReadMarkdownSet(const PosixCompilation& request, std::vector<MarkdownFile>& files,
                     MarkdownSource& markdown, std::FILE* err) {
-  for (const std::string& name : request.Sources) {
+  for (const std::string& name : request.sources) {
     MarkdownFile file;
-    file.Name = name;
+    file.name = name;
     std::FILE* in = platform::ReadableFileExists(name)
                         ? std::fopen(platform::HostPath(name).c_str(), "rb")
                         : nullptr;
@@ -288,13 +288,13 @@ int ReadMarkdownSet(const PosixCompilation& request, std::vector<MarkdownFile>& 
   }
   // Nothing written may be one of the sources, nor another output.
   std::vector<std::pair<std::string, std::string>> outputs = {
-      {"the hypertext database", request.Database}, {"the hypertext index", request.Index}};
-  if (!request.EmitSource.empty()) outputs.push_back({"the emitted source", request.EmitSource});
-  if (request.Listing && !request.ListingFile.empty()) {
-    outputs.push_back({"the listing", request.ListingFile});
+      {"the hypertext database", request.database}, {"the hypertext index", request.index}};
+  if (!request.emit_source.empty()) outputs.push_back({"the emitted source", request.emit_source});
+  if (request.listing && !request.listing_file.empty()) {
+    outputs.push_back({"the listing", request.listing_file});
   }
   for (std::size_t o = 0; o < outputs.size(); ++o) {
-    for (const std::string& source : request.Sources) {
+    for (const std::string& source : request.sources) {
       if (!platform::SameFile(outputs[o].second, source)) continue;
       std::string text = outputs[o].first + " (" + outputs[o].second +
                          ") would overwrite the Markdown source (" + source + ").";
@@ -312,8 +312,8 @@ int ReadMarkdownSet(const PosixCompilation& request, std::vector<MarkdownFile>& 
     }
   }
   markdown = MakeMarkdownSource(files);
-  if (!markdown.TooLarge.empty()) {
-    std::fprintf(err, "lfx: %s\n", markdown.TooLarge.c_str());
+  if (!markdown.too_large.empty()) {
+    std::fprintf(err, "lfx: %s\n", markdown.too_large.c_str());
     std::fprintf(err, "lfx: %s: 1 error, 0 warnings; compilation aborted with exit code %d\n",
                  request.Source.c_str(), kExitFatalErrors);
     return kExitFatalErrors;
@@ -324,7 +324,7 @@ int ReadMarkdownSet(const PosixCompilation& request, std::vector<MarkdownFile>& 
 // The hypertext source of a Markdown set, written whole.
 void WriteEmittedSource(const PosixCompilation& request, const MarkdownSource& markdown) {
   platform::TextFile out;
-  out.Create(request.EmitSource);
+  out.Create(request.emit_source);
   std::string_view text = markdown.Text;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
@@ -339,66 +339,66 @@ void WriteEmittedSource(const PosixCompilation& request, const MarkdownSource& m
 PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words) {
   PosixCompilation request;
   console::PosixCommandLine line = console::ReadPosixCommandLine(words, kLfxOptions);
-  request.Error = line.Error;
+  request.error = line.error;
   for (const console::PosixCommandLine::Given& given : line.Options) {
-    switch (given.Which) {
+    switch (given.which) {
       case kOutput:
-        request.Database = given.Value;
+        request.database = given.Value;
         break;
       case kIndex:
-        request.Index = given.Value;
+        request.index = given.Value;
         break;
       case kConfig:
-        request.Config = given.Value;
+        request.config = given.Value;
         break;
       case kListing:
-        request.Listing = true;
-        request.ListingFile = given.Value;
+        request.listing = true;
+        request.listing_file = given.Value;
         break;
       case kHelp:
-        request.Help = true;
+        request.help = true;
         break;
       case kVersion:
         request.Version = true;
         break;
       case kFrom:
         if (given.Value == "markdown") {
-          request.Markdown = true;
+          request.markdown = true;
         } else if (given.Value != "hypertext") {
-          request.Error = "--from takes markdown or hypertext, not '" + given.Value + "'";
+          request.error = "--from takes markdown or hypertext, not '" + given.Value + "'";
         }
         break;
       case kEmitSource:
-        request.EmitSource = given.Value;
+        request.emit_source = given.Value;
         break;
     }
   }
-  if (!request.Error.empty() || request.Help || request.Version) return request;
-  request.Error = console::MixedFormError(line.Operands, "SDIPECB");
-  if (!request.Error.empty()) return request;
-  if (line.Operands.empty()) {
-    request.Error = "no source file named";
+  if (!request.error.empty() || request.help || request.Version) return request;
+  request.error = console::MixedFormError(line.operands, "SDIPECB");
+  if (!request.error.empty()) return request;
+  if (line.operands.empty()) {
+    request.error = "no source file named";
     return request;
   }
-  request.Markdown = request.Markdown || IsMarkdownName(line.Operands[0]);
-  if (line.Operands.size() > 1 && !request.Markdown) {
-    request.Error = "one source file at a time ('" + line.Operands[1] + "' is a second)";
+  request.markdown = request.markdown || IsMarkdownName(line.operands[0]);
+  if (line.operands.size() > 1 && !request.markdown) {
+    request.error = "one source file at a time ('" + line.operands[1] + "' is a second)";
     return request;
   }
-  if (!request.EmitSource.empty() && !request.Markdown) {
-    request.Error = "--emit-source is for Markdown sources";
+  if (!request.emit_source.empty() && !request.markdown) {
+    request.error = "--emit-source is for Markdown sources";
     return request;
   }
-  request.Source = line.Operands[0];
-  request.Sources = line.Operands;
-  for (const std::string& source : request.Sources) {
-    request.Error = console::LongNameError({&source});
-    if (!request.Error.empty()) return request;
+  request.Source = line.operands[0];
+  request.sources = line.operands;
+  for (const std::string& source : request.sources) {
+    request.error = console::LongNameError({&source});
+    if (!request.error.empty()) return request;
   }
-  if (request.Database.empty()) request.Database = platform::WithExtension(request.Source, ".HYP");
-  if (request.Index.empty()) request.Index = format::IndexPathFor(request.Database);
-  request.Error = console::LongNameError(
-      {&request.Source, &request.Database, &request.Index, &request.Config, &request.EmitSource});
+  if (request.database.empty()) request.database = platform::WithExtension(request.Source, ".HYP");
+  if (request.index.empty()) request.index = format::IndexPathFor(request.database);
+  request.error = console::LongNameError(
+      {&request.Source, &request.database, &request.index, &request.config, &request.emit_source});
   return request;
 }
 
@@ -412,10 +412,10 @@ ConfigurationChoice FindConfiguration(const std::string& source, const std::stri
   };
   std::string too_long;
   for (const ConfigurationChoice& candidate : candidates) {
-    if (candidate.Name.empty() || !platform::ReadableFileExists(candidate.Name)) continue;
+    if (candidate.name.empty() || !platform::ReadableFileExists(candidate.name)) continue;
     // A longer name would be cut when the file is opened: another file.
-    if (candidate.Name.size() <= platform::kFileNameLength) return candidate;
-    if (too_long.empty()) too_long = candidate.Name;
+    if (candidate.name.size() <= platform::kFileNameLength) return candidate;
+    if (too_long.empty()) too_long = candidate.name;
   }
   if (!too_long.empty()) {
     return {"", "the built-in defaults (" + too_long + " has a name over " +
@@ -436,49 +436,49 @@ std::string InstalledConfiguration(const std::string& executable) {
 int LfxPosixMain(const std::vector<std::string>& words, const std::string& installed_config,
                  std::FILE* out, std::FILE* err) {
   PosixCompilation request = ReadLfxCommandLine(words);
-  int answered = console::AnswerCommandLine("lfx", kLfxUsage, request.Error, request.Help,
+  int answered = console::AnswerCommandLine("lfx", kLfxUsage, request.error, request.help,
                                             request.Version, out, err);
   if (answered >= 0) return answered;
 
-  ConfigurationChoice config = request.Config.empty()
+  ConfigurationChoice config = request.config.empty()
                                    ? FindConfiguration(request.Source, installed_config)
-                                   : ConfigurationChoice{request.Config, "named by -c"};
-  if (config.Name.empty()) {
-    std::fprintf(err, "lfx: configuration: %s\n", console::ShownName(config.Where).c_str());
+                                   : ConfigurationChoice{request.config, "named by -c"};
+  if (config.name.empty()) {
+    std::fprintf(err, "lfx: configuration: %s\n", console::ShownName(config.where).c_str());
   } else {
-    std::fprintf(err, "lfx: configuration: %s (%s)\n", console::ShownName(config.Name).c_str(),
-                 console::ShownName(config.Where).c_str());
+    std::fprintf(err, "lfx: configuration: %s (%s)\n", console::ShownName(config.name).c_str(),
+                 console::ShownName(config.where).c_str());
   }
 
   // A Markdown set is read whole and made into one hypertext source before
   // anything is written.
   std::vector<MarkdownFile> files;
   MarkdownSource markdown;
-  if (request.Markdown) {
+  if (request.markdown) {
     int early = ReadMarkdownSet(request, files, markdown, err);
     if (early >= 0) return early;
   }
 
   CompilerOptions options;
   options.SourceName = request.Source;
-  options.DatabaseName = request.Database;
-  options.IndexName = request.Index;
-  options.PrintChoice = request.Listing ? "Y" : "N";
+  options.DatabaseName = request.database;
+  options.IndexName = request.index;
+  options.PrintChoice = request.listing ? "Y" : "N";
   options.ErrorChoice = "S";
-  options.ConfigName = config.Name;
+  options.ConfigName = config.name;
   options.BatchChoice = "N";
   ListingTarget listing(request);
   // No screen: the run's window output goes nowhere, and what it reports
   // reaches standard error through the sink.  The run's same-file rule
   // covers the listing file too.
-  PosixReport report(request, err, request.Markdown ? &markdown : nullptr, &files);
-  for (const MarkdownProblem& problem : markdown.Problems) {
-    report.WriteAt(files, problem.Place, false, platform::Cp437ToUtf8(problem.Text));
+  PosixReport report(request, err, request.markdown ? &markdown : nullptr, &files);
+  for (const MarkdownProblem& problem : markdown.problems) {
+    report.WriteAt(files, problem.place, false, platform::Cp437ToUtf8(problem.Text));
     ++report.warnings;
   }
   int code = platform::RunProgram([&] {
-    int compiled = CompileWith(nullptr, &options, request.Markdown ? &markdown.Text : nullptr);
-    if (compiled == kExitCompiled && !request.EmitSource.empty()) {
+    int compiled = CompileWith(nullptr, &options, request.markdown ? &markdown.Text : nullptr);
+    if (compiled == kExitCompiled && !request.emit_source.empty()) {
       WriteEmittedSource(request, markdown);
     }
     return compiled;
@@ -491,16 +491,16 @@ int LfxPosixMain(const std::vector<std::string>& words, const std::string& insta
     std::fprintf(err, "lfx: %s\n", console::ShownName(platform::LastHaltReport()).c_str());
     ++errors;
   }
-  std::string named = request.Sources.size() > 1
+  std::string named = request.sources.size() > 1
                           ? console::ShownName(request.Source) + " and " +
-                                Plural(request.Sources.size() - 1, "other file")
+                                Plural(request.sources.size() - 1, "other file")
                           : console::ShownName(request.Source);
   std::string summary =
       "lfx: " + named + ": " + Plural(errors, "error") + ", " + Plural(warnings, "warning");
   if (code == 0) {
-    summary += "; wrote " + console::ShownName(request.Database) + " and " +
-               console::ShownName(request.Index);
-    if (!request.EmitSource.empty()) summary += " and " + console::ShownName(request.EmitSource);
+    summary += "; wrote " + console::ShownName(request.database) + " and " +
+               console::ShownName(request.index);
+    if (!request.emit_source.empty()) summary += " and " + console::ShownName(request.emit_source);
   } else {
     summary += "; compilation aborted with exit code " + std::to_string(code);
   }

@@ -19,17 +19,17 @@ namespace lf::compiler {
 // What the command line asks for, once read.
 struct PosixCompilation {
   std::string Source;                // the first source
-  std::vector<std::string> Sources;  // every source (more than one: a Markdown set)
-  bool Markdown = false;             // --from=markdown, or a first source named *.md, *.markdown
-  std::string EmitSource;            // --emit-source: the hypertext a Markdown set becomes
-  std::string Database;              // -o, else Source with .HYP
-  std::string Index;                 // --index, else Database with .HYX
-  std::string Config;                // -c, else empty: searched for
-  bool Listing = false;              // --listing
-  std::string ListingFile;           // --listing=FILE; empty: standard output
-  bool Help = false;                 // -h, --help
+  std::vector<std::string> sources;  // every source (more than one: a Markdown set)
+  bool markdown = false;             // --from=markdown, or a first source named *.md, *.markdown
+  std::string emit_source;           // --emit-source: the hypertext a Markdown set becomes
+  std::string database;              // -o, else Source with .HYP
+  std::string index;                 // --index, else Database with .HYX
+  std::string config;                // -c, else empty: searched for
+  bool listing = false;              // --listing
+  std::string listing_file;          // --listing=FILE; empty: standard output
+  bool help = false;                 // -h, --help
   bool Version = false;              // --version
-  std::string Error;                 // what is wrong with the command line, or empty
+  std::string error;                 // what is wrong with the command line, or empty
 };
 
 // Reads the words after the program name.
@@ -38,11 +38,11 @@ PosixCompilation ReadLfxCommandLine(const std::vector<std::string>& words);
 // Where the configuration comes from when -c does not name it: LFX.CFG
 // beside the source, else in the current directory, else `installed` (the
 // installed default), each found without regard to case; else nothing (an
-// empty Name), and the built-in defaults are used.  `Where` says which, for
+// empty name), and the built-in defaults are used.  `where` says which, for
 // the one line the compiler writes about it.
 struct ConfigurationChoice {
-  std::string Name;
-  std::string Where;
+  std::string name;
+  std::string where;
 };
 ConfigurationChoice FindConfiguration(const std::string& source, const std::string& installed);
 

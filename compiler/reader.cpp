@@ -54,7 +54,7 @@ int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String
     }
     std::string_view raw = source.ReadRawLine();
     ++line_number;
-    if (line_number % kProgressInterval == 0 && ScreenInUse) console::Write(".");
+    if (line_number % kProgressInterval == 0 && screen_in_use) console::Write(".");
     if (listing_on) ListLine(line_number, raw, source.ReadsAsUtf8());
     // A comment is listed and counted, nothing more.
     if (!raw.empty() && raw[0] == '.') continue;

@@ -13,7 +13,7 @@ namespace {
 
 struct WriterState {
   ButtonList buttons;
-  std::size_t next_target = 0;  // the next of FrameTable::ButtonTargets
+  std::size_t next_target = 0;  // the next of FrameTable::button_targets
   bool disagreed = false;       // a frame or button pass 1 did not give this pass
 };
 WriterState state;
@@ -21,11 +21,11 @@ WriterState state;
 // The frame the next button leads to, as pass 1 found it; nullptr (a
 // disagreement) for a button pass 1 never met.
 const FrameEntry* NextTarget(const FrameTable& table) {
-  if (state.next_target >= table.ButtonTargets.size()) {
+  if (state.next_target >= table.button_targets.size()) {
     state.disagreed = true;
     return nullptr;
   }
-  const FrameEntry* target = table.ButtonTargets[state.next_target++];
+  const FrameEntry* target = table.button_targets[state.next_target++];
   if (target == nullptr) state.disagreed = true;  // a place pass 1 never settled
   return target;
 }
@@ -49,9 +49,9 @@ void WriteUnnamedHeader(const FrameTable& table, std::size_t k, format::Database
   // Pass 1 kept an entry for every such section; without one the record
   // numbers pass 1 gave out no longer hold: the source is not the one pass
   // 1 read, or the compiler is at fault (RunPasses tells which).
-  if (k >= table.Unnamed.size()) state.disagreed = true;
+  if (k >= table.unnamed.size()) state.disagreed = true;
   static const FrameEntry kNone{};
-  const FrameEntry& entry = k < table.Unnamed.size() ? table.Unnamed[k] : kNone;
+  const FrameEntry& entry = k < table.unnamed.size() ? table.unnamed[k] : kNone;
   format::FrameHeader header = HeaderOf(entry);
   database.Write(header);
 }
@@ -79,7 +79,7 @@ void WriteFrameHeader(const FrameTable& table, int slot, format::DatabaseFile& d
     state.disagreed = true;
     return;
   }
-  const FrameEntry& entry = *table.Slot[slot];
+  const FrameEntry& entry = *table.slot[slot];
   format::FrameHeader header = HeaderOf(entry);
   database.Write(header);
   format::IndexRecord record{};
@@ -148,14 +148,14 @@ platform::String ExtractButtons(const FrameTable& table, std::string_view line, 
     if (named) {
       for (; copied + 1 < found[k].start; ++copied) text[length++] = line[copied];
       column = static_cast<std::uint8_t>(length + 1);
-      for (char c : meaning.Shown) text[length++] = c;
+      for (char c : meaning.shown) text[length++] = c;
       copied = found[k].start + found[k].length + 1;
     }
     // Pass 1 refuses a frame of more than 200 buttons, so the list never fills.
     if (list.Count >= format::kMaxButtons) continue;
     format::ButtonEntry& entry = list.Entry[list.Count++];
     entry = format::ButtonEntry{};
-    entry.Target = meaning.Shown;
+    entry.Target = meaning.shown;
     entry.Column = column;
     entry.Line = static_cast<std::uint8_t>(frame_line);
     const FrameEntry* target = NextTarget(table);
@@ -223,7 +223,7 @@ void WriteDatabase(const FrameTable& table, platform::TextFile& source,
   }
   if (state.buttons.Count > 0) WriteButtonRecords(database);
   // Every button pass 1 met was written.
-  if (state.next_target != table.ButtonTargets.size()) state.disagreed = true;
+  if (state.next_target != table.button_targets.size()) state.disagreed = true;
 }
 
 bool PassesDisagreed() {

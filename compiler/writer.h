@@ -49,7 +49,7 @@ void WriteTextLine(format::DatabaseFile& database, std::string_view text);
 // For a text line not beginning with "!": the line as displayed (button
 // marks removed); its buttons, on frame line `frame_line`, go to the
 // current ButtonList, each leading to the frame pass 1 found for it (the
-// next of table.ButtonTargets).  An odd number of backslashes removes them
+// next of table.button_targets).  An odd number of backslashes removes them
 // all and records no button.
 platform::String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line);
 

@@ -12,7 +12,7 @@ std::uint8_t ButtonState = 0;
 std::uint16_t MouseX = 0;
 std::uint16_t MouseY = 0;
 bool LastPressed = false;
-std::int16_t MouseWheel = 0;
+std::int16_t mouse_wheel = 0;
 
 namespace {
 
@@ -32,8 +32,8 @@ struct Press {
   std::uint8_t buttons;
   std::uint16_t x, y;
 };
-std::deque<Press> Presses;
-bool LastPressGrows = false;
+std::deque<Press> presses;
+bool last_press_grows = false;
 constexpr std::size_t kMaxPresses = 16;
 
 // The three button tests: a waiting press is reported by the test of its
@@ -42,16 +42,16 @@ constexpr std::size_t kMaxPresses = 16;
 bool ButtonTest(std::uint8_t wanted) {
   if (LastPressed) Delay(kRepeatDelayMs);
   ReadMouse();
-  if (Presses.empty()) {
+  if (presses.empty()) {
     LastPressed = ButtonState == wanted;
   } else {
-    const Press press = Presses.front();
+    const Press press = presses.front();
     LastPressed = press.buttons == wanted;
     if (LastPressed) {
       MouseX = press.x;
       MouseY = press.y;
-      Presses.pop_front();
-      if (Presses.empty()) LastPressGrows = false;
+      presses.pop_front();
+      if (presses.empty()) last_press_grows = false;
     }
   }
   return LastPressed;
@@ -63,9 +63,9 @@ void InitMouse() {
   ButtonState = 0;
   MouseX = 0;
   MouseY = 0;
-  MouseWheel = 0;
-  Presses.clear();
-  LastPressGrows = false;
+  mouse_wheel = 0;
+  presses.clear();
+  last_press_grows = false;
   ResetMouse();
   LastPressed = false;
 }
@@ -81,19 +81,19 @@ void ReadMouse() {
   // button in it and leaves the state as it was.
   if (report.buttons <= 3) ButtonState = static_cast<std::uint8_t>(report.buttons);
   if (ButtonState == 0) {
-    LastPressGrows = false;
+    last_press_grows = false;
   } else if ((ButtonState & ~before) != 0) {
     const Press press{ButtonState, report.x, report.y};
-    if (LastPressGrows) {
-      Presses.back() = press;
-    } else if (Presses.size() < kMaxPresses) {
-      Presses.push_back(press);
-      LastPressGrows = true;
+    if (last_press_grows) {
+      presses.back() = press;
+    } else if (presses.size() < kMaxPresses) {
+      presses.push_back(press);
+      last_press_grows = true;
     }
   }
   MouseX = report.x;
   MouseY = report.y;
-  MouseWheel = report.wheel;
+  mouse_wheel = report.wheel;
 }
 
 void SetMouseSpeed(std::uint16_t horiz_ratio, std::uint16_t vert_ratio) {

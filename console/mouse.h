@@ -17,7 +17,7 @@ extern std::uint16_t MouseX;      // 8 units per text column, 0-based
 extern std::uint16_t MouseY;
 extern bool LastPressed;
 // Wheel steps turned before the last ReadMouse (negative up, positive down).
-extern std::int16_t MouseWheel;
+extern std::int16_t mouse_wheel;
 
 void InitMouse();
 void ResetMouse();

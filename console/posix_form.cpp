@@ -1,33 +1,22 @@
 #include "console/posix_form.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/dos/dos_names.h"
 
 namespace lf::console {
 
 namespace {
 
-// A word beginning with "/" is a DOS switch unless a file of that name
-// exists; a directory does not count, so /bin stays the switch /B with
-// the value IN.
-bool NamesExistingFile(const std::string& word) {
-  struct stat st;
-  return ::stat(word.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 // The option of the table with that short letter or long name, or npos.
 std::size_t FindShort(const std::vector<PosixOption>& table, char letter) {
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i].Short != 0 && table[i].Short == letter) return i;
+    if (table[i].letter != 0 && table[i].letter == letter) return i;
   }
   return std::string::npos;
 }
 
 std::size_t FindLong(const std::vector<PosixOption>& table, std::string_view name) {
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (!table[i].Long.empty() && table[i].Long == name) return i;
+    if (!table[i].name.empty() && table[i].name == name) return i;
   }
   return std::string::npos;
 }
@@ -39,17 +28,20 @@ bool ChoosesPosixForm(const std::vector<std::string>& words) {
   // the DOS grammar's, blanks after a switch letter and bare words included.
   if (words.empty()) return false;
   const std::string& first = words.front();
-  return first.empty() || first[0] != '/' || NamesExistingFile(first);
+  // A word beginning with "/" is a DOS switch unless a file of that name
+  // exists; a directory does not count, so /bin stays the switch /B with
+  // the value IN.
+  return first.empty() || first[0] != '/' || platform::HostFileExists(first);
 }
 
 PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
                                       const std::vector<PosixOption>& table) {
   PosixCommandLine line;
   bool options_end = false;
-  for (std::size_t i = 0; i < words.size() && line.Error.empty(); ++i) {
+  for (std::size_t i = 0; i < words.size() && line.error.empty(); ++i) {
     const std::string& word = words[i];
     if (options_end || word.size() < 2 || word[0] != '-') {
-      line.Operands.push_back(word);
+      line.operands.push_back(word);
       continue;
     }
     if (word == "--") {
@@ -62,19 +54,19 @@ PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
       std::string_view name = body.substr(0, equals);
       std::size_t which = FindLong(table, name);
       if (which == std::string::npos) {
-        line.Error = "unknown option '--" + std::string(name) + "'";
+        line.error = "unknown option '--" + std::string(name) + "'";
         break;
       }
       PosixCommandLine::Given given{which, "", equals != std::string_view::npos};
-      if (given.HasValue) given.Value = body.substr(equals + 1);
-      if (table[which].Takes == PosixOption::kFlag && given.HasValue) {
-        line.Error = "option '--" + std::string(name) + "' takes no value";
-      } else if (table[which].Takes == PosixOption::kValue && !given.HasValue) {
+      if (given.has_value) given.Value = body.substr(equals + 1);
+      if (table[which].takes == PosixOption::kFlag && given.has_value) {
+        line.error = "option '--" + std::string(name) + "' takes no value";
+      } else if (table[which].takes == PosixOption::kValue && !given.has_value) {
         if (i + 1 == words.size()) {
-          line.Error = "option '--" + std::string(name) + "' needs a value";
+          line.error = "option '--" + std::string(name) + "' needs a value";
         } else {
           given.Value = words[++i];
-          given.HasValue = true;
+          given.has_value = true;
         }
       }
       line.Options.push_back(given);
@@ -84,21 +76,21 @@ PosixCommandLine ReadPosixCommandLine(const std::vector<std::string>& words,
     for (std::size_t k = 1; k < word.size(); ++k) {
       std::size_t which = FindShort(table, word[k]);
       if (which == std::string::npos) {
-        line.Error = std::string("unknown option '-") + word[k] + "'";
+        line.error = std::string("unknown option '-") + word[k] + "'";
         break;
       }
       PosixCommandLine::Given given{which, "", false};
-      if (table[which].Takes != PosixOption::kFlag) {
+      if (table[which].takes != PosixOption::kFlag) {
         if (k + 1 < word.size()) {
           given.Value = word.substr(k + 1);
-          given.HasValue = true;
-        } else if (table[which].Takes == PosixOption::kValue) {
+          given.has_value = true;
+        } else if (table[which].takes == PosixOption::kValue) {
           if (i + 1 == words.size()) {
-            line.Error = std::string("option '-") + word[k] + "' needs a value";
+            line.error = std::string("option '-") + word[k] + "' needs a value";
             break;
           }
           given.Value = words[++i];
-          given.HasValue = true;
+          given.has_value = true;
         }
         line.Options.push_back(given);
         break;
@@ -136,7 +128,7 @@ int AnswerCommandLine(std::string_view program, const char* usage, const std::st
 std::string MixedFormError(const std::vector<std::string>& operands, std::string_view letters) {
   for (std::size_t i = 0; i + 1 < operands.size(); ++i) {
     const std::string& word = operands[i];
-    if (word.size() != 2 || word[0] != '/' || NamesExistingFile(word)) continue;
+    if (word.size() != 2 || word[0] != '/' || platform::HostFileExists(word)) continue;
     char letter = word[1] >= 'a' && word[1] <= 'z' ? static_cast<char>(word[1] - 32) : word[1];
     if (letters.find(letter) == std::string_view::npos) continue;
     return "'" + word + " " + operands[i + 1] + "' mixes the two forms: the POSIX form takes " +
@@ -154,13 +146,6 @@ std::string LongNameError(std::initializer_list<const std::string*> names) {
     }
   }
   return "";
-}
-
-std::string ExecutablePath(const char* argv0) {
-  char buffer[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-  if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, n);
-  return argv0 == nullptr ? "" : argv0;
 }
 
 std::string ShownName(std::string_view name) {

@@ -36,23 +36,23 @@ bool ChoosesPosixForm(const std::vector<std::string>& words);
 
 // One option a program's POSIX form knows.
 struct PosixOption {
-  char Short;             // 'o' for -o, or 0 when there is only the long name
-  std::string_view Long;  // "index" for --index, or empty
-  enum { kFlag, kValue, kOptionalValue } Takes;
+  char letter;            // 'o' for -o, or 0 when there is only the long name
+  std::string_view name;  // "index" for --index, or empty
+  enum { kFlag, kValue, kOptionalValue } takes;
 };
 
-// What a command line gave: the options in order (`Which` is the index into
-// the table, `Value` what followed it) and the operands.  `Error` is empty,
+// What a command line gave: the options in order (`which` is the index into
+// the table, `Value` what followed it) and the operands.  `error` is empty,
 // or says what is wrong with the command line.
 struct PosixCommandLine {
   struct Given {
-    std::size_t Which;
+    std::size_t which;
     std::string Value;
-    bool HasValue;
+    bool has_value;
   };
   std::vector<Given> Options;
-  std::vector<std::string> Operands;
-  std::string Error;
+  std::vector<std::string> operands;
+  std::string error;
 };
 
 // Reads the words as GNU tools do: "-o VALUE", "-oVALUE", "--name VALUE",
@@ -82,9 +82,6 @@ std::string MixedFormError(const std::vector<std::string>& operands, std::string
 // The error for the first name longer than platform::kFileNameLength (cutting it
 // would open another file), or empty.
 std::string LongNameError(std::initializer_list<const std::string*> names);
-
-// The program's own file: what /proc/self/exe names, else argv[0].
-std::string ExecutablePath(const char* argv0);
 
 // A file name as a message shows it: its bytes as they are, but each
 // control character (codes 0 to 31 and 127) escaped as in C (\t, \n, \r,

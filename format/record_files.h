@@ -24,7 +24,7 @@ class TypedRecordFile {
   // What a record of this file may be: a plain structure of exactly the
   // record size.
   template <class Record>
-  static constexpr bool Holds =
+  static constexpr bool kHolds =
       (sizeof(Record) == RecordSize) && std::is_trivially_copyable_v<Record>;
 
   // Creates an empty file for appending; it replaces the old one only when
@@ -39,12 +39,12 @@ class TypedRecordFile {
   // before it is taken as a struct.
   template <class Record>
   void Read(Record& record) {
-    static_assert(Holds<Record>, "a record of this file is exactly its record size");
+    static_assert(kHolds<Record>, "a record of this file is exactly its record size");
     file_.Read(&record);
   }
   template <class Record>
   void Write(const Record& record) {
-    static_assert(Holds<Record>, "a record of this file is exactly its record size");
+    static_assert(kHolds<Record>, "a record of this file is exactly its record size");
     file_.Write(&record);
   }
 

@@ -52,7 +52,7 @@ struct DatabaseHeader {
   Real48 Version;
   WindowColors Colors;
   std::uint8_t BorderStyle;
-  std::uint8_t Unused[65];
+  std::uint8_t unused[65];
 };
 
 struct FrameHeader {
@@ -63,12 +63,12 @@ struct FrameHeader {
   std::uint8_t LineCount;
   std::uint8_t ButtonCount;
   std::uint8_t RecordCount;
-  std::uint8_t Unused[31];
+  std::uint8_t unused[31];
 };
 
 struct TextLineRecord {
   platform::PString<76> Text;
-  std::uint8_t Unused[3];
+  std::uint8_t unused[3];
 };
 
 struct ButtonEntry {

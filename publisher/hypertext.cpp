@@ -52,7 +52,7 @@ std::string ReadFrame(const std::string& database, std::uint32_t record, Frame& 
   if (record + header.RecordCount >= records) {
     return "the frame of " + where + " runs past the end of the file";
   }
-  frame.Record = static_cast<std::uint16_t>(record);
+  frame.record = static_cast<std::uint16_t>(record);
   frame.Tag = header.Tag.str();
   frame.Colors = header.Colors;
   frame.BorderStyle = header.BorderStyle;
@@ -62,7 +62,7 @@ std::string ReadFrame(const std::string& database, std::uint32_t record, Frame& 
     if (LengthByte(database, line_at) > format::kMaxLineWidth) {
       return "record " + Num(record + 1 + i) + " of the database holds a line longer than 76";
     }
-    frame.Lines.push_back(RecordAt<format::TextLineRecord>(database, line_at).Text.str());
+    frame.lines.push_back(RecordAt<format::TextLineRecord>(database, line_at).Text.str());
   }
   for (int k = 0; k < header.ButtonCount; ++k) {
     const std::size_t entry_at = at + format::kDatabaseRecordSize * (1 + header.LineCount + k / 2) +
@@ -75,7 +75,7 @@ std::string ReadFrame(const std::string& database, std::uint32_t record, Frame& 
     if (entry.Line < 1 || entry.Line > header.LineCount || entry.Column < 1) {
       return button_where + " stands outside the frame's lines";
     }
-    frame.Buttons.push_back(
+    frame.buttons.push_back(
         {entry.Target.str(), entry.Column, entry.Line, entry.TargetRecord.get()});
   }
   return "";
@@ -85,9 +85,9 @@ std::string ReadFrame(const std::string& database, std::uint32_t record, Frame& 
 
 const Frame* Hypertext::FrameAt(std::uint16_t record) const {
   auto found =
-      std::lower_bound(Frames.begin(), Frames.end(), record,
-                       [](const Frame& frame, std::uint16_t r) { return frame.Record < r; });
-  return found != Frames.end() && found->Record == record ? &*found : nullptr;
+      std::lower_bound(frames.begin(), frames.end(), record,
+                       [](const Frame& frame, std::uint16_t r) { return frame.record < r; });
+  return found != frames.end() && found->record == record ? &*found : nullptr;
 }
 
 std::string ReadHypertext(const std::string& database, const std::string& index,
@@ -109,13 +109,13 @@ std::string ReadHypertext(const std::string& database, const std::string& index,
     Frame frame;
     std::string problem = ReadFrame(database, record, frame);
     if (!problem.empty()) return problem;
-    record += 1 + static_cast<std::uint32_t>(frame.Lines.size() + (frame.Buttons.size() + 1) / 2);
-    hypertext.Frames.push_back(std::move(frame));
+    record += 1 + static_cast<std::uint32_t>(frame.lines.size() + (frame.buttons.size() + 1) / 2);
+    hypertext.frames.push_back(std::move(frame));
   }
-  for (const Frame& frame : hypertext.Frames) {
-    for (const Button& button : frame.Buttons) {
+  for (const Frame& frame : hypertext.frames) {
+    for (const Button& button : frame.buttons) {
       if (hypertext.FrameAt(button.TargetRecord) == nullptr) {
-        return "a button of the frame at record " + Num(frame.Record) + " leads to record " +
+        return "a button of the frame at record " + Num(frame.record) + " leads to record " +
                Num(button.TargetRecord) + ", which is no frame";
       }
     }

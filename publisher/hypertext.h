@@ -24,17 +24,17 @@ struct Button {
 };
 
 struct Frame {
-  std::uint16_t Record = 0;  // the frame record of its header
+  std::uint16_t record = 0;  // the frame record of its header
   std::string Tag;           // CP437 bytes, empty for an unnamed first frame
   format::WindowColors Colors{};
   std::uint8_t BorderStyle = 0;
   int Width = 0;
-  std::vector<std::string> Lines;  // CP437 bytes, as stored
-  std::vector<Button> Buttons;
+  std::vector<std::string> lines;  // CP437 bytes, as stored
+  std::vector<Button> buttons;
 };
 
 struct Hypertext {
-  std::vector<Frame> Frames;  // in database order: the first frame first
+  std::vector<Frame> frames;  // in database order: the first frame first
   // The frame whose header is that record, or nullptr.
   const Frame* FrameAt(std::uint16_t record) const;
 };

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "console/posix_form.h"
+#include "platform/dos/command_tail.h"
 #include "publisher/publish.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
-  return lf::publisher::LfwebMain(words, lf::console::ExecutablePath(argv[0]), stdout, stderr);
+  return lf::publisher::LfwebMain(words, lf::platform::ExecutablePath(argv[0]), stdout, stderr);
 }

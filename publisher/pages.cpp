@@ -113,20 +113,20 @@ std::string BorderLine(const std::string& colour, std::uint8_t left, std::uint8_
 std::string TextRows(const Hypertext& hypertext, const Frame& frame, const std::string& border,
                      const std::string& border_colour) {
   std::size_t width = static_cast<std::size_t>(frame.Width);
-  for (const std::string& line : frame.Lines) width = std::max(width, line.size());
-  for (const Button& button : frame.Buttons) {
+  for (const std::string& line : frame.lines) width = std::max(width, line.size());
+  for (const Button& button : frame.buttons) {
     width = std::max(width, static_cast<std::size_t>(button.Column) - 1 + button.Target.size());
   }
   const format::WindowColors& c = frame.Colors;
   const std::string text_colour = Colour(c.TextFore, c.TextBack);
   const std::string button_colour = Colour(c.ButtonFore, c.ButtonBack);
   std::string html;
-  for (std::size_t n = 0; n < frame.Lines.size(); ++n) {
-    std::string cells = frame.Lines[n];
+  for (std::size_t n = 0; n < frame.lines.size(); ++n) {
+    std::string cells = frame.lines[n];
     cells.resize(width, ' ');
     std::vector<int> owner(width, -1);  // the button each cell shows, or -1
-    for (std::size_t k = 0; k < frame.Buttons.size(); ++k) {
-      const Button& button = frame.Buttons[k];
+    for (std::size_t k = 0; k < frame.buttons.size(); ++k) {
+      const Button& button = frame.buttons[k];
       if (static_cast<std::size_t>(button.Line) != n + 1) continue;
       for (std::size_t i = 0; i < button.Target.size(); ++i) {
         cells[button.Column - 1 + i] = button.Target[i];
@@ -139,15 +139,15 @@ std::string TextRows(const Hypertext& hypertext, const Frame& frame, const std::
     for (std::size_t i = 0; i < width;) {
       std::size_t end = i + 1;
       while (end < width && owner[end] == owner[i] &&
-             (owner[i] < 0 || static_cast<int>(end) != frame.Buttons[owner[i]].Column - 1)) {
+             (owner[i] < 0 || static_cast<int>(end) != frame.buttons[owner[i]].Column - 1)) {
         ++end;
       }
       const std::string glyphs = Glyphs(std::string_view(cells).substr(i, end - i));
       if (owner[i] < 0) {
         text += glyphs;
       } else {
-        const Frame* target = hypertext.FrameAt(frame.Buttons[owner[i]].TargetRecord);
-        const bool first = target == &hypertext.Frames.front();
+        const Frame* target = hypertext.FrameAt(frame.buttons[owner[i]].TargetRecord);
+        const bool first = target == &hypertext.frames.front();
         text += "<a class=\"" + button_colour + "\" href=\"" + PageName(target->Tag, first) +
                 "\">" + glyphs + "</a>";
       }
@@ -161,7 +161,7 @@ std::string TextRows(const Hypertext& hypertext, const Frame& frame, const std::
 }
 
 std::string Head(const Site& site, const std::string& title, const std::string& frame_tag) {
-  return "<!DOCTYPE html>\n<html lang=\"" + Html(site.Lang) +
+  return "<!DOCTYPE html>\n<html lang=\"" + Html(site.lang) +
          "\">\n<head>\n"
          "<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -178,15 +178,15 @@ std::string Head(const Site& site, const std::string& title, const std::string& 
          "<script src=\"lanternfolio.js\" defer></script>\n"
          "</head>\n"
          "<body data-lf-frame=\"" +
-         Html(frame_tag) + "\" data-lf-database=\"" + Html(site.Database) + "\" data-lf-index=\"" +
-         Html(site.Index) + "\" data-lf-size=\"" + std::to_string(site.DatabaseSize) +
+         Html(frame_tag) + "\" data-lf-database=\"" + Html(site.database) + "\" data-lf-index=\"" +
+         Html(site.index) + "\" data-lf-size=\"" + std::to_string(site.database_size) +
          "\" data-lf-piece=\"" + std::to_string(kPieceSize) + "\">\n<main id=\"lf-static\">\n";
 }
 
 // The viewer's part of the page, which its script fills.
 std::string Tail(const Site& site) {
-  return "</main>\n<div id=\"lanternfolio\" data-database=\"" + Html(site.Database) +
-         "\" data-index=\"" + Html(site.Index) +
+  return "</main>\n<div id=\"lanternfolio\" data-database=\"" + Html(site.database) +
+         "\" data-index=\"" + Html(site.index) +
          "\" data-state=\"loading\">\n"
          "<div id=\"screen\" aria-label=\"Lanternfolio\"></div>\n"
          "<div id=\"status\" role=\"status\"><output id=\"message\"></output>"
@@ -211,15 +211,15 @@ std::string PageName(std::string_view tag, bool first) {
 }
 
 std::string StaticPage(const Hypertext& hypertext, const Frame& frame, const Site& site) {
-  const bool first = &frame == &hypertext.Frames.front();
+  const bool first = &frame == &hypertext.frames.front();
   const std::string border(window::BorderString(frame.BorderStyle).view());
   const format::WindowColors& c = frame.Colors;
   const std::string border_colour = Colour(c.BorderFore, c.BorderBack);
   int width = frame.Width;
-  for (const std::string& line : frame.Lines) {
+  for (const std::string& line : frame.lines) {
     width = std::max(width, static_cast<int>(line.size()));
   }
-  for (const Button& button : frame.Buttons) {
+  for (const Button& button : frame.buttons) {
     width = std::max(width, button.Column - 1 + static_cast<int>(button.Target.size()));
   }
   width += 4;  // the borders and the blank either side of the text

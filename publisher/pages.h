@@ -32,10 +32,10 @@ std::string PageName(std::string_view tag, bool first);
 
 // What every page of one publish shares.
 struct Site {
-  std::string Database;  // the published names
-  std::string Index;
-  std::uint64_t DatabaseSize = 0;
-  std::string Lang = "en";  // the pages' language
+  std::string database;  // the published names
+  std::string index;
+  std::uint64_t database_size = 0;
+  std::string lang = "en";  // the pages' language
   std::string Title;        // the title of an unnamed first frame
 };
 

@@ -52,10 +52,10 @@ const char* const kViewerFiles[] = {"lfview.js",      "lfview.wasm",     "lfview
                                     "lfstatic.css"};
 
 struct Request {
-  std::string Database, Index, Directory;
-  std::string Lang = "en";
-  bool Force = false, Help = false, Version = false;
-  std::string Error;
+  std::string database, index, directory;
+  std::string lang = "en";
+  bool force = false, help = false, Version = false;
+  std::string error;
 };
 
 // A language tag as HTML's lang takes it: letters, digits and "-".
@@ -70,26 +70,26 @@ bool LanguageTag(const std::string& tag) {
 Request ReadCommandLine(const std::vector<std::string>& words) {
   Request request;
   console::PosixCommandLine line = console::ReadPosixCommandLine(words, kLfwebOptions);
-  request.Error = line.Error;
+  request.error = line.error;
   for (const console::PosixCommandLine::Given& given : line.Options) {
-    if (given.Which == kForce) request.Force = true;
-    if (given.Which == kLang) request.Lang = given.Value;
-    if (given.Which == kHelp) request.Help = true;
-    if (given.Which == kVersion) request.Version = true;
+    if (given.which == kForce) request.force = true;
+    if (given.which == kLang) request.lang = given.Value;
+    if (given.which == kHelp) request.help = true;
+    if (given.which == kVersion) request.Version = true;
   }
-  if (!request.Error.empty() || request.Help || request.Version) return request;
-  if (!LanguageTag(request.Lang)) {
-    request.Error = "'" + request.Lang + "' is not a language tag (such as en or de-CH)";
-  } else if (line.Operands.size() < 2) {
-    request.Error = "a database and a directory are needed";
-  } else if (line.Operands.size() > 3) {
-    request.Error =
-        "a database, an index and a directory at most ('" + line.Operands[3] + "' is more)";
+  if (!request.error.empty() || request.help || request.Version) return request;
+  if (!LanguageTag(request.lang)) {
+    request.error = "'" + request.lang + "' is not a language tag (such as en or de-CH)";
+  } else if (line.operands.size() < 2) {
+    request.error = "a database and a directory are needed";
+  } else if (line.operands.size() > 3) {
+    request.error =
+        "a database, an index and a directory at most ('" + line.operands[3] + "' is more)";
   } else {
-    request.Database = line.Operands[0];
-    request.Directory = line.Operands.back();
-    request.Index =
-        line.Operands.size() == 3 ? line.Operands[1] : format::IndexPathFor(request.Database);
+    request.database = line.operands[0];
+    request.directory = line.operands.back();
+    request.index =
+        line.operands.size() == 3 ? line.operands[1] : format::IndexPathFor(request.database);
   }
   return request;
 }
@@ -159,8 +159,8 @@ void Say(std::FILE* err, const std::string& line) {
 int LfwebMain(const std::vector<std::string>& words, const std::string& program, std::FILE* out,
               std::FILE* err) {
   const Request request = ReadCommandLine(words);
-  int answered = console::AnswerCommandLine("lfweb", kLfwebUsage, Shown(request.Error),
-                                            request.Help, request.Version, out, err);
+  int answered = console::AnswerCommandLine("lfweb", kLfwebUsage, Shown(request.error),
+                                            request.help, request.Version, out, err);
   if (answered >= 0) return answered;
 
   std::string looked;
@@ -169,24 +169,24 @@ int LfwebMain(const std::vector<std::string>& words, const std::string& program,
     Say(err, "the viewer's files are missing (looked in " + looked + ")");
     return exitNotFound;
   }
-  const std::string database_file = FindFile(request.Database);
+  const std::string database_file = FindFile(request.database);
   if (database_file.empty()) {
-    Say(err, "HyperText database (" + request.Database + ") not found");
+    Say(err, "HyperText database (" + request.database + ") not found");
     return exitNotFound;
   }
-  const std::string index_file = FindFile(request.Index);
+  const std::string index_file = FindFile(request.index);
   if (index_file.empty()) {
-    Say(err, "HyperText index (" + request.Index + ") not found");
+    Say(err, "HyperText index (" + request.index + ") not found");
     return exitNotFound;
   }
 
   // The page names the files in its markup and its addresses: DOS names.
   Site site;
-  site.Database = Upper(BaseName(database_file));
-  site.Index = Upper(BaseName(index_file));
-  site.Lang = request.Lang;
-  site.Title = platform::WithExtension(site.Database, "");
-  for (const std::string& name : {site.Database, site.Index}) {
+  site.database = Upper(BaseName(database_file));
+  site.index = Upper(BaseName(index_file));
+  site.lang = request.lang;
+  site.Title = platform::WithExtension(site.database, "");
+  for (const std::string& name : {site.database, site.index}) {
     // A hidden name would be taken for one of lfweb's own files.
     if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") != std::string::npos ||
         name[0] == '.') {
@@ -196,8 +196,8 @@ int LfwebMain(const std::vector<std::string>& words, const std::string& program,
       return exitNotFound;
     }
   }
-  if (site.Database == site.Index) {
-    Say(err, "the database and the index have the same name (" + site.Database + ")");
+  if (site.database == site.index) {
+    Say(err, "the database and the index have the same name (" + site.database + ")");
     return exitNotFound;
   }
 
@@ -211,7 +211,7 @@ int LfwebMain(const std::vector<std::string>& words, const std::string& program,
     Say(err, database_file + ", " + index_file + ": " + problem);
     return exitDamaged;
   }
-  site.DatabaseSize = database.size();
+  site.database_size = database.size();
 
   // The database's pieces and the pair whole go in first, the pages that
   // name them after, as one set.
@@ -219,53 +219,53 @@ int LfwebMain(const std::vector<std::string>& words, const std::string& program,
   for (std::size_t at = 0, n = 0; at < database.size(); at += kPieceSize, ++n) {
     char suffix[8];
     std::snprintf(suffix, sizeof suffix, ".%03zu", n);
-    files.push_back({site.Database + suffix, database.substr(at, kPieceSize)});
+    files.push_back({site.database + suffix, database.substr(at, kPieceSize)});
   }
   struct stat st;
-  files.push_back({site.Database, database});
+  files.push_back({site.database, database});
   if (::stat(database_file.c_str(), &st) == 0) {
-    files.back().SourceDevice = st.st_dev;
-    files.back().SourceInode = st.st_ino;
+    files.back().source_device = st.st_dev;
+    files.back().source_inode = st.st_ino;
   }
-  files.push_back({site.Index, index});
+  files.push_back({site.index, index});
   if (::stat(index_file.c_str(), &st) == 0) {
-    files.back().SourceDevice = st.st_dev;
-    files.back().SourceInode = st.st_ino;
+    files.back().source_device = st.st_dev;
+    files.back().source_inode = st.st_ino;
   }
   for (const char* name : kViewerFiles) {
     SiteFile file{name, ""};
-    if (!ReadWhole(viewer + "/" + name, file.Bytes)) {
+    if (!ReadWhole(viewer + "/" + name, file.bytes)) {
       Say(err, "cannot read the viewer's file " + viewer + "/" + name);
       return exitNotFound;
     }
     files.push_back(std::move(file));
   }
-  for (const Frame& frame : hypertext.Frames) {
-    const bool first = &frame == &hypertext.Frames.front();
+  for (const Frame& frame : hypertext.frames) {
+    const bool first = &frame == &hypertext.frames.front();
     files.push_back({PageName(frame.Tag, first), StaticPage(hypertext, frame, site)});
   }
-  if (hypertext.Frames.empty()) files.push_back({"index.html", EmptyPage(site)});
+  if (hypertext.frames.empty()) files.push_back({"index.html", EmptyPage(site)});
 
   // Every name once, whatever its case, as a web server on any file system
   // serves it.
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (::strcasecmp(files[i].Name.c_str(), files[j].Name.c_str()) == 0 ||
-          ::strcasecmp(files[i].Name.c_str(), kManifestName) == 0 ||
-          ::strcasecmp(files[i].Name.c_str(), kLockName) == 0) {
-        Say(err, files[i].Name + ": two of the published files would have this name");
+      if (::strcasecmp(files[i].name.c_str(), files[j].name.c_str()) == 0 ||
+          ::strcasecmp(files[i].name.c_str(), kManifestName) == 0 ||
+          ::strcasecmp(files[i].name.c_str(), kLockName) == 0) {
+        Say(err, files[i].name + ": two of the published files would have this name");
         return exitNotFound;
       }
     }
   }
 
-  const int code = PublishSite(request.Directory, files, request.Force, err);
+  const int code = PublishSite(request.directory, files, request.force, err);
   if (code == exitPublished) {
     std::fprintf(out,
                  "lfweb: %s holds %s and %s, a page for each of its %zu frames and the viewer: "
                  "serve it and open index.html\n",
-                 Shown(request.Directory).c_str(), site.Database.c_str(), site.Index.c_str(),
-                 hypertext.Frames.size());
+                 Shown(request.directory).c_str(), site.database.c_str(), site.index.c_str(),
+                 hypertext.frames.size());
   }
   return code;
 }

@@ -194,7 +194,7 @@ std::set<std::string> ReadManifest(int dir_fd) {
 
 std::string ManifestText(const std::vector<SiteFile>& files) {
   std::vector<std::string> names;
-  for (const SiteFile& file : files) names.push_back(file.Name);
+  for (const SiteFile& file : files) names.push_back(file.name);
   std::sort(names.begin(), names.end());
   std::string text = "# The files lfweb wrote in its last publish here; it replaces only these.\n";
   for (const std::string& name : names) text += name + "\n";
@@ -204,7 +204,7 @@ std::string ManifestText(const std::vector<SiteFile>& files) {
 // Writes one file into the directory of temporaries, through the counted
 // operations lfx's outputs use, and takes it to the disk.
 bool WriteTemporary(int stage_fd, const SiteFile& file) {
-  const int fd = ::openat(stage_fd, file.Name.c_str(),
+  const int fd = ::openat(stage_fd, file.name.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   std::FILE* stream = ::fdopen(fd, "wb");
@@ -212,7 +212,7 @@ bool WriteTemporary(int stage_fd, const SiteFile& file) {
     ::close(fd);
     return false;
   }
-  bool written = platform::WriteBytes(stream, file.Bytes.data(), file.Bytes.size()) &&
+  bool written = platform::WriteBytes(stream, file.bytes.data(), file.bytes.size()) &&
                  platform::FlushBytes(stream, true);
   const int saved = errno;
   const bool closed = platform::CloseStream(stream);
@@ -271,18 +271,18 @@ int PublishSite(const std::string& directory, const std::vector<SiteFile>& given
   std::vector<std::string> in_the_way;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const SiteFile& file = files[i];
-    const std::string shown = Shown(Joined(directory, file.Name));
+    const std::string shown = Shown(Joined(directory, file.name));
     struct stat st;
-    if (::fstatat(dir.fd, file.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstatat(dir.fd, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
       Say(err, shown + " is a directory: lfweb writes a file of that name");
       code = exitDirectory;
       continue;
     }
     existed[i] = true;
-    const bool own = file.Name == kManifestName || (S_ISREG(st.st_mode) && before.count(file.Name));
-    const bool same = S_ISREG(st.st_mode) && file.SourceInode != 0 &&
-                      st.st_ino == file.SourceInode && st.st_dev == file.SourceDevice;
+    const bool own = file.name == kManifestName || (S_ISREG(st.st_mode) && before.count(file.name));
+    const bool same = S_ISREG(st.st_mode) && file.source_inode != 0 &&
+                      st.st_ino == file.source_inode && st.st_dev == file.source_device;
     if (own || same || force) continue;
     in_the_way.push_back(S_ISLNK(st.st_mode)
                              ? shown + " is a symbolic link: not followed, kept as it is"
@@ -308,7 +308,7 @@ int PublishSite(const std::string& directory, const std::vector<SiteFile>& given
   Descriptor stage(::open(stage_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   for (const SiteFile& file : files) {
     if (stage.fd < 0 || !WriteTemporary(stage.fd, file)) {
-      Say(err, "cannot write " + Shown(Joined(directory, file.Name)) + ": " + Why() +
+      Say(err, "cannot write " + Shown(Joined(directory, file.name)) + ": " + Why() +
                    "; the site is as it was");
       give_up();
       return exitWriteFailed;
@@ -322,8 +322,8 @@ int PublishSite(const std::string& directory, const std::vector<SiteFile>& given
   std::vector<platform::Replacement> outputs(files.size());
   std::vector<platform::Replacement*> pointers;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    outputs[i].target = Joined(directory, files[i].Name);
-    outputs[i].temp = Joined(stage_path, files[i].Name);
+    outputs[i].target = Joined(directory, files[i].name);
+    outputs[i].temp = Joined(stage_path, files[i].name);
     outputs[i].existed = existed[i];
     pointers.push_back(&outputs[i]);
   }
@@ -340,7 +340,7 @@ int PublishSite(const std::string& directory, const std::vector<SiteFile>& given
   // What the last publish wrote and this one did not (a frame gone, a
   // database renamed) would be a stale page: it goes.
   std::set<std::string> now;
-  for (const SiteFile& file : files) now.insert(file.Name);
+  for (const SiteFile& file : files) now.insert(file.name);
   for (const std::string& name : before) {
     struct stat st;
     if (now.count(name) || ::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;

@@ -29,12 +29,12 @@ inline constexpr const char* kStagingPrefix = ".lfweb-new.";
 
 // One file of the site.
 struct SiteFile {
-  std::string Name;  // the name in the directory
-  std::string Bytes;
+  std::string name;  // the name in the directory
+  std::string bytes;
   // The file it was read from, when publishing that very file in place
   // counts as replacing a file of lfweb's own (0 when none).
-  dev_t SourceDevice = 0;
-  ino_t SourceInode = 0;
+  dev_t source_device = 0;
+  ino_t source_inode = 0;
 };
 
 // lfweb's exit codes for a publish.

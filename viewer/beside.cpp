@@ -39,7 +39,7 @@ platform::String PrepareBeside(format::DatabaseFile& database, std::uint8_t Leve
 
 bool OpenReaderWindow(std::uint8_t& Level, int& width, int lines, std::string_view beside,
                       std::string_view title, std::string_view footer, std::string_view tag) {
-  const format::WindowColors& colors = HeldHeader.Colors;
+  const format::WindowColors& colors = held_header.Colors;
   const std::uint8_t level = Level + 1;
   std::string full_title = " ";
   full_title += title;
@@ -58,7 +58,7 @@ bool OpenReaderWindow(std::uint8_t& Level, int& width, int lines, std::string_vi
   window::DefineWindow(level, x1, y1, static_cast<std::uint8_t>(x1 + width + kFrameBorderCols - 1),
                        static_cast<std::uint8_t>(y1 + lines + kFrameBorderRows - 1),
                        window::MakeAttr(colors.TextFore, colors.TextBack),
-                       window::BorderString(HeldHeader.BorderStyle), border_attr, full_title,
+                       window::BorderString(held_header.BorderStyle), border_attr, full_title,
                        border_attr, 1, footer, border_attr, 1,
                        window::woClear | window::woSave | window::woBorder, tag, 0);
   WindowResult = window::WindowError();

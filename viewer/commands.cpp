@@ -60,7 +60,7 @@ int pending_wheel = 0;
 // A button test, keeping the wheel steps its read of the driver brought.
 bool Pressed(bool (*test)()) {
   const bool pressed = test();
-  pending_wheel += console::MouseWheel;
+  pending_wheel += console::mouse_wheel;
   return pressed;
 }
 
@@ -69,9 +69,9 @@ void ButtonCommand(std::uint8_t command, std::uint8_t key, std::uint8_t& Key, bo
   Command = command;
   Key = key;
   Extended = false;
-  CommandSource = srcMouseButton;
-  PointerColumn = console::MouseX / 8 + 1;
-  PointerRow = console::MouseY / 8 + 1;
+  command_source = srcMouseButton;
+  pointer_column = console::MouseX / 8 + 1;
+  pointer_row = console::MouseY / 8 + 1;
 }
 
 // One wheel step, if any are waiting: the Up or Down arrow.
@@ -82,7 +82,7 @@ bool WheelCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
   Command = up ? cmdUp : cmdDown;
   Key = up ? platform::kScanUp : platform::kScanDown;
   Extended = true;
-  CommandSource = srcMouseWheel;
+  command_source = srcMouseWheel;
   return true;
 }
 
@@ -104,19 +104,19 @@ bool ReadMouseCommand(std::uint16_t start_x, std::uint8_t& Key, bool& Extended,
     return true;
   }
   console::ReadMouse();
-  pending_wheel += console::MouseWheel;
+  pending_wheel += console::mouse_wheel;
   if (console::MouseX < start_x) {
     Command = cmdLeft;
     Key = platform::kScanLeft;
     Extended = true;
-    CommandSource = srcMouseMovement;
+    command_source = srcMouseMovement;
     return true;
   }
   if (console::MouseX > start_x) {
     Command = cmdRight;
     Key = platform::kScanRight;
     Extended = true;
-    CommandSource = srcMouseMovement;
+    command_source = srcMouseMovement;
     return true;
   }
   return WheelCommand(Key, Extended, Command);
@@ -124,13 +124,13 @@ bool ReadMouseCommand(std::uint16_t start_x, std::uint8_t& Key, bool& Extended,
 
 }  // namespace
 
-std::uint8_t CommandSource = srcKeyboard;
-int PointerColumn = 1;
-int PointerRow = 1;
+std::uint8_t command_source = srcKeyboard;
+int pointer_column = 1;
+int pointer_row = 1;
 
 void InitCommands() {
   pending_wheel = 0;
-  CommandSource = srcKeyboard;
+  command_source = srcKeyboard;
   // 128 mickeys per text column: a reader's small hand movement must not race
   // the highlighter across a frame's buttons.
   if (console::MousePresent) console::SetMouseSpeed(128, 128);
@@ -141,13 +141,13 @@ void ReadCommand(std::uint8_t& Key, bool& Extended, std::uint8_t& Command) {
   if (console::MousePresent) {
     console::ReadMouse();
     start_x = console::MouseX;
-    pending_wheel += console::MouseWheel;
+    pending_wheel += console::mouse_wheel;
   }
   for (;;) {
     // The keyboard is always asked first, so a key typed while the mouse
     // moves is taken first.
     if (console::KeyPressed()) {
-      CommandSource = srcKeyboard;
+      command_source = srcKeyboard;
       std::uint8_t c = console::ReadKey();
       if (c == 0) {
         Extended = true;

@@ -45,9 +45,9 @@ enum : std::uint8_t {
   srcMouseMovement,  // the pointer moved sideways
   srcMouseWheel,     // one step of the wheel: cmdUp away from the reader, cmdDown towards
 };
-extern std::uint8_t CommandSource;
+extern std::uint8_t command_source;
 // For a mouse button command: the screen cell (1-based) under the pointer.
-extern int PointerColumn, PointerRow;
+extern int pointer_column, pointer_row;
 
 // Start-up of the display engine: slows the mouse to one column per 128 mickeys.
 void InitCommands();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/strings.h"
+#include "platform/base/check.h"
 #include "platform/base/halt.h"
 #include "platform/base/heap.h"
 #include "platform/base/tag.h"
@@ -12,7 +13,7 @@
 namespace lf::viewer {
 
 int ViewerError = 0;
-format::DatabaseHeader HeldHeader{};
+format::DatabaseHeader held_header{};
 void* Reserve = nullptr;
 
 namespace {
@@ -38,7 +39,7 @@ void DamagedFile(std::string_view file_name, std::string_view kind, std::string_
 
 void ResetDatabase() {
   ViewerError = 0;
-  HeldHeader = format::DatabaseHeader{};
+  held_header = format::DatabaseHeader{};
   Reserve = nullptr;
 }
 
@@ -56,11 +57,11 @@ void ReadHeader(format::DatabaseFile& database) {
   std::uint8_t raw[format::kDatabaseRecordSize];
   database.Seek(0);
   database.Read(raw);
-  std::memcpy(&HeldHeader, raw, sizeof HeldHeader);
+  std::memcpy(&held_header, raw, sizeof held_header);
   // The instructions window draws its border from this style.
-  if (HeldHeader.BorderStyle > 4) {
+  if (held_header.BorderStyle > 4) {
     DamagedFile(database.Name(), "damaged database",
-                "the header record holds a border style of " + Num(HeldHeader.BorderStyle));
+                "the header record holds a border style of " + Num(held_header.BorderStyle));
   }
   // Every run takes a Reserve of its own; the one of an earlier run in the
   // same process stays where it is.
@@ -175,6 +176,15 @@ format::FrameHeader ReadFrameHeader(format::DatabaseFile& database, std::uint16_
   return header;
 }
 
+std::uint32_t NextFrame(std::uint32_t record, const format::FrameHeader& header,
+                        std::uint32_t file_records) {
+  const std::uint32_t next = record + 1u + header.RecordCount;
+  // The chain of frames ends exactly at the file's end: a step past it would
+  // walk records that are not there, or skip the frames that follow.
+  LF_CHECK(record < file_records && next <= file_records);
+  return next;
+}
+
 std::uint16_t CheckedFrameRecord(format::DatabaseFile& database, std::string_view index_name,
                                  std::string_view tag, int record) {
   const std::uint32_t records = database.RecordCount();
@@ -189,7 +199,7 @@ std::uint16_t CheckedFrameRecord(format::DatabaseFile& database, std::string_vie
   // own records: a record between them is a text line or buttons.
   std::uint32_t at = 1;
   while (at < static_cast<std::uint32_t>(record)) {
-    at += 1 + ReadFrameHeader(database, static_cast<std::uint16_t>(at)).RecordCount;
+    at = NextFrame(at, ReadFrameHeader(database, static_cast<std::uint16_t>(at)), records);
   }
   if (at != static_cast<std::uint32_t>(record)) foreign(", not a frame of " + database.Name());
   const format::FrameHeader header = ReadFrameHeader(database, static_cast<std::uint16_t>(record));
@@ -202,6 +212,10 @@ std::uint16_t CheckedFrameRecord(format::DatabaseFile& database, std::string_vie
 void ReadFrameRecords(format::DatabaseFile& database, std::uint16_t record,
                       const format::FrameHeader& header, RecordBuffer& buffer) {
   const std::uint32_t file_records = database.RecordCount();
+  // The buffer holds a frame's records, and they lie within the file:
+  // ReadFrameHeader refused any header that says otherwise.
+  LF_CHECK(header.RecordCount <= kRecordBufferSize &&
+           std::uint32_t{record} + header.RecordCount < file_records);
   for (int i = 0; i < header.RecordCount; ++i) database.Read(buffer[i]);
 
   auto damaged = [&](int i, const std::string& what) {

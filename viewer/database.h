@@ -37,7 +37,7 @@ struct IndexNode {
 };
 
 // The database header of the current run, read by ReadHeader.
-extern format::DatabaseHeader HeldHeader;
+extern format::DatabaseHeader held_header;
 
 // The memory reserve: held during a display run so that a dialog window can
 // always be shown; released only while the instructions or the low-memory
@@ -88,6 +88,13 @@ using RecordBuffer = std::array<std::uint8_t[format::kDatabaseRecordSize], kReco
 // RecordCount above the buffer or not LineCount + (ButtonCount + 1) div 2,
 // records running past the end of the file) ends the program.
 format::FrameHeader ReadFrameHeader(format::DatabaseFile& database, std::uint16_t record);
+
+// The record after the frame whose header is `record`: the next frame's
+// header, or `file_records` (the database's RecordCount) after the last
+// frame.  `header` is the frame's as ReadFrameHeader gave it, which keeps
+// every frame's records inside the file.
+std::uint32_t NextFrame(std::uint32_t record, const format::FrameHeader& header,
+                        std::uint32_t file_records);
 
 // Reads the RecordCount records that follow the header (the database is
 // positioned just after it) into buffer records 1 to RecordCount, and checks

@@ -56,7 +56,7 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
       const bool rows = PathList(Level)->Count > 0;
       if (!ListCommand(database, Level, buffer, command) &&
           !ReaderTool(ReaderActionOf(key, command), database, Level, buffer) &&
-          CommandSource != srcMouseWheel) {
+          command_source != srcMouseWheel) {
         ShowInstructions(Level, rows);
       }
       if (WindowResult > 0) return;
@@ -74,7 +74,7 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
         BackUp(Level);
       } else if (action == ReaderAction::kPageDown || action == ReaderAction::kPageUp) {
         TurnPage(action == ReaderAction::kPageDown, database, Level, buffer);
-      } else if (!ReaderTool(action, database, Level, buffer) && CommandSource != srcMouseWheel) {
+      } else if (!ReaderTool(action, database, Level, buffer) && command_source != srcMouseWheel) {
         ShowInstructions(Level, false);  // the wheel finds no highlighter to move here
       }
       if (WindowResult > 0) return;
@@ -88,8 +88,8 @@ void Navigate(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer&
     ReadCommand(key, extended, command);
     // A click on a button selects that button; anywhere else it is Enter on
     // the highlighted one.
-    if (command == cmdEnter && CommandSource == srcMouseButton) {
-      const int pointed = ButtonAt(Level, PointerColumn, PointerRow);
+    if (command == cmdEnter && command_source == srcMouseButton) {
+      const int pointed = ButtonAt(Level, pointer_column, pointer_row);
       if (pointed >= 0 && pointed != choice) {
         DrawButton(items[choice], false);
         choice = pointed;
@@ -156,7 +156,7 @@ int DisplayHypertext(format::IndexFile& index_file, IndexNode*& index_list,
   if (ViewerError == 0) ReadHeader(database);
 
   if (ViewerError == 0) {
-    if (format::VersionNewerThanReadable(HeldHeader.Version)) {
+    if (format::VersionNewerThanReadable(held_header.Version)) {
       ViewerError = errDatabaseVersion;
     } else {
       window::SelectWindow(0);

@@ -113,7 +113,7 @@ constexpr std::string_view kDeeperFrameRows[] = {
 
 void ShowInstructions(std::uint8_t Level, bool has_buttons) {
   const int rows = (has_buttons ? 11 : 3) + (Level == 1 ? 8 : 10);
-  const platform::PString<8> border = window::BorderString(HeldHeader.BorderStyle);
+  const platform::PString<8> border = window::BorderString(held_header.BorderStyle);
 
   // As wide as a frame of 57 columns and as tall as the screen allows: the
   // top row is always 1, the left column beside the current frame.
@@ -121,7 +121,7 @@ void ShowInstructions(std::uint8_t Level, bool has_buttons) {
   PlaceFrameWindow(57, 23, "", x1, y1);
 
   ReleaseReserve();
-  const format::WindowColors& colors = HeldHeader.Colors;
+  const format::WindowColors& colors = held_header.Colors;
   const std::uint8_t frame_attr = window::MakeAttr(colors.SelectedFore, colors.SelectedBack);
   window::DefineWindow(kInstructionsWindow, x1, y1, static_cast<std::uint8_t>(x1 + 56),
                        static_cast<std::uint8_t>(rows + 3),

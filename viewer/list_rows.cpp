@@ -13,9 +13,9 @@ namespace {
 // The row's text from the frame's tag and line, read when it is drawn: a list
 // keeps only where its rows point.
 ListRow RowOf(format::DatabaseFile& database, const ListWindow& list, const ListEntry& entry) {
-  const format::FrameHeader header = ReadFrameHeader(database, entry.Record);
-  const format::TextLineRecord line = ReadFrameLine(database, entry.Record, entry.Line);
-  return ComposeRow(header.Tag, line.Text, entry, list.TagWidth, list.Width);
+  const format::FrameHeader header = ReadFrameHeader(database, entry.record);
+  const format::TextLineRecord line = ReadFrameLine(database, entry.record, entry.Line);
+  return ComposeRow(header.Tag, line.Text, entry, list.tag_width, list.Width);
 }
 
 }  // namespace
@@ -32,23 +32,23 @@ ListRow ComposeRow(std::string_view tag, std::string_view line, const ListEntry&
   // A mark that would stand past the row's end: the line is shown from
   // further right, the mark in the middle of what fits.
   int start = 0;
-  if (mark + entry.Length > room) {
+  if (mark + entry.length > room) {
     start =
-        std::clamp(mark - std::max(0, (room - entry.Length) / 2), 0, std::max(0, length - room));
+        std::clamp(mark - std::max(0, (room - entry.length) / 2), 0, std::max(0, length - room));
   }
   if (start < length) text += line.substr(start, room);
   text.resize(width, ' ');
   ListRow row;
   row.text = text;
   row.mark_start = std::clamp(column + mark - start, 0, width);
-  row.mark_length = std::clamp<int>(entry.Length, 0, width - row.mark_start);
+  row.mark_length = std::clamp<int>(entry.length, 0, width - row.mark_start);
   return row;
 }
 
 platform::String DrawListRow(format::DatabaseFile& database, const ListWindow& list, int index,
                              bool highlighted) {
-  const format::WindowColors& colors = HeldHeader.Colors;
-  const ListRow row = RowOf(database, list, list.Entries[index]);
+  const format::WindowColors& colors = held_header.Colors;
+  const ListRow row = RowOf(database, list, list.entries[index]);
   const std::string_view text = row.text.view();
   auto put = [](std::string_view piece, std::uint8_t fore, std::uint8_t back) {
     console::TextColor(fore);
@@ -57,7 +57,7 @@ platform::String DrawListRow(format::DatabaseFile& database, const ListWindow& l
   };
   const std::uint8_t fore = highlighted ? colors.SelectedFore : colors.TextFore;
   const std::uint8_t back = highlighted ? colors.SelectedBack : colors.TextBack;
-  console::GotoXY(2, index - list.Top + 1);
+  console::GotoXY(2, index - list.top + 1);
   put(text.substr(0, row.mark_start), fore, back);
   put(text.substr(row.mark_start, row.mark_length), colors.ButtonFore, colors.ButtonBack);
   put(text.substr(row.mark_start + row.mark_length), fore, back);

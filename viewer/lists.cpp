@@ -33,13 +33,13 @@ std::string Counted(int count, std::string_view one, std::string_view many) {
 // A row's tag and line, as the list collects it: the list grows wide
 // enough for both.
 void TakeWidths(ListWindow& list, std::string_view tag, std::string_view line) {
-  list.TagWidth = std::max<std::uint8_t>(list.TagWidth, static_cast<std::uint8_t>(tag.size()));
-  list.LineWidth = std::max<std::uint8_t>(list.LineWidth, static_cast<std::uint8_t>(line.size()));
+  list.tag_width = std::max<std::uint8_t>(list.tag_width, static_cast<std::uint8_t>(tag.size()));
+  list.line_width = std::max<std::uint8_t>(list.line_width, static_cast<std::uint8_t>(line.size()));
 }
 
 void DrawRows(format::DatabaseFile& database, const ListWindow& list) {
-  const int last = std::min<int>(list.Count, list.Top + list.Rows);
-  for (int i = list.Top; i < last; ++i) DrawListRow(database, list, i, false);
+  const int last = std::min<int>(list.Count, list.top + list.rows);
+  for (int i = list.top; i < last; ++i) DrawListRow(database, list, i, false);
 }
 
 // Opens the window for a collected list (taken over) and draws its rows, or,
@@ -55,20 +55,20 @@ void OpenList(format::DatabaseFile& database, std::uint8_t& Level, ListWindow* l
   const platform::String beside = PrepareBeside(database, Level);
   const bool empty = list->Count == 0;
   // A row: the tags' column, two blanks, the line.
-  int width = empty ? static_cast<int>(list->Empty.size()) : list->TagWidth + 2 + list->LineWidth;
+  int width = empty ? static_cast<int>(list->empty.size()) : list->tag_width + 2 + list->line_width;
   const int rows = empty ? 1 : std::min<int>(list->Count, kListRows);
   if (!OpenReaderWindow(Level, width, rows, beside, title, empty ? kEmptyFooter : kListFooter,
                         tag)) {
     DeleteList(list);
     return;
   }
-  list->Rows = static_cast<std::uint8_t>(rows);
+  list->rows = static_cast<std::uint8_t>(rows);
   list->Width = static_cast<std::uint8_t>(width);
-  list->TagWidth = static_cast<std::uint8_t>(std::min<int>(list->TagWidth, width));
+  list->tag_width = static_cast<std::uint8_t>(std::min<int>(list->tag_width, width));
   SetPathList(Level, list, from);
   if (empty) {
     console::GotoXY(2, 1);
-    console::Write(list->Empty);
+    console::Write(list->empty);
   } else {
     DrawRows(database, *list);
   }
@@ -78,11 +78,11 @@ void OpenList(format::DatabaseFile& database, std::uint8_t& Level, ListWindow* l
 void MoveTo(format::DatabaseFile& database, ListWindow& list, int to) {
   DrawListRow(database, list, list.Choice, false);
   list.Choice = static_cast<std::uint16_t>(to);
-  int top = list.Top;
+  int top = list.top;
   if (to < top) top = to;
-  if (to >= top + list.Rows) top = to - list.Rows + 1;
-  if (top != list.Top) {
-    list.Top = static_cast<std::uint16_t>(top);
+  if (to >= top + list.rows) top = to - list.rows + 1;
+  if (top != list.top) {
+    list.top = static_cast<std::uint16_t>(top);
     DrawRows(database, list);
   }
 }
@@ -90,10 +90,10 @@ void MoveTo(format::DatabaseFile& database, ListWindow& list, int to) {
 // The wheel: the rows scroll by one, the highlighter staying on its row while
 // that row is shown.
 void Scroll(format::DatabaseFile& database, ListWindow& list, int by) {
-  const int top = std::clamp(list.Top + by, 0, std::max(0, list.Count - list.Rows));
-  if (top == list.Top) return;
-  list.Top = static_cast<std::uint16_t>(top);
-  list.Choice = static_cast<std::uint16_t>(std::clamp<int>(list.Choice, top, top + list.Rows - 1));
+  const int top = std::clamp(list.top + by, 0, std::max(0, list.Count - list.rows));
+  if (top == list.top) return;
+  list.top = static_cast<std::uint16_t>(top);
+  list.Choice = static_cast<std::uint16_t>(std::clamp<int>(list.Choice, top, top + list.rows - 1));
   DrawRows(database, list);
 }
 
@@ -101,8 +101,8 @@ void Scroll(format::DatabaseFile& database, ListWindow& list, int by) {
 int RowAt(std::uint8_t level, const ListWindow& list, int x, int y) {
   const window::WDR* w = window::WindowDescriptor(level);
   const int row = y - w->Y1 - 1;  // 0-based within the text region
-  if (x < w->X1 + 2 || x > w->X1 + 1 + list.Width || row < 0 || row >= list.Rows) return -1;
-  const int index = list.Top + row;
+  if (x < w->X1 + 2 || x > w->X1 + 1 + list.Width || row < 0 || row >= list.rows) return -1;
+  const int index = list.top + row;
   return index < list.Count ? index : -1;
 }
 
@@ -123,7 +123,7 @@ ListWindow* CollectFoundFrames(format::DatabaseFile& database, std::uint16_t cur
   FindFrames(
       database, current, text, buffer,
       [&](const FrameMatch& match, const format::FrameHeader& header, const RecordBuffer& lines) {
-        list->Entries[n++] = {match.Record, match.Line, match.Column,
+        list->entries[n++] = {match.record, match.Line, match.Column,
                               static_cast<std::uint8_t>(text.size())};
         format::TextLineRecord line;
         std::memcpy(&line, lines[match.Line - 1], sizeof line);
@@ -131,8 +131,8 @@ ListWindow* CollectFoundFrames(format::DatabaseFile& database, std::uint16_t cur
         return n < count;
       });
   if (count == 0) {
-    list->Empty = "No frame holds ";
-    list->Empty += text;
+    list->empty = "No frame holds ";
+    list->empty += text;
   }
   return list;
 }
@@ -153,7 +153,7 @@ ListWindow* CollectLinkingFrames(format::DatabaseFile& database, std::uint16_t t
       std::memcpy(&button, buffer[source.LineCount + j / 2] + (j % 2) * sizeof(format::ButtonEntry),
                   sizeof button);
       if (button.TargetRecord.get() != target) continue;
-      list->Entries[n] = {sources[n], button.Line, button.Column,
+      list->entries[n] = {sources[n], button.Line, button.Column,
                           static_cast<std::uint8_t>(button.Target.size())};
       format::TextLineRecord line;
       std::memcpy(&line, buffer[button.Line - 1], sizeof line);
@@ -162,8 +162,8 @@ ListWindow* CollectLinkingFrames(format::DatabaseFile& database, std::uint16_t t
     }
   }
   if (count == 0) {
-    list->Empty = "No frame links to ";
-    list->Empty += ReadFrameHeader(database, target).Tag;
+    list->empty = "No frame links to ";
+    list->empty += ReadFrameHeader(database, target).Tag;
   }
   return list;
 }
@@ -209,17 +209,17 @@ bool ListCommand(format::DatabaseFile& database, std::uint8_t& Level, RecordBuff
 
   // A click on a row opens that row; anywhere else it is Enter on the
   // highlighted one.
-  if (command == cmdEnter && CommandSource == srcMouseButton) {
-    const int pointed = RowAt(Level, list, PointerColumn, PointerRow);
+  if (command == cmdEnter && command_source == srcMouseButton) {
+    const int pointed = RowAt(Level, list, pointer_column, pointer_row);
     if (pointed >= 0) MoveTo(database, list, pointed);
   }
-  const bool wheel = CommandSource == srcMouseWheel;
+  const bool wheel = command_source == srcMouseWheel;
   const int last = list.Count - 1;
   switch (command) {
     case cmdEnter: {
       DrawListRow(database, list, list.Choice, false);
-      const ListEntry entry = list.Entries[list.Choice];
-      ShowFrameAt(entry.Record, entry.Line, entry.Column, database, Level, buffer);
+      const ListEntry entry = list.entries[list.Choice];
+      ShowFrameAt(entry.record, entry.Line, entry.Column, database, Level, buffer);
       return true;
     }
     case cmdUp:
@@ -239,10 +239,10 @@ bool ListCommand(format::DatabaseFile& database, std::uint8_t& Level, RecordBuff
       }
       return true;
     case cmdPageUp:
-      MoveTo(database, list, std::max(0, list.Choice - list.Rows));
+      MoveTo(database, list, std::max(0, list.Choice - list.rows));
       return true;
     case cmdPageDown:
-      MoveTo(database, list, std::min(last, list.Choice + list.Rows));
+      MoveTo(database, list, std::min(last, list.Choice + list.rows));
       return true;
     case cmdHome:
       MoveTo(database, list, 0);

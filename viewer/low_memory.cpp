@@ -45,7 +45,7 @@ bool RefersTo(std::uint8_t level, std::uint16_t requested) {
 
 // Writes a menu item at its own place in the menu or the highlight colours.
 void DrawItem(const MenuItem& item, bool highlighted) {
-  const format::WindowColors& colors = HeldHeader.Colors;
+  const format::WindowColors& colors = held_header.Colors;
   console::TextColor(highlighted ? colors.SelectedFore : colors.ButtonFore);
   console::TextBackground(highlighted ? colors.SelectedBack : colors.ButtonBack);
   console::GotoXY(item.column, item.row);
@@ -59,7 +59,7 @@ void LowMemoryDialog(std::uint8_t& Level, std::string_view requested,
   const platform::String req = console::UpperCase(requested);
   const platform::Tag current_tag = window::WindowTag(Level);
   const platform::String cur = console::UpperCase(current_tag);
-  const format::WindowColors& colors = HeldHeader.Colors;
+  const format::WindowColors& colors = held_header.Colors;
 
   ReleaseReserve();
 

@@ -76,8 +76,8 @@ ListWindow* PathList(std::uint8_t level) {
 ListWindow* NewList(std::uint16_t count) {
   ListWindow* list = platform::HeapNew<ListWindow>();
   if (list == nullptr || count == 0) return list;
-  list->Entries = static_cast<ListEntry*>(platform::HeapAlloc(EntryBytes(count)));
-  if (list->Entries == nullptr) {
+  list->entries = static_cast<ListEntry*>(platform::HeapAlloc(EntryBytes(count)));
+  if (list->entries == nullptr) {
     platform::HeapDelete(list);
     return nullptr;
   }
@@ -87,7 +87,7 @@ ListWindow* NewList(std::uint16_t count) {
 
 void DeleteList(ListWindow* list) {
   if (list == nullptr) return;
-  platform::HeapFree(list->Entries, EntryBytes(list->Count));
+  platform::HeapFree(list->entries, EntryBytes(list->Count));
   platform::HeapDelete(list);
 }
 

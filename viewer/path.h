@@ -24,24 +24,24 @@ inline constexpr std::uint8_t kMaxFrameLevel = 253;
 // One row of a list: a frame, and the place in it that the row shows and
 // marks (the found text, or the button that links).
 struct ListEntry {
-  std::uint16_t Record;  // the frame's header record
+  std::uint16_t record;  // the frame's header record
   std::uint8_t Line;     // the line shown, 1-based
   std::uint8_t Column;   // where the mark starts in the stored line, 1-based
-  std::uint8_t Length;   // how many characters the mark covers
+  std::uint8_t length;   // how many characters the mark covers
 };
 
 // A list window's state, in the heap arena; its rows follow in a block of
 // their own.
 struct ListWindow {
-  ListEntry* Entries;
+  ListEntry* entries;
   std::uint16_t Count;
-  std::uint16_t Choice;    // the highlighted row
-  std::uint16_t Top;       // the row shown first
-  std::uint8_t Rows;       // rows shown at once
-  std::uint8_t Width;      // of the text region, less its two blank columns
-  std::uint8_t TagWidth;   // the frames' tags stand in a column this wide
-  std::uint8_t LineWidth;  // the longest line the rows show
-  platform::String Empty;  // what a list without rows says
+  std::uint16_t Choice;     // the highlighted row
+  std::uint16_t top;        // the row shown first
+  std::uint8_t rows;        // rows shown at once
+  std::uint8_t Width;       // of the text region, less its two blank columns
+  std::uint8_t tag_width;   // the frames' tags stand in a column this wide
+  std::uint8_t line_width;  // the longest line the rows show
+  platform::String empty;   // what a list without rows says
 };
 
 // A new run: no window on the path.

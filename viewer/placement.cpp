@@ -43,35 +43,35 @@ std::uint8_t PlaceOnAxis(int size, int screen, int before, int after, ButtonSpan
 
 }  // namespace
 
-void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std::uint8_t& X1,
+void PlaceFrameWindow(std::uint8_t w, std::uint8_t l, std::string_view tag, std::uint8_t& X1,
                       std::uint8_t& Y1) {
   const console::TextRegion current = console::GetTextRegion();
   const int cursor_col = current.x1 + console::WhereX() - 1;
   const int cursor_row = current.y1 + console::WhereY() - 1;
 
-  if (L == format::kMaxFrameLines) {
+  if (l == format::kMaxFrameLines) {
     Y1 = 1;
   } else {
     // Down the screen the selected button is one row: the one just under it.
     const int c = cursor_row + 1;
-    Y1 = PlaceOnAxis(L + kFrameBorderRows, platform::kScreenRows, current.y1 - 1, current.y2 + 1,
+    Y1 = PlaceOnAxis(l + kFrameBorderRows, platform::kScreenRows, current.y1 - 1, current.y2 + 1,
                      {.first = c, .last = c, .mid = c}, kMiddleRow);
   }
 
-  if (W == format::kMaxLineWidth) {
+  if (w == format::kMaxLineWidth) {
     X1 = 1;
   } else {
     const int length = static_cast<int>(tag.size());
     const int start = cursor_col - length;  // first column of the selected button
-    X1 = PlaceOnAxis(W + kFrameBorderCols, platform::kScreenCols, current.x1 - 1, current.x2 + 1,
+    X1 = PlaceOnAxis(w + kFrameBorderCols, platform::kScreenCols, current.x1 - 1, current.x2 + 1,
                      {.first = start, .last = cursor_col - 1, .mid = start + length / 2},
                      kMiddleCol);
   }
 }
 
-void CentreFrameWindow(std::uint8_t W, std::uint8_t L, std::uint8_t& X1, std::uint8_t& Y1) {
-  X1 = static_cast<std::uint8_t>((platform::kScreenCols - (W + kFrameBorderCols)) / 2 + 1);
-  Y1 = static_cast<std::uint8_t>((platform::kScreenRows - (L + kFrameBorderRows)) / 2 + 1);
+void CentreFrameWindow(std::uint8_t w, std::uint8_t l, std::uint8_t& X1, std::uint8_t& Y1) {
+  X1 = static_cast<std::uint8_t>((platform::kScreenCols - (w + kFrameBorderCols)) / 2 + 1);
+  Y1 = static_cast<std::uint8_t>((platform::kScreenRows - (l + kFrameBorderRows)) / 2 + 1);
 }
 
 }  // namespace lf::viewer

@@ -23,12 +23,12 @@ inline constexpr int kMiddleCol = platform::kScreenCols / 2;        // 40
 
 // The top-left corner that centres a frame window of text width W and L
 // lines on the screen: where the first frame opens.
-void CentreFrameWindow(std::uint8_t W, std::uint8_t L, std::uint8_t& X1, std::uint8_t& Y1);
+void CentreFrameWindow(std::uint8_t w, std::uint8_t l, std::uint8_t& X1, std::uint8_t& Y1);
 
 // The top-left corner of a new frame window of text width W and L lines,
 // beside the current output window and clear of the cursor (which stands just
 // after the selected button's text, normally `tag`).
-void PlaceFrameWindow(std::uint8_t W, std::uint8_t L, std::string_view tag, std::uint8_t& X1,
+void PlaceFrameWindow(std::uint8_t w, std::uint8_t l, std::string_view tag, std::uint8_t& X1,
                       std::uint8_t& Y1);
 
 }  // namespace lf::viewer

@@ -84,45 +84,45 @@ const std::string& LfviewUsage() {
 PosixViewing ReadLfviewCommandLine(const std::vector<std::string>& words) {
   PosixViewing viewing;
   console::PosixCommandLine line = console::ReadPosixCommandLine(words, kLfviewOptions);
-  viewing.Error = line.Error;
+  viewing.error = line.error;
   for (const console::PosixCommandLine::Given& given : line.Options) {
-    if (given.Which == kIndex) viewing.Index = given.Value;
-    if (given.Which == kHelp) viewing.Help = true;
-    if (given.Which == kVersion) viewing.Version = true;
+    if (given.which == kIndex) viewing.index = given.Value;
+    if (given.which == kHelp) viewing.help = true;
+    if (given.which == kVersion) viewing.Version = true;
   }
-  if (!viewing.Error.empty() || viewing.Help || viewing.Version) return viewing;
-  viewing.Error = console::MixedFormError(line.Operands, "DIF");
-  if (!viewing.Error.empty()) return viewing;
-  if (line.Operands.empty()) {
-    viewing.Error = "no database named";
+  if (!viewing.error.empty() || viewing.help || viewing.Version) return viewing;
+  viewing.error = console::MixedFormError(line.operands, "DIF");
+  if (!viewing.error.empty()) return viewing;
+  if (line.operands.empty()) {
+    viewing.error = "no database named";
     return viewing;
   }
-  if (line.Operands.size() > 2) {
-    viewing.Error = "a database and one frame at most ('" + line.Operands[2] + "' is more)";
+  if (line.operands.size() > 2) {
+    viewing.error = "a database and one frame at most ('" + line.operands[2] + "' is more)";
     return viewing;
   }
-  viewing.Database = line.Operands[0];
-  if (line.Operands.size() == 2) viewing.Frame = DatabaseTag(line.Operands[1]);
-  if (viewing.Index.empty()) viewing.Index = format::IndexPathFor(viewing.Database);
-  viewing.Error = console::LongNameError({&viewing.Database, &viewing.Index});
+  viewing.database = line.operands[0];
+  if (line.operands.size() == 2) viewing.frame = DatabaseTag(line.operands[1]);
+  if (viewing.index.empty()) viewing.index = format::IndexPathFor(viewing.database);
+  viewing.error = console::LongNameError({&viewing.database, &viewing.index});
   return viewing;
 }
 
 int AnswerLfviewCommandLine(const PosixViewing& viewing, std::FILE* out, std::FILE* err) {
-  return console::AnswerCommandLine("lfview", LfviewUsage().c_str(), viewing.Error, viewing.Help,
+  return console::AnswerCommandLine("lfview", LfviewUsage().c_str(), viewing.error, viewing.help,
                                     viewing.Version, out, err);
 }
 
 int AnswerMissingFrame(const PosixViewing& viewing, std::FILE* err) {
-  if (viewing.Frame.empty() || !platform::ReadableFileExists(viewing.Database) ||
-      !platform::ReadableFileExists(viewing.Index)) {
+  if (viewing.frame.empty() || !platform::ReadableFileExists(viewing.database) ||
+      !platform::ReadableFileExists(viewing.index)) {
     return -1;
   }
   std::vector<std::string> tags;
-  if (!ReadIndexTags(viewing.Index, tags)) return -1;
+  if (!ReadIndexTags(viewing.index, tags)) return -1;
   // Looked up as the display looks it up: cut to a tag's length, compared
   // without regard to the case of A to Z.
-  const std::string wanted = viewing.Frame.substr(0, platform::kMaxTagLength);
+  const std::string wanted = viewing.frame.substr(0, platform::kMaxTagLength);
   const platform::String wanted_capitals = console::UpperCase(wanted);
   for (const std::string& tag : tags) {
     if (console::UpperCase(tag) == wanted_capitals.view()) return -1;
@@ -131,7 +131,7 @@ int AnswerMissingFrame(const PosixViewing& viewing, std::FILE* err) {
   std::vector<std::string_view> nearest;
   for (std::size_t k : format::NearestTags(wanted, views)) nearest.push_back(views[k]);
   std::string message =
-      "lfview: " + console::ShownName(viewing.Database) + " has no frame " + Quoted(wanted);
+      "lfview: " + console::ShownName(viewing.database) + " has no frame " + Quoted(wanted);
   for (std::size_t i = 0; i < nearest.size(); ++i) {
     message += i == 0 ? "; did you mean " : i + 1 == nearest.size() ? " or " : ", ";
     message += Quoted(nearest[i]);
@@ -143,9 +143,9 @@ int AnswerMissingFrame(const PosixViewing& viewing, std::FILE* err) {
 
 ViewerOptions SettledViewerOptions(const PosixViewing& viewing) {
   ViewerOptions options;
-  options.DatabaseName = viewing.Database;
-  options.IndexName = viewing.Index;
-  options.FrameName = viewing.Frame;
+  options.DatabaseName = viewing.database;
+  options.IndexName = viewing.index;
+  options.FrameName = viewing.frame;
   options.FirstSwitch = "1";
   return options;
 }

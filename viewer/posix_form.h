@@ -18,12 +18,12 @@ namespace lf::viewer {
 
 // What the command line asks for, once read.
 struct PosixViewing {
-  std::string Database;
-  std::string Index;  // -i, else Database with .HYX
-  std::string Frame;  // in CP437; empty: the first frame of the database
-  bool Help = false;
+  std::string database;
+  std::string index;  // -i, else Database with .HYX
+  std::string frame;  // in CP437; empty: the first frame of the database
+  bool help = false;
   bool Version = false;
-  std::string Error;  // what is wrong with the command line, or empty
+  std::string error;  // what is wrong with the command line, or empty
 };
 
 // Reads the words after the program name.

@@ -64,7 +64,7 @@ Edit EditLine(platform::PString<N>& text, std::uint8_t key, std::uint8_t command
 // The line on the prompt's first row, in its text colours, and the cursor
 // after it.
 void DrawLine(std::string_view text, int width) {
-  const format::WindowColors& colors = HeldHeader.Colors;
+  const format::WindowColors& colors = held_header.Colors;
   console::TextColor(colors.TextFore);
   console::TextBackground(colors.TextBack);
   console::GotoXY(2, 1);
@@ -142,7 +142,7 @@ void Narrow(const TagList& list, GoTo& prompt) {
 }
 
 void DrawTags(const TagList& list, const GoTo& prompt) {
-  const format::WindowColors& colors = HeldHeader.Colors;
+  const format::WindowColors& colors = held_header.Colors;
   // A rule under the line, with how many tags begin with it.
   std::string rule(prompt.width, '\xC4');
   const std::string count = prompt.count == 0   ? " no such tag "
@@ -218,8 +218,8 @@ const IndexNode* RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, co
     std::uint8_t key, command;
     ReadPromptCommand(key, command);
     const IndexNode* chosen = nullptr;
-    if (command == cmdEnter && CommandSource == srcMouseButton) {
-      chosen = TagAt(level, list, prompt, PointerColumn, PointerRow);
+    if (command == cmdEnter && command_source == srcMouseButton) {
+      chosen = TagAt(level, list, prompt, pointer_column, pointer_row);
     }
     const Edit edit = chosen != nullptr ? Edit::kTake : EditLine(prompt.text, key, command);
     if (edit == Edit::kCancel) break;
@@ -249,7 +249,7 @@ const IndexNode* RunGoTo(format::DatabaseFile& database, std::uint8_t& Level, co
       default:
         // Sideways movement of the mouse edits nothing; any other key is
         // not one of the prompt's.
-        if (CommandSource != srcMouseMovement) Bell();
+        if (command_source != srcMouseMovement) Bell();
         break;
     }
   }
@@ -280,7 +280,7 @@ bool AskFindText(format::DatabaseFile& database, std::uint8_t& Level, FindText& 
           taken = true;
           break;
         }
-        if (edit == Edit::kTake || (edit == Edit::kOther && CommandSource == srcKeyboard)) Bell();
+        if (edit == Edit::kTake || (edit == Edit::kOther && command_source == srcKeyboard)) Bell();
       }
       BackUp(Level);
       text = *typed;

@@ -41,13 +41,13 @@ void FindAgain(format::DatabaseFile& database, std::uint8_t& Level, RecordBuffer
   FrameMatch next{};
   FindFrames(database, current, reader.last_find, buffer,
              [&](const FrameMatch& match, const format::FrameHeader&, const RecordBuffer&) {
-               if (match.Record == current) return true;
+               if (match.record == current) return true;
                next = match;
                return false;
              });
-  if (next.Record == 0) return console::Write("\x07");
+  if (next.record == 0) return console::Write("\x07");
   PrepareBeside(database, Level);
-  ShowFrameAt(next.Record, next.Line, next.Column, database, Level, buffer);
+  ShowFrameAt(next.record, next.Line, next.Column, database, Level, buffer);
 }
 
 // The keys window: a line for every key of the navigation loop, beside the
@@ -76,8 +76,9 @@ void OpenKeysWindow(format::DatabaseFile& database, std::uint8_t& Level) {
 // The frame that follows the frame `record` in the database, or 0 after the
 // last.
 std::uint16_t FrameAfter(format::DatabaseFile& database, std::uint16_t record) {
-  const std::uint32_t after = record + 1u + ReadFrameHeader(database, record).RecordCount;
-  return after < database.RecordCount() ? static_cast<std::uint16_t>(after) : 0;
+  const std::uint32_t records = database.RecordCount();
+  const std::uint32_t after = NextFrame(record, ReadFrameHeader(database, record), records);
+  return after < records ? static_cast<std::uint16_t>(after) : 0;
 }
 
 // The frame that the frame `record` follows, or 0 before the first: the
@@ -160,7 +161,7 @@ void KeysWindowCommand(std::uint8_t key, std::uint8_t command, format::DatabaseF
   const ReaderAction action = ReaderActionOf(key, command);
   if (action != ReaderAction::kKeys && ReaderTool(action, database, Level, buffer)) return;
   // The mouse moving or its wheel turning asks for nothing.
-  if (CommandSource == srcMouseMovement || CommandSource == srcMouseWheel) return;
+  if (command_source == srcMouseMovement || command_source == srcMouseWheel) return;
   console::Write("\x07");
 }
 

@@ -55,14 +55,14 @@ std::span<const ReaderKeyRow> ReaderKeys() {
 
 ReaderAction ReaderActionOf(std::uint8_t key, std::uint8_t command) {
   for (const ReaderKeyRow& row : kReaderKeys) {
-    if (row.Command == command && (command != cmdChar || row.Character == key)) return row.Action;
+    if (row.Command == command && (command != cmdChar || row.character == key)) return row.action;
   }
   return kInstructions;
 }
 
 std::string KeysLine(const ReaderKeyRow& row) {
-  return Padded(std::string(row.Name) + ' ', kNameColumn) +
-         Padded(std::string(row.Mouse) + ' ', kMouseColumn) + std::string(row.Does);
+  return Padded(std::string(row.name) + ' ', kNameColumn) +
+         Padded(std::string(row.mouse) + ' ', kMouseColumn) + std::string(row.does);
 }
 
 std::string KeysUsage() {
@@ -71,13 +71,13 @@ std::string KeysUsage() {
   for (std::size_t i = 0; i < kReaderKeys.size();) {
     std::string keys, mice;
     std::size_t end = i;
-    for (; end < kReaderKeys.size() && kReaderKeys[end].Action == kReaderKeys[i].Action; ++end) {
-      keys += (keys.empty() ? "" : ", ") + std::string(kReaderKeys[end].Name);
-      if (!kReaderKeys[end].Mouse.empty()) {
-        mice += (mice.empty() ? "" : ", ") + std::string(kReaderKeys[end].Mouse);
+    for (; end < kReaderKeys.size() && kReaderKeys[end].action == kReaderKeys[i].action; ++end) {
+      keys += (keys.empty() ? "" : ", ") + std::string(kReaderKeys[end].name);
+      if (!kReaderKeys[end].mouse.empty()) {
+        mice += (mice.empty() ? "" : ", ") + std::string(kReaderKeys[end].mouse);
       }
     }
-    usage += "  " + Padded(keys + ' ', kUsageKeysColumn) + std::string(kReaderKeys[i].Does);
+    usage += "  " + Padded(keys + ' ', kUsageKeysColumn) + std::string(kReaderKeys[i].does);
     if (!mice.empty()) usage += " (" + mice + ")";
     usage += "\n";
     i = end;

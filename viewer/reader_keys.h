@@ -31,11 +31,11 @@ enum class ReaderAction : std::uint8_t {
 
 struct ReaderKeyRow {
   std::uint8_t Command;    // the command code ReadCommand gives for it
-  std::uint8_t Character;  // for cmdChar the character; 0 for any other code
-  std::string_view Name;   // as the keys window and the usage name the key
-  std::string_view Mouse;  // the mouse action that gives the same command, or empty
-  ReaderAction Action;
-  std::string_view Does;
+  std::uint8_t character;  // for cmdChar the character; 0 for any other code
+  std::string_view name;   // as the keys window and the usage name the key
+  std::string_view mouse;  // the mouse action that gives the same command, or empty
+  ReaderAction action;
+  std::string_view does;
 };
 
 // Every row, in the order the keys window shows them; the last is H, which

@@ -55,13 +55,14 @@ int FindInLine(std::string_view line, std::string_view text) {
 
 bool WalkFrames(format::DatabaseFile& database, std::uint32_t first, std::uint32_t last,
                 RecordBuffer& buffer, const FrameVisit& visit, bool headers_only) {
-  const std::uint32_t end = std::min(last, database.RecordCount());
+  const std::uint32_t file_records = database.RecordCount();
+  const std::uint32_t end = std::min(last, file_records);
   for (std::uint32_t record = first; record < end;) {
     const auto at = static_cast<std::uint16_t>(record);
     const format::FrameHeader header = ReadFrameHeader(database, at);
     if (header.LineCount > 0 && !headers_only) ReadFrameRecords(database, at, header, buffer);
     if (!visit(at, header, buffer)) return false;
-    record += 1u + header.RecordCount;
+    record = NextFrame(record, header, file_records);
   }
   return true;
 }
@@ -82,7 +83,8 @@ void FindFrames(format::DatabaseFile& database, std::uint16_t current, std::stri
   };
   // The frame after the current one starts the search; the current frame
   // itself comes last.
-  const std::uint32_t after = current + 1u + ReadFrameHeader(database, current).RecordCount;
+  const std::uint32_t after =
+      NextFrame(current, ReadFrameHeader(database, current), database.RecordCount());
   if (WalkFrames(database, after, UINT32_MAX, buffer, search)) {
     WalkFrames(database, 1, after, buffer, search);
   }

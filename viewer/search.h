@@ -30,7 +30,7 @@ int FindInLine(std::string_view line, std::string_view text);
 // Where a frame first holds the text: its frame record, the 1-based line and
 // the column of the match in the stored text.
 struct FrameMatch {
-  std::uint16_t Record;
+  std::uint16_t record;
   std::uint8_t Line;
   std::uint8_t Column;
 };

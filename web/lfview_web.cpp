@@ -96,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* LfwebTopWindow() {
   const lf::viewer::ListWindow* list =
       number <= lf::viewer::kMaxFrameLevel ? lf::viewer::PathList(number) : nullptr;
   if (list != nullptr) {
-    for (int r = 0; r < list->Rows && list->Top + r < list->Count; ++r) {
+    for (int r = 0; r < list->rows && list->top + r < list->Count; ++r) {
       place(w->Y1 + 1 + r, w->X1 + 2, list->Width);
     }
   } else if (number <= lf::viewer::kMaxFrameLevel) {
@@ -114,8 +114,9 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* LfwebTopWindow() {
 // The title of the window on top (UTF-8), as its border shows it.
 EMSCRIPTEN_KEEPALIVE const char* LfwebTopTitle() {
   const std::uint8_t number = TopWindow();
-  top_title = number == 0 ? std::string()
-                          : lf::platform::Cp437ToUtf8(lf::window::WindowDescriptor(number)->Title.view());
+  top_title = number == 0
+                  ? std::string()
+                  : lf::platform::Cp437ToUtf8(lf::window::WindowDescriptor(number)->Title.view());
   return top_title.c_str();
 }
 

@@ -25,9 +25,9 @@ constexpr char kBorderStrings[bsDoubleTop + 1][9] = {
     "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3",
 };
 
-// The first byte of cell (X, Y): the row stride is always 160 bytes.
-std::uint8_t* CellAddress(std::uint8_t X, std::uint8_t Y) {
-  return VideoBase + platform::CellOffset(X, Y);
+// The first byte of cell (x, y): the row stride is always 160 bytes.
+std::uint8_t* CellAddress(std::uint8_t x, std::uint8_t y) {
+  return VideoBase + platform::CellOffset(x, y);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "console/console.h"
+#include "platform/base/check.h"
 #include "platform/base/heap.h"
 #include "platform/base/tag.h"
 #include "platform/screen/video.h"
@@ -95,6 +96,9 @@ void SetRegion(const console::TextRegion& r) {
 // The current window keeps its cursor and attribute while another is current.
 void SaveCurrentState() {
   WDR* current = state.WindowTable[state.CurrentWindow];
+  // The current window is defined and open: closing it selects Window 0,
+  // and an open window cannot be deleted.
+  LF_CHECK(current != nullptr && (current->State & wsOpen));
   current->CursorX = static_cast<std::uint8_t>(console::WhereX());
   current->CursorY = static_cast<std::uint8_t>(console::WhereY());
   current->SavedAttr = console::TextAttr();
@@ -292,29 +296,40 @@ void SelectWindow(std::uint8_t Num) {
   ReportWindowError(weNone);
 }
 
-// The queries are meant for defined windows only; an undefined number gets
-// an empty answer rather than a crash.
+namespace {
+
+// The queries are asked of defined windows only: the callers ask of the
+// windows they defined.  Where one asks of another number, a release build
+// gets an empty answer rather than a crash.
+WDR* QueriedWindow(std::uint8_t Num) {
+  WDR* w = state.WindowTable[Num];
+  LF_CHECK(w != nullptr);
+  return w;
+}
+
+}  // namespace
+
 ButtonItem* WindowItems(std::uint8_t Num) {
-  const WDR* w = state.WindowTable[Num];
+  const WDR* w = QueriedWindow(Num);
   return w ? w->Items : nullptr;
 }
 
 std::uint8_t WindowItemCount(std::uint8_t Num) {
-  const WDR* w = state.WindowTable[Num];
+  const WDR* w = QueriedWindow(Num);
   return w ? w->ItemCount : 0;
 }
 
 platform::Tag WindowTag(std::uint8_t Num) {
-  const WDR* w = state.WindowTable[Num];
+  const WDR* w = QueriedWindow(Num);
   return w ? w->Tag : platform::Tag();
 }
 
 void SetWindowChoice(std::uint8_t Num, std::uint8_t Value) {
-  if (WDR* w = state.WindowTable[Num]) w->Choice = Value;
+  if (WDR* w = QueriedWindow(Num)) w->Choice = Value;
 }
 
 std::uint8_t WindowChoice(std::uint8_t Num) {
-  const WDR* w = state.WindowTable[Num];
+  const WDR* w = QueriedWindow(Num);
   return w ? w->Choice : 0;
 }
 

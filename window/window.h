@@ -111,7 +111,8 @@ void SelectWindow(std::uint8_t Num);
 // The last operation's code, then reset to 0.
 std::uint8_t WindowError();
 
-// Queries: no checks; only for defined windows 1 to 255.
+// Queries: only for defined windows (an internal check says so); no
+// window error.
 ButtonItem* WindowItems(std::uint8_t Num);
 std::uint8_t WindowItemCount(std::uint8_t Num);
 platform::Tag WindowTag(std::uint8_t Num);

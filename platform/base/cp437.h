@@ -72,7 +72,7 @@ bool FoldToCp437(char32_t ch, std::string_view& plain);
 // A character of a UTF-8 line that CP437 has no code for, nor a plain
 // equivalent (FoldToCp437); it reads as "?".
 struct UnmappedChar {
-  char32_t Char;
+  char32_t character;
   int Column;  // 1-based, in the line as read (after tabs are advanced)
 };
 

@@ -1,12 +1,12 @@
 #include "platform/base/heap.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
+
+#include "platform/base/check.h"
 
 namespace lf::platform {
 
@@ -40,13 +40,6 @@ std::size_t RoundUp(std::size_t size) {
 
 void EnsureStarted() {
   if (!heap.started) HeapReset();
-}
-
-// A block handed back that does not belong to the arena, or overlaps free
-// space, means the heap is already corrupt: stop before it spreads.
-[[noreturn]] void HeapCorrupt(const char* what) {
-  std::fprintf(stderr, "Heap corrupt: %s\n", what);
-  std::abort();
 }
 
 }  // namespace
@@ -89,25 +82,31 @@ void HeapFree(void* block, std::size_t size) {
   auto* p = static_cast<std::uint8_t*>(block);
   std::uint8_t* base = heap.arena.Data();
   std::size_t length = RoundUp(size);
-  if (p < base || p >= base + heap.arena.Size()) HeapCorrupt("block outside the heap");
+  // Only a block the heap gave, and still holds given, comes back: one from
+  // elsewhere, or released twice, means the heap is already corrupt.  A
+  // release build keeps the heap as it is (the block stays taken) rather
+  // than hand out the same bytes twice.
+  const bool in_arena = p >= base && p < base + heap.arena.Size();
+  LF_CHECK(in_arena);
+  if (!in_arena) return;
   std::size_t offset = static_cast<std::size_t>(p - base);
-  if (offset % kHeapGranule != 0 || length > heap.arena.Size() - offset) {
-    HeapCorrupt("block does not fit the heap");
-  }
+  const bool whole_granules_in_arena =
+      offset % kHeapGranule == 0 && length <= heap.arena.Size() - offset;
+  LF_CHECK(whole_granules_in_arena);
+  if (!whole_granules_in_arena) return;
 
   auto next = heap.free_blocks.lower_bound(offset);
-  if (next != heap.free_blocks.end() && next->first < offset + length) {
-    HeapCorrupt("block released twice");
-  }
-  if (next != heap.free_blocks.begin()) {
-    auto prev = std::prev(next);
-    if (prev->first + prev->second > offset) HeapCorrupt("block released twice");
-    if (prev->first + prev->second == offset) {
-      // Merge with the free block just below.
-      offset = prev->first;
-      length += prev->second;
-      heap.free_blocks.erase(prev);
-    }
+  auto prev = next == heap.free_blocks.begin() ? heap.free_blocks.end() : std::prev(next);
+  const bool none_of_it_free =
+      (next == heap.free_blocks.end() || next->first >= offset + length) &&
+      (prev == heap.free_blocks.end() || prev->first + prev->second <= offset);
+  LF_CHECK(none_of_it_free);
+  if (!none_of_it_free) return;
+  if (prev != heap.free_blocks.end() && prev->first + prev->second == offset) {
+    // Merge with the free block just below.
+    offset = prev->first;
+    length += prev->second;
+    heap.free_blocks.erase(prev);
   }
   heap.free_bytes += RoundUp(size);
   if (next != heap.free_blocks.end() && next->first == offset + length) {

@@ -1,5 +1,7 @@
 #include "platform/dos/command_tail.h"
 
+#include <unistd.h>
+
 #include <utility>
 
 namespace lf::platform {
@@ -21,6 +23,13 @@ std::string JoinArguments(int argc, char** argv) {
     tail += argv[i];
   }
   return tail;
+}
+
+std::string ExecutablePath(const char* argv0) {
+  char buffer[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+  if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, n);
+  return argv0 == nullptr ? "" : argv0;
 }
 
 String GetCommandTail() {

@@ -283,6 +283,11 @@ bool ReadableFileExists(std::string_view dos_name) {
   return regular;
 }
 
+bool HostFileExists(const std::string& host_path) {
+  struct stat st;
+  return ::stat(host_path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 std::string OutputPath(std::string_view dos_name) {
   std::string dir, base;
   SplitPath(HostForm(dos_name), dir, base);

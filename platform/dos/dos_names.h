@@ -56,6 +56,10 @@ std::string WithExtension(std::string_view path, std::string_view extension);
 // a directory).  The name is used as given; callers cut it to kFileNameLength.
 bool ReadableFileExists(std::string_view dos_name);
 
+// True when the host path (used as given, no DOS name lookup) names an
+// existing file of any kind but a directory, a symlink followed.
+bool HostFileExists(const std::string& host_path);
+
 // The host path a file created under the DOS name is written at: the
 // directories and an existing file found without regard to case (a file or
 // link, never a directory, device, pipe or socket of another case), then

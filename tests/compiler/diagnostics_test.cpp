@@ -72,7 +72,7 @@ TEST_F(DiagnosticsTest, MessageTextsAreExact) {
     ResetDiagnostics();
     c.report();
     ASSERT_EQ(ReportedMessages().size(), 1u);
-    EXPECT_EQ(ReportedMessages()[0].Number, c.number);
+    EXPECT_EQ(ReportedMessages()[0].number, c.number);
     EXPECT_EQ(ReportedMessages()[0].Text, c.text);
     EXPECT_EQ(ScreenMessageLines().back(), std::string("***   ") + c.text);
     EXPECT_EQ(FatalError, c.fatal);

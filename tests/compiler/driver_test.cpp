@@ -306,7 +306,7 @@ struct RewriteSourceAtEndOfPass1 : MessageSink {
   }
   ~RewriteSourceAtEndOfPass1() override { SetMessageSink(nullptr); }
   void Reported(const ReportedMessage& message) override {
-    if (message.Number != 5) return;
+    if (message.number != 5) return;
     std::FILE* f = std::fopen("help.txt", "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);

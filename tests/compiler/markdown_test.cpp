@@ -249,19 +249,19 @@ TEST_F(MarkdownTest, EachConstructGivesItsFrames) {
     MarkdownSource made = MakeMarkdownSource({{"doc.md", c.markdown}});
     EXPECT_EQ(made.Text, c.source);
     std::vector<std::string> problems;
-    for (const MarkdownProblem& p : made.Problems) {
-      problems.push_back(std::to_string(p.Place.Line) + ":" + std::to_string(p.Place.Column) + " " +
+    for (const MarkdownProblem& p : made.problems) {
+      problems.push_back(std::to_string(p.place.Line) + ":" + std::to_string(p.place.Column) + " " +
                          p.Text);
     }
     EXPECT_EQ(problems, c.problems);
-    EXPECT_TRUE(made.TooLarge.empty());
+    EXPECT_TRUE(made.too_large.empty());
     // The made source compiles without a message but the one a first frame
     // no button leads to may have (the reader starts there).
     ResetDiagnostics();
     ResetParser();
     ASSERT_EQ(Compile(made.Text), 0);
     for (const ReportedMessage& m : ReportedMessages()) {
-      EXPECT_TRUE(m.Number == 5 && m.Line == 1) << m.Number << " " << m.Text;
+      EXPECT_TRUE(m.number == 5 && m.Line == 1) << m.number << " " << m.Text;
     }
     EXPECT_FALSE(FatalError);
   }
@@ -282,9 +282,9 @@ TEST_F(MarkdownTest, CrossFileLinksLeadToTheOtherFilesFrames) {
             "\xC2\xBB \\Part two\\\n"
             ":Part two\n"
             "\\Back|A\\\n");
-  ASSERT_EQ(made.Problems.size(), 1u);
-  EXPECT_EQ(made.Problems[0].Place.File, 0);
-  EXPECT_EQ(made.Problems[0].Text,
+  ASSERT_EQ(made.problems.size(), 1u);
+  EXPECT_EQ(made.problems[0].place.file, 0);
+  EXPECT_EQ(made.problems[0].Text,
             "Link to a heading that does not exist (b.md#none) -- shown as text.");
 }
 
@@ -317,7 +317,7 @@ TEST_F(MarkdownTest, SetTooLargeNamesTheFileAndHeading) {
   std::string markdown;
   for (int n = 1; n <= 1000; ++n) markdown += "# H" + std::to_string(n) + "\n";
   MarkdownSource made = MakeMarkdownSource({{"big.md", markdown}});
-  EXPECT_EQ(made.TooLarge,
+  EXPECT_EQ(made.too_large,
             "The Markdown set does not fit one database (999 frames): it reached big.md, heading "
             "\"H955\" (line 955).");
   EXPECT_TRUE(made.Text.empty());

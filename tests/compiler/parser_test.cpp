@@ -225,7 +225,7 @@ TEST_P(MessageTest, ScreenAndPrinterLines) {
   for (const std::string& line : c.screen) written += line + "\n";
   EXPECT_EQ(backend.Written(), written);
   bool fatal = std::any_of(ReportedMessages().begin(), ReportedMessages().end(),
-                           [](const ReportedMessage& m) { return m.Fatal; });
+                           [](const ReportedMessage& m) { return m.fatal; });
   EXPECT_EQ(FatalError, fatal);
 }
 
@@ -309,8 +309,8 @@ TEST_F(ParserTest, DisplayLengths) {
   ResetParser();
   ScanTextLine("\\a\\\\b\\");
   ASSERT_EQ(Pending().Count, 2);
-  EXPECT_EQ(Pending().Slot[1]->Tag, "a");
-  EXPECT_EQ(Pending().Slot[2]->Tag, "b");
+  EXPECT_EQ(Pending().slot[1]->Tag, "a");
+  EXPECT_EQ(Pending().slot[2]->Tag, "b");
 }
 
 TEST_F(ParserTest, FrameSizes) {
@@ -489,9 +489,9 @@ TEST_F(ParserTest, SectionsWithoutTagBeyondTheLastAddressableRecordAreFatalAndNo
   ASSERT_EQ(Check(source), 0);
   EXPECT_TRUE(FatalError);
   int too_large = 0;
-  for (const ReportedMessage& m : ReportedMessages()) too_large += m.Number == 14;
+  for (const ReportedMessage& m : ReportedMessages()) too_large += m.number == 14;
   EXPECT_EQ(too_large, 1);
-  EXPECT_LE(table.Unnamed.size(), 65535u / 2);
+  EXPECT_LE(table.unnamed.size(), 65535u / 2);
 }
 
 TEST_F(ParserTest, SecondRunStartsClean) {

@@ -106,11 +106,11 @@ class PassTest : public ::testing::Test {
   // The message numbers reported, in order.
   static std::vector<int> MessageNumbers() {
     std::vector<int> numbers;
-    for (const ReportedMessage& m : ReportedMessages()) numbers.push_back(m.Number);
+    for (const ReportedMessage& m : ReportedMessages()) numbers.push_back(m.number);
     return numbers;
   }
 
-  const FrameEntry& Entry(int slot) const { return *table.Slot[slot]; }
+  const FrameEntry& Entry(int slot) const { return *table.slot[slot]; }
 
   MessageLog log;  // what the fixture's runs report
   MemoryBackend backend;

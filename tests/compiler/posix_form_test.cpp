@@ -39,12 +39,12 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
 
 // What a command line gave, in one line a table can hold.
 std::string Describe(const PosixCompilation& got) {
-  if (!got.Error.empty()) return "error: " + got.Error;
-  if (got.Help) return "help";
+  if (!got.error.empty()) return "error: " + got.error;
+  if (got.help) return "help";
   if (got.Version) return "version";
-  std::string text = got.Source + " -> " + got.Database + " " + got.Index;
-  if (!got.Config.empty()) text += " config " + got.Config;
-  if (got.Listing) text += " listing " + (got.ListingFile.empty() ? "-" : got.ListingFile);
+  std::string text = got.Source + " -> " + got.database + " " + got.index;
+  if (!got.config.empty()) text += " config " + got.config;
+  if (got.listing) text += " listing " + (got.listing_file.empty() ? "-" : got.listing_file);
   return text;
 }
 

@@ -93,11 +93,11 @@ TEST(Real48Test, VersionsUpTo121AreReadableBeforeNamedButtons) {
 
 // Each file takes the records of its own size only, and never a pointer to
 // one: a mix-up stops the build instead of writing the wrong bytes.
-static_assert(DatabaseFile::Holds<DatabaseHeader> && DatabaseFile::Holds<FrameHeader> &&
-              DatabaseFile::Holds<TextLineRecord> && DatabaseFile::Holds<ButtonRecord>);
-static_assert(IndexFile::Holds<IndexRecord>);
-static_assert(!DatabaseFile::Holds<IndexRecord> && !IndexFile::Holds<FrameHeader>);
-static_assert(!DatabaseFile::Holds<FrameHeader*> && !DatabaseFile::Holds<ButtonEntry>);
-static_assert(DatabaseFile::Holds<std::uint8_t[kDatabaseRecordSize]>);
+static_assert(DatabaseFile::kHolds<DatabaseHeader> && DatabaseFile::kHolds<FrameHeader> &&
+              DatabaseFile::kHolds<TextLineRecord> && DatabaseFile::kHolds<ButtonRecord>);
+static_assert(IndexFile::kHolds<IndexRecord>);
+static_assert(!DatabaseFile::kHolds<IndexRecord> && !IndexFile::kHolds<FrameHeader>);
+static_assert(!DatabaseFile::kHolds<FrameHeader*> && !DatabaseFile::kHolds<ButtonEntry>);
+static_assert(DatabaseFile::kHolds<std::uint8_t[kDatabaseRecordSize]>);
 
 }  // namespace

@@ -23,16 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.push_back({"b.md", std::string(bytes.substr(zero + 1))});
   }
   MarkdownSource made = MakeMarkdownSource(files);
-  if (!made.TooLarge.empty()) {
-    Require(made.Text.empty() && made.Places.empty(), "a set too large makes no source");
+  if (!made.too_large.empty()) {
+    Require(made.Text.empty() && made.places.empty(), "a set too large makes no source");
     return 0;
   }
   std::size_t lines =
       static_cast<std::size_t>(std::count(made.Text.begin(), made.Text.end(), '\n'));
-  Require(lines == made.Places.size(), "every line made has its Markdown place");
-  for (const MarkdownPlace& place : made.Places) {
+  Require(lines == made.places.size(), "every line made has its Markdown place");
+  for (const MarkdownPlace& place : made.places) {
     Require(
-        place.File >= 0 && static_cast<std::size_t>(place.File) < files.size() && place.Line >= 0,
+        place.file >= 0 && static_cast<std::size_t>(place.file) < files.size() && place.Line >= 0,
         "a place lies in a file of the set");
   }
   CompileSourceAndCheck(reinterpret_cast<const std::uint8_t*>(made.Text.data()), made.Text.size());

@@ -226,7 +226,7 @@ void CheckDatabase(const std::string& db, const std::string& index, bool source_
 struct FatalSeen : MessageSink {
   FatalSeen() { SetMessageSink(this); }
   ~FatalSeen() override { SetMessageSink(nullptr); }
-  void Reported(const ReportedMessage& m) override { seen |= m.Fatal; }
+  void Reported(const ReportedMessage& m) override { seen |= m.fatal; }
   bool seen = false;
 };
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/base/check.h"
+
 using namespace lf::platform;
 
 namespace {
@@ -112,5 +114,33 @@ TEST_F(HeapTest, HeapNewValueInitialises) {
   HeapDelete(p);
   EXPECT_EQ(MemAvail(), kArena);
 }
+
+#if LF_CHECKS
+// A block handed back that the heap did not give, or gave and took back
+// already, is a fault in the programs: the internal check stops there.
+TEST_F(HeapTest, ReleasingABlockTheHeapDoesNotHoldIsAnInternalCheck) {
+  auto* a = static_cast<std::uint8_t*>(HeapAlloc(16));
+  auto* b = static_cast<std::uint8_t*>(HeapAlloc(16));
+  ASSERT_NE(b, nullptr);
+  HeapFree(a, 16);
+  std::uint8_t outside[16];
+  const struct {
+    const char* what;
+    void* block;
+    std::size_t size;
+  } cases[] = {
+      {"outside the arena", outside, 16},      {"not on a granule", b + 1, 8},
+      {"running past the arena", b, kArena},   {"released twice", a, 16},
+      {"overlapping a free block", a + 8, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEATH(HeapFree(c.block, c.size), "internal check failed");
+  }
+  // Each case died in a child: here the heap is as it was.
+  HeapFree(b, 16);
+  EXPECT_EQ(MemAvail(), kArena);
+}
+#endif
 
 }  // namespace

@@ -25,7 +25,7 @@ std::string Bytes(const Record& record) {
 // A database of two frames, Start (record 1, a button to Next) and Next
 // (record 3, a button back), and its index.
 struct Pair {
-  std::string Database, Index;
+  std::string database, index;
 };
 Pair TwoFrames(const std::string& first_tag = "Start") {
   format::DatabaseHeader header{};
@@ -57,14 +57,14 @@ Pair TwoFrames(const std::string& first_tag = "Start") {
   back_buttons.Entry[0].Column = 9;
   back_buttons.Entry[0].TargetRecord.set(1);
   Pair pair;
-  pair.Database = Bytes(header) + Bytes(start) + Bytes(line) + Bytes(buttons) + Bytes(next) +
+  pair.database = Bytes(header) + Bytes(start) + Bytes(line) + Bytes(buttons) + Bytes(next) +
                   Bytes(back) + Bytes(back_buttons);
   format::IndexRecord first{}, second{};
   first.Tag = first_tag;
   first.FrameRecord.set(1);
   second.Tag = "Next";
   second.FrameRecord.set(4);
-  pair.Index = Bytes(first) + Bytes(second);
+  pair.index = Bytes(first) + Bytes(second);
   return pair;
 }
 
@@ -95,30 +95,30 @@ TEST(PageName, KeepsLettersDigitsAndDashesAndWritesEveryOtherByteInHex) {
 TEST(ReadHypertext, ReadsTheFramesOfAPair) {
   const Pair pair = TwoFrames();
   Hypertext hypertext;
-  ASSERT_EQ(ReadHypertext(pair.Database, pair.Index, hypertext), "");
-  ASSERT_EQ(hypertext.Frames.size(), 2u);
-  EXPECT_EQ(hypertext.Frames[1].Tag, "Next");
-  EXPECT_EQ(hypertext.Frames[0].Buttons[0].TargetRecord, 4);
-  EXPECT_EQ(hypertext.FrameAt(4), &hypertext.Frames[1]);
+  ASSERT_EQ(ReadHypertext(pair.database, pair.index, hypertext), "");
+  ASSERT_EQ(hypertext.frames.size(), 2u);
+  EXPECT_EQ(hypertext.frames[1].Tag, "Next");
+  EXPECT_EQ(hypertext.frames[0].buttons[0].TargetRecord, 4);
+  EXPECT_EQ(hypertext.FrameAt(4), &hypertext.frames[1]);
   EXPECT_EQ(hypertext.FrameAt(2), nullptr);
 }
 
 TEST(ReadHypertext, RefusesADamagedDatabaseAndAForeignIndex) {
   const Pair pair = TwoFrames();
   const Pair other = TwoFrames("Other");
-  std::string wrong_target = pair.Database;
+  std::string wrong_target = pair.database;
   wrong_target[3 * 80 + 38] = 2;  // Start's button leads to a text line
-  std::string long_tag = pair.Database;
+  std::string long_tag = pair.database;
   long_tag[80] = 40;
   const struct {
     std::string database, index, problem;
   } cases[] = {
-      {pair.Database.substr(0, 150), pair.Index, "not a whole number of 80-byte records"},
-      {pair.Database.substr(0, 160), pair.Index, "runs past the end of the file"},
-      {wrong_target, pair.Index, "leads to record 2, which is no frame"},
-      {long_tag, pair.Index, "longer than 35 characters"},
-      {pair.Database, pair.Index.substr(0, 40), "not a whole number of 38-byte records"},
-      {pair.Database, other.Index, "entry 0 of the index names no frame of this database"},
+      {pair.database.substr(0, 150), pair.index, "not a whole number of 80-byte records"},
+      {pair.database.substr(0, 160), pair.index, "runs past the end of the file"},
+      {wrong_target, pair.index, "leads to record 2, which is no frame"},
+      {long_tag, pair.index, "longer than 35 characters"},
+      {pair.database, pair.index.substr(0, 40), "not a whole number of 38-byte records"},
+      {pair.database, other.index, "entry 0 of the index names no frame of this database"},
   };
   for (const auto& c : cases) {
     Hypertext hypertext;
@@ -130,10 +130,10 @@ TEST(ReadHypertext, RefusesADamagedDatabaseAndAForeignIndex) {
 TEST(StaticPage, HoldsTheFrameAsTextWithItsButtonsAsLinks) {
   const Pair pair = TwoFrames();
   Hypertext hypertext;
-  ASSERT_EQ(ReadHypertext(pair.Database, pair.Index, hypertext), "");
-  Site site{"PUB.HYP", "PUB.HYX", pair.Database.size(), "de", "PUB"};
-  const std::string first = StaticPage(hypertext, hypertext.Frames[0], site);
-  const std::string next = StaticPage(hypertext, hypertext.Frames[1], site);
+  ASSERT_EQ(ReadHypertext(pair.database, pair.index, hypertext), "");
+  Site site{"PUB.HYP", "PUB.HYX", pair.database.size(), "de", "PUB"};
+  const std::string first = StaticPage(hypertext, hypertext.frames[0], site);
+  const std::string next = StaticPage(hypertext, hypertext.frames[1], site);
   EXPECT_NE(first.find("<html lang=\"de\">"), std::string::npos);
   EXPECT_NE(first.find("<title>Start</title>"), std::string::npos);
   EXPECT_NE(first.find("<body data-lf-frame=\"Start\" data-lf-database=\"PUB.HYP\" "

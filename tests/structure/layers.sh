@@ -4,8 +4,9 @@
 # files and its screen <- console <- window <- compiler, viewer, publisher;
 # format under the programs, on the base and the DOS files alone), a screen
 # backend's folder none of the other backends', no chain of units includes
-# its own start again, however long, and no program's library links
-# another's.
+# its own start again, however long, the host's own headers only in the
+# platform and the publisher (a host program), and no program's library
+# links another's.
 #   tests/structure/layers.sh <source dir>
 set -euo pipefail
 cd "${1:-.}"
@@ -67,6 +68,17 @@ if ! loops=$(tsort "$edges" 2>&1 >/dev/null); then
   echo "$loops" | grep -v 'input contains a loop' | sed 's/^tsort: /  /'
   faults=$((faults + 1))
 fi
+# The host is called through the platform alone: no other library includes
+# the host's system headers (the publisher is a host program, on purpose).
+for lib in console window format compiler viewer; do
+  [ -d "$lib" ] || continue
+  while IFS= read -r hit; do
+    [ -n "$hit" ] || continue
+    echo "$hit: $lib calls the host, which only the platform does"
+    faults=$((faults + 1))
+  done < <(grep -rnoE '^#include <(sys/[a-z_/]*|unistd|fcntl|dirent|termios|poll|signal)\.h>' \
+    --include='*.h' --include='*.cpp' "$lib" || true)
+done
 # No program's library links another's.
 for pair in "viewer lf_compiler" "compiler lf_viewer" "publisher lf_compiler" "publisher lf_viewer" \
   "compiler lf_publisher" "viewer lf_publisher"; do
@@ -77,4 +89,4 @@ for pair in "viewer lf_compiler" "compiler lf_viewer" "publisher lf_compiler" "p
   fi
 done
 [ "$faults" -eq 0 ] || exit 1
-echo "layers: every include goes down, no units include each other in a circle, no program links another's library"
+echo "layers: every include goes down, no units include each other in a circle, the host only through the platform, no program links another's library"

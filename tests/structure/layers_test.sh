@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layering check itself, on small planted trees: it passes a tree that
 # keeps the order and fails, naming the fault, one with a circle of three
-# units, an upward include, or a backend that builds on another.
+# units, an upward include, a backend that builds on another, or a host
+# header outside the platform.
 #   tests/structure/layers_test.sh <source dir>
 set -euo pipefail
 layers="$(cd "${1:-.}" && pwd)/tests/structure/layers.sh"
@@ -70,6 +71,10 @@ expect sideways 1 'platform/dos does not build on platform/screen'
 base_tree backends
 plant platform/screen/web/web_input platform/screen/terminal/terminal_backend
 expect backends 1 'a backend builds on no other backend'
+
+base_tree host
+echo '#include <sys/stat.h>' >>"$tree/console/console.h"
+expect host 1 'console/console.h:[0-9]*:#include <sys/stat.h>: console calls the host'
 
 [ "$failures" -eq 0 ]
 echo "layers_test: the check passes the ordered tree and fails each planted fault"

@@ -294,12 +294,12 @@ TEST_F(ReadCommandTest, AClickTellsWhereThePointerStood) {
   Start(true);
   Command enter_key = Read();
   EXPECT_EQ(enter_key.command, cmdEnter);
-  EXPECT_EQ(CommandSource, srcKeyboard);
+  EXPECT_EQ(command_source, srcKeyboard);
   Command click = Read();
   EXPECT_EQ(click.command, cmdEnter);
-  EXPECT_EQ(CommandSource, srcMouseButton);
-  EXPECT_EQ(PointerColumn, 42);
-  EXPECT_EQ(PointerRow, 13);
+  EXPECT_EQ(command_source, srcMouseButton);
+  EXPECT_EQ(pointer_column, 42);
+  EXPECT_EQ(pointer_row, 13);
 }
 
 TEST_F(ReadCommandTest, EachWheelStepIsAnArrowUpOrDown) {
@@ -315,7 +315,7 @@ TEST_F(ReadCommandTest, EachWheelStepIsAnArrowUpOrDown) {
     Command c = Read();
     EXPECT_EQ(c.command, command);
     if (command == cmdEnter) continue;
-    EXPECT_EQ(CommandSource, srcMouseWheel);
+    EXPECT_EQ(command_source, srcMouseWheel);
     EXPECT_EQ(c.key, command == cmdUp ? 72 : 80);
     EXPECT_TRUE(c.extended);
   }

@@ -4,6 +4,7 @@
 // buffer or the screen.
 #include <random>
 
+#include "platform/base/check.h"
 #include "tests/viewer/display_fixture.h"
 
 using namespace lf::platform;
@@ -129,9 +130,9 @@ TEST_F(DatabaseTest, ReadHeaderHoldsTheHeaderAndTheReserve) {
   EXPECT_EQ(ViewerError, 0);
   EXPECT_NE(Reserve, nullptr);
   EXPECT_EQ(before - MemAvail(), ReserveSize);
-  EXPECT_EQ(HeldHeader.BorderStyle, 2);
-  EXPECT_EQ(HeldHeader.Colors.SelectedBack, kColors.SelectedBack);
-  EXPECT_FALSE(VersionNewerThanReadable(HeldHeader.Version));
+  EXPECT_EQ(held_header.BorderStyle, 2);
+  EXPECT_EQ(held_header.Colors.SelectedBack, kColors.SelectedBack);
+  EXPECT_FALSE(VersionNewerThanReadable(held_header.Version));
 
   ReleaseReserve();
   EXPECT_EQ(Reserve, nullptr);
@@ -350,6 +351,46 @@ TEST_F(DatabaseTest, AnyBytesEndInAResultOrAReportNeverInACrash) {
   EXPECT_GT(reports, 20);
   EXPECT_GT(ends, 20);
 }
+
+TEST_F(DatabaseTest, NextFrameFollowsTheChainToTheFilesEnd) {
+  WriteDemo();
+  database.OpenRead("DEMO.HYP");
+  const std::uint32_t records = database.RecordCount();
+  ASSERT_EQ(records, 9u);
+  std::uint32_t at = 1;
+  std::vector<std::uint32_t> frames;
+  while (at < records) {
+    frames.push_back(at);
+    at = NextFrame(at, ReadFrameHeader(database, static_cast<std::uint16_t>(at)), records);
+  }
+  EXPECT_EQ(frames, (std::vector<std::uint32_t>{1, 5, 7}));
+  EXPECT_EQ(at, records);
+}
+
+#if LF_CHECKS
+// ReadFrameHeader refuses a header whose records run past the file, so a
+// chain step or a read of a frame's records past it is a fault of the
+// viewer's own: the internal check stops there, before the buffer or a
+// record that is not there is touched.
+TEST_F(DatabaseTest, FrameChainsAndRecordsPastTheFileAreInternalChecks) {
+  WriteDemo();
+  database.OpenRead("DEMO.HYP");
+  const std::uint32_t records = database.RecordCount();
+  FrameHeader header = ReadFrameHeader(database, 7);
+  EXPECT_EQ(NextFrame(7, header, records), records);
+  header.RecordCount = 2;  // one record more than the file holds
+  EXPECT_DEATH(NextFrame(7, header, records), "internal check failed");
+  EXPECT_DEATH(NextFrame(records, ReadFrameHeader(database, 7), records), "internal check failed");
+
+  RecordBuffer buffer;
+  header = ReadFrameHeader(database, 1);
+  header.RecordCount = kRecordBufferSize + 1;
+  EXPECT_DEATH(ReadFrameRecords(database, 1, header, buffer), "internal check failed");
+  header = ReadFrameHeader(database, 7);
+  header.RecordCount = 2;
+  EXPECT_DEATH(ReadFrameRecords(database, 7, header, buffer), "internal check failed");
+}
+#endif
 
 }  // namespace
 }  // namespace viewer_test

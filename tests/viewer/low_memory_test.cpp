@@ -67,10 +67,10 @@ class LowMemoryTest : public DisplayTest {
   }
 
   std::uint8_t MenuAttr() const {
-    return Attr(HeldHeader.Colors.ButtonFore, HeldHeader.Colors.ButtonBack);
+    return Attr(held_header.Colors.ButtonFore, held_header.Colors.ButtonBack);
   }
   std::uint8_t HighlightAttr() const {
-    return Attr(HeldHeader.Colors.SelectedFore, HeldHeader.Colors.SelectedBack);
+    return Attr(held_header.Colors.SelectedFore, held_header.Colors.SelectedBack);
   }
   // The dialog's interior cells from (x, y) hold `expected`.
   static void ExpectCells(int x, int y, const std::string& expected) {

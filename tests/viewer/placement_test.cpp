@@ -21,7 +21,7 @@ struct PlacementCase {
   const char* rule;
   TextRegion current;      // the current window's text region, screen cells
   int cursor_x, cursor_y;  // the cursor, screen cells
-  int W, L;
+  int w, l;
   const char* tag;
   int X1, Y1;
 };
@@ -122,7 +122,7 @@ TEST_P(PlacementTest, PlacesTheNewWindow) {
   GotoXY(c.cursor_x - c.current.x1 + 1, c.cursor_y - c.current.y1 + 1);
   ASSERT_EQ(WhereX(), c.cursor_x - c.current.x1 + 1);
   std::uint8_t x1 = 0, y1 = 0;
-  PlaceFrameWindow(static_cast<std::uint8_t>(c.W), static_cast<std::uint8_t>(c.L), c.tag, x1, y1);
+  PlaceFrameWindow(static_cast<std::uint8_t>(c.w), static_cast<std::uint8_t>(c.l), c.tag, x1, y1);
   EXPECT_EQ(x1, c.X1) << c.rule;
   EXPECT_EQ(y1, c.Y1) << c.rule;
 }

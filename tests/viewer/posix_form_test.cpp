@@ -30,10 +30,10 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
 }
 
 std::string Describe(const PosixViewing& got) {
-  if (!got.Error.empty()) return "error: " + got.Error;
-  if (got.Help) return "help";
+  if (!got.error.empty()) return "error: " + got.error;
+  if (got.help) return "help";
   if (got.Version) return "version";
-  return got.Database + " " + got.Index + (got.Frame.empty() ? "" : " [" + got.Frame + "]");
+  return got.database + " " + got.index + (got.frame.empty() ? "" : " [" + got.frame + "]");
 }
 
 // clang-format off
@@ -166,7 +166,7 @@ class LfviewPosixRun : public ::testing::Test {
   }
   int Run(const std::vector<std::string>& words) {
     PosixViewing viewing = ReadLfviewCommandLine(words);
-    EXPECT_EQ(viewing.Error, "");
+    EXPECT_EQ(viewing.error, "");
     ViewerOptions options = SettledViewerOptions(viewing);
     backend.TypeKeys("\b");  // back up from the first frame shown: the end
     return RunProgram([&] { return ViewWith(&backend, &options); });

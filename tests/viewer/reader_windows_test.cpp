@@ -60,7 +60,7 @@ TEST_F(ReaderWindowsTest, FindListsTheFramesFromAfterTheCurrentOne) {
   // first row as on the others: Lamps' "oil" at column 14 of its line,
   // Wicks' at 18.
   const WDR* w = WindowDescriptor(2);
-  const int line_start = w->X1 + 2 + PathList(2)->TagWidth + 2;
+  const int line_start = w->X1 + 2 + PathList(2)->tag_width + 2;
   const struct {
     int row, column;
     std::uint8_t around;
@@ -315,9 +315,9 @@ TEST_F(ReaderWindowsTest, AListScrollsWithTheKeysAndTheWheel) {
       c.keys();
     });
     ASSERT_NE(PathList(2), nullptr);
-    EXPECT_EQ(PathList(2)->Rows, 15);
+    EXPECT_EQ(PathList(2)->rows, 15);
     EXPECT_EQ(PathList(2)->Choice, c.choice);
-    EXPECT_EQ(PathList(2)->Top, c.top);
+    EXPECT_EQ(PathList(2)->top, c.top);
     // The first row shown is the Top-th frame after the first.
     EXPECT_EQ(TrimRight(RowText(2, 1).substr(0, 9)).str(), " Part " + std::to_string(c.top + 2));
   }

@@ -183,8 +183,8 @@ TEST_F(ReadingOrderTest, QuitWorksFromTheKeysWindow) {
 // table to the instructions (H among them), and no key names two actions.
 TEST(ReaderKeysTable, DrivesTheLoop) {
   for (const ReaderKeyRow& row : ReaderKeys()) {
-    SCOPED_TRACE(std::string(row.Name));
-    EXPECT_EQ(ReaderActionOf(row.Character, row.Command), row.Action);
+    SCOPED_TRACE(std::string(row.name));
+    EXPECT_EQ(ReaderActionOf(row.character, row.Command), row.action);
     // The keys window shows a line within a frame's width.
     EXPECT_LE(KeysLine(row).size(), 76u);
   }
@@ -203,8 +203,8 @@ TEST(ReaderKeysTable, DrivesTheLoop) {
 TEST(ReaderKeysTable, UsageNamesEveryKeyOnce) {
   const std::string usage = KeysUsage();
   for (const ReaderKeyRow& row : ReaderKeys()) {
-    EXPECT_NE(usage.find(std::string(row.Does)), std::string::npos) << row.Name;
-    if (!row.Mouse.empty()) EXPECT_NE(usage.find(std::string(row.Mouse)), std::string::npos);
+    EXPECT_NE(usage.find(std::string(row.does)), std::string::npos) << row.name;
+    if (!row.mouse.empty()) EXPECT_NE(usage.find(std::string(row.mouse)), std::string::npos);
   }
   EXPECT_NE(usage.find("  PgDn, Space     the next frame"), std::string::npos) << usage;
   for (std::size_t at = 0, end; at < usage.size(); at = end + 1) {

@@ -88,7 +88,7 @@ class FindFramesTest : public DisplayTest {
     RecordBuffer buffer{};
     FindFrames(database, RecordOf(current), text, buffer,
                [&](const FrameMatch& m, const FrameHeader& header, const RecordBuffer&) {
-                 EXPECT_EQ(m.Record, RecordOf(header.Tag.str()));
+                 EXPECT_EQ(m.record, RecordOf(header.Tag.str()));
                  found.push_back(header.Tag.str() + " " + std::to_string(m.Line) + ":" +
                                  std::to_string(m.Column));
                  return true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/base/check.h"
 #include "platform/base/heap.h"
 #include "tests/window/window_fixture.h"
 
@@ -133,5 +134,21 @@ TEST_F(DefineTest, StartUpForgetsEveryEarlierWindow) {
   Define(1, 1, 1, 10, 10, 7);
   EXPECT_EQ(WindowError(), 0);
 }
+
+#if LF_CHECKS
+// The queries are asked of defined windows only (the callers ask of the
+// windows they defined): another number is a fault, caught where it is asked.
+TEST_F(DefineTest, QueryingAWindowNeverDefinedIsAnInternalCheck) {
+  Define(3, 1, 1, 10, 10, 7);
+  ASSERT_EQ(WindowError(), 0);
+  EXPECT_EQ(WindowItemCount(3), 0);
+  DeleteWindow(3);
+  EXPECT_DEATH(WindowItemCount(3), "internal check failed");
+  EXPECT_DEATH(WindowItems(4), "internal check failed");
+  EXPECT_DEATH(WindowTag(200), "internal check failed");
+  EXPECT_DEATH(SetWindowChoice(4, 1), "internal check failed");
+  EXPECT_DEATH(WindowChoice(255), "internal check failed");
+}
+#endif
 
 }  // namespace
