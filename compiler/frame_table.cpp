@@ -22,31 +22,6 @@ constexpr std::uint64_t kSlotBits = 0xFFFF;
 constexpr std::size_t kHeadChars = 5;
 static_assert(kMaxTagChars <= 0xFF, "the length fits its 8 bits");
 
-// Each byte upper-cased, the letters a to z only (CP437 letters stay as they are).
-struct FoldTable {
-  unsigned char to_upper[256];
-  constexpr FoldTable() : to_upper() {
-    for (int c = 0; c < 256; ++c) {
-      to_upper[c] = static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
-    }
-  }
-};
-constexpr FoldTable kFold;
-
-unsigned char FoldLetter(char c) {
-  return kFold.to_upper[static_cast<unsigned char>(c)];
-}
-
-// Equal once the letters a to z of both are upper-cased.
-bool SameTag(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    // Buttons are mostly spelled as their definitions: folding is the rare case.
-    if (a[i] != b[i] && FoldLetter(a[i]) != FoldLetter(b[i])) return false;
-  }
-  return true;
-}
-
 // Takes a slot's bucket out of the index, moving later members of its probe
 // chain back so that no look-up stops short of them.
 void UnindexSlot(FrameTable& table, int slot) {

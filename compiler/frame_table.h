@@ -16,6 +16,33 @@
 
 namespace lf::compiler {
 
+// Tags compare without regard to the case of the letters a to z only: a
+// byte with those letters upper-cased (CP437 letters stay as they are), and
+// two tags equal once both are folded so.  Inline: every button of a source
+// is hashed and compared through them.
+struct FoldTable {
+  unsigned char to_upper[256];
+  constexpr FoldTable() : to_upper() {
+    for (int c = 0; c < 256; ++c) {
+      to_upper[c] = static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+    }
+  }
+};
+inline constexpr FoldTable kFold;
+
+inline unsigned char FoldLetter(char c) {
+  return kFold.to_upper[static_cast<unsigned char>(c)];
+}
+
+inline bool SameTag(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    // Buttons are mostly spelled as their definitions: folding is the rare case.
+    if (a[i] != b[i] && FoldLetter(a[i]) != FoldLetter(b[i])) return false;
+  }
+  return true;
+}
+
 inline constexpr int kTableSlots = 1000;  // a table is full when slot 1000 is taken
 
 // One frame tag, from its first mention to the end of the run.  Allocated in
