@@ -7,7 +7,13 @@
 // named buttons read as they always did.  An empty shown text shows the tag.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "platform/base/pstring.h"
 
 namespace lf::compiler {
 
@@ -31,5 +37,50 @@ inline bool MayBeNamed(std::string_view text) {
   }
   return false;
 }
+
+// A text line (a source line: at most 255 characters, the rest is cut)
+// copied where its marks are found eight characters at a time: a word of
+// marks follows its last character, so every search ends there.
+class MarkedLine {
+ public:
+  explicit MarkedLine(std::string_view line)
+      : size_(std::min(line.size(), platform::String::capacity)) {
+    std::memcpy(text_, line.data(), size_);
+    std::memcpy(text_ + size_, &kMarks, sizeof kMarks);
+  }
+  std::size_t size() const { return size_; }
+  std::string_view view(std::size_t from, std::size_t length) const { return {text_ + from, length}; }
+  // The position of the first mark at or after `from`: size() when none.
+  std::size_t NextMark(std::size_t from) const { return CopyToMark(from, nullptr); }
+  // The same, the characters before that mark copied to `out` on the way:
+  // whole words, so `out` must have room for 8 characters past them.
+  std::size_t CopyToMark(std::size_t from, char* out) const {
+    if constexpr (std::endian::native != std::endian::little) {
+      for (; text_[from] != '\\'; ++from) {
+        if (out != nullptr) *out++ = text_[from];
+      }
+      return from;
+    }
+    for (;; from += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text_ + from, sizeof word);
+      if (out != nullptr) {
+        std::memcpy(out, &word, sizeof word);
+        out += sizeof word;
+      }
+      // A zero byte for each mark; the lowest flagged byte is the first
+      // mark exactly (a borrow only ever flags bytes after it).
+      std::uint64_t x = word ^ kMarks;
+      std::uint64_t zero = (x - kOnes) & ~x & (kOnes << 7);
+      if (zero != 0) return from + static_cast<std::size_t>(std::countr_zero(zero) / 8);
+    }
+  }
+
+ private:
+  static constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  static constexpr std::uint64_t kMarks = kOnes * '\\';
+  std::size_t size_;
+  char text_[platform::String::capacity + sizeof kMarks];
+};
 
 }  // namespace lf::compiler

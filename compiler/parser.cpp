@@ -224,22 +224,24 @@ int ScanTextLine(std::string_view line) {
   }
   // Each pair is one button; the walk stops at a button text that is too
   // long, but the pairs still count (the run is fatal then anyway).
-  const std::size_t n = line.size();
   const auto too_long = [](std::string_view text) {
     return text.size() > static_cast<std::size_t>(platform::kMaxTagLength);
   };
   int width = length - marks;
   std::size_t undecided_from = state.undecided.size();
+  const MarkedLine marked(line);
+  // Only a line with a "|" in it can hold a named button.
+  const bool bar_seen = line.find('|') != std::string_view::npos;
   std::size_t i = 0;
   for (int pair = 0; pair < marks / 2; ++pair) {
-    while (line[i] != '\\') ++i;  // pairs remain, so an opening mark lies ahead
+    i = marked.NextMark(i);  // pairs remain, so an opening mark lies ahead
     std::size_t start = ++i;
-    while (i < n && line[i] != '\\') ++i;
+    i = marked.NextMark(i);
     std::string_view button = line.substr(start, i - start);
     ++i;
     const int column = static_cast<int>(start) + 1;
     // Only a text with a "|" may mean another tag than itself.
-    if (!MayBeNamed(button) || (!too_long(button) && FindSlot(*state.table, button) != 0)) {
+    if (!bar_seen || !MayBeNamed(button) || (!too_long(button) && FindSlot(*state.table, button) != 0)) {
       if (too_long(button)) {
         ReportButtonTooLong(column);
         break;

@@ -96,38 +96,43 @@ void WriteTextLine(format::DatabaseFile& database, std::string_view text) {
 
 platform::String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line) {
   line = line.substr(0, platform::String::capacity);
-  // One walk over the line.  The result is the line without its marks
-  // whether or not they balance; the buttons (at most one for every two
-  // characters) are noted on the way and kept only when they do.
+  const MarkedLine marked(line);
+  // One walk over the line, from mark to mark.  The result is the line
+  // without its marks whether or not they balance; the buttons (at most one
+  // for every two characters) are noted on the way and kept only when they
+  // do.
   struct Found {
     std::uint8_t start, length, column;
     bool may_be_named;
   };
   Found found[platform::String::capacity / 2 + 1];
   int buttons = 0;
-  char text[platform::String::capacity];
+  // Room for the word CopyToMark writes past the last character.
+  char text[platform::String::capacity + 8];
   std::size_t length = 0;
-  std::size_t i = 0;
-  const std::size_t n = line.size();
+  const std::size_t n = marked.size();
+  // Only a line with a "|" in it can hold a named button.
+  const bool bar_seen = line.find('|') != std::string_view::npos;
   bool balanced = true;
   bool named = false;  // a button whose "|" and tag are not shown
-  while (i < n) {
-    char c = line[i++];
-    if (c != '\\') {
-      text[length++] = c;
-      continue;
-    }
-    std::size_t start = i;
-    while (i < n && line[i] != '\\') text[length++] = line[i++];
+  std::size_t i = 0;
+  for (;;) {
+    std::size_t open = marked.CopyToMark(i, text + length);
+    length += open - i;
+    if (open == n) break;
+    std::size_t start = open + 1;
+    i = marked.CopyToMark(start, text + length);
+    length += i - start;
     if (i == n) {
       balanced = false;  // an odd number of marks: no button at all
       break;
     }
+    const std::size_t size = i - start;
     ++i;
+    bool may_be_named = bar_seen && MayBeNamed(marked.view(start, size));
     // The column is where the button's text begins in the result (1-based).
-    bool may_be_named = MayBeNamed(line.substr(start, i - 1 - start));
-    found[buttons++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(i - 1 - start),
-                        static_cast<std::uint8_t>(length - (i - 1 - start) + 1), may_be_named};
+    found[buttons++] = {static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(size),
+                        static_cast<std::uint8_t>(length - size + 1), may_be_named};
     named = named || may_be_named;
   }
   if (!balanced) return platform::String(std::string_view(text, length));

@@ -76,13 +76,16 @@ int TextFile::Start(std::string_view dos_name, bool create) {
 // leaves the text CP437; reading the lines then reports it.
 bool TextFile::CheckUtf8() {
   Utf8Check check;
+  // Straight from the stream, not through Fill: what the check reads is
+  // forgotten, so it is not summed into the digest.
+  if (buffer_.empty()) buffer_.resize(kTextBlock + 8);
   for (;;) {
-    if (!Fill()) break;
+    end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
+    if (end_ == 0) break;
     std::string_view block(buffer_.data(), end_);
     std::size_t text_end = block.find(static_cast<char>(kCtrlZ));
     check.Feed(block.substr(0, text_end));
     if (text_end != std::string_view::npos) break;
-    next_ = end_;
   }
   bool utf8 = !std::ferror(file_) && check.ReadsAsUtf8();
   std::rewind(file_);
