@@ -49,7 +49,9 @@ class MarkedLine {
     std::memcpy(text_ + size_, &kMarks, sizeof kMarks);
   }
   std::size_t size() const { return size_; }
-  std::string_view view(std::size_t from, std::size_t length) const { return {text_ + from, length}; }
+  std::string_view view(std::size_t from, std::size_t length) const {
+    return {text_ + from, length};
+  }
   // The position of the first mark at or after `from`: size() when none.
   std::size_t NextMark(std::size_t from) const { return CopyToMark(from, nullptr); }
   // The same, the characters before that mark copied to `out` on the way:

@@ -241,7 +241,8 @@ int ScanTextLine(std::string_view line) {
     ++i;
     const int column = static_cast<int>(start) + 1;
     // Only a text with a "|" may mean another tag than itself.
-    if (!bar_seen || !MayBeNamed(button) || (!too_long(button) && FindSlot(*state.table, button) != 0)) {
+    if (!bar_seen || !MayBeNamed(button) ||
+        (!too_long(button) && FindSlot(*state.table, button) != 0)) {
       if (too_long(button)) {
         ReportButtonTooLong(column);
         break;

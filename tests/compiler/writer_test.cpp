@@ -1,4 +1,5 @@
 // Pass 2: the database and index of small sources, byte by byte.
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -88,6 +89,31 @@ TEST_F(WriterTest, ButtonBeyondTheCutKeepsItsTextAndColumn) {
                FrameHeaderBytes("Far", 17, 1, 1), TextLineBytes("wide"),
                ButtonBytes("wide", 1, 1, 1) + FillerBytes()},
               {IndexBytes("Wide", 1), IndexBytes("Far", 4)});
+}
+
+// Marks are found a word of eight characters at a time: each falls at every
+// place in a word, and at the very end of the longest line, in turn.
+TEST_F(WriterTest, MarksAnywhereInAWordMakeTheSameButtons) {
+  for (int before = 0; before <= 17; ++before) {
+    for (int between = 0; between <= 9; ++between) {
+      SCOPED_TRACE("before " + std::to_string(before) + ", between " + std::to_string(between));
+      const std::string head(before, 'x');
+      const std::string gap(between, '-');
+      ASSERT_EQ(Compile(Source({":Far", head + "\\far\\" + gap + "\\Far\\."})), 0);
+      const int second = before + 3 + between + 1;
+      ExpectFiles({DatabaseHeaderBytes(), FrameHeaderBytes("Far", std::max(17, second + 3), 1, 2),
+                   TextLineBytes(head + "far" + gap + "Far."),
+                   ButtonBytes("far", before + 1, 1, 1) + ButtonBytes("Far", second, 1, 1)},
+                  {IndexBytes("Far", 1)});
+    }
+  }
+  // A line of 254 characters, a button at its very end.
+  const std::string wide(249, 'y');
+  ASSERT_EQ(Compile(Source({":Far", wide + "\\Far\\"})), 0);
+  EXPECT_EQ(MessageNumbers(), (std::vector<int>{10}));
+  ExpectFiles({DatabaseHeaderBytes(), FrameHeaderBytes("Far", 76, 1, 1),
+               TextLineBytes(std::string(76, 'y')), ButtonBytes("Far", 250, 1, 1) + FillerBytes()},
+              {IndexBytes("Far", 1)});
 }
 
 TEST_F(WriterTest, LinesPastTheTwentyThirdLeaveNoTrace) {
