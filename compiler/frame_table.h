@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,22 @@ inline unsigned char FoldLetter(char c) {
 
 inline bool SameTag(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // Buttons are mostly spelled as their definitions, so bytes equal as they
+  // stand settle most comparisons: a tag of 4 to 8 characters is two
+  // overlapping words of four, compared at once.
+  const std::size_t n = a.size();
+  if (n >= 4 && n <= 8) {
+    std::uint32_t a_head = 0;
+    std::uint32_t b_head = 0;
+    std::uint32_t a_tail = 0;
+    std::uint32_t b_tail = 0;
+    std::memcpy(&a_head, a.data(), 4);
+    std::memcpy(&b_head, b.data(), 4);
+    std::memcpy(&a_tail, a.data() + n - 4, 4);
+    std::memcpy(&b_tail, b.data() + n - 4, 4);
+    if (a_head == b_head && a_tail == b_tail) return true;
+  }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    // Buttons are mostly spelled as their definitions: folding is the rare case.
     if (a[i] != b[i] && FoldLetter(a[i]) != FoldLetter(b[i])) return false;
   }
   return true;
