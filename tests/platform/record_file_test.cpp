@@ -71,7 +71,7 @@ TEST(RecordFileTest, CreateAppendSeekAndRead) {
 // them where they were written, also past the first block.
 TEST(RecordFileTest, RecordsKeptBackReachTheFileInOrder) {
   ScratchDirectory dir;
-  constexpr std::uint32_t kRecords = 2000;  // 80-byte records: more than two 64 KB blocks
+  constexpr std::uint32_t kRecords = 7000;  // 80-byte records: more than two 256 KB blocks
   char record[80];
   auto fill = [&](std::uint32_t n, char mark) {
     std::memset(record, mark, sizeof record);

@@ -85,8 +85,8 @@ TEST(TerminalBackendTest, EveryAttributeHasAPairOfItsOwnWithinTheTerminalsPairs)
   }
 }
 
-// Every blank is written in its own colours, never erased in the terminal's
-// current background: a protected blank is one curses does not erase.
+// Blanks and line drawing drop the underline of a coloured foreground on a
+// terminal without colours; every other cell keeps it.
 TEST(TerminalBackendTest, BlanksAndLineDrawingAreNeverUnderlined) {
   for (int code : {0x20, 0x00, 0xFF, 0xB0, 0xB3, 0xC4, 0xC9, 0xCD, 0xDB, 0xDF}) {
     EXPECT_FALSE(StyleForCell(static_cast<std::uint8_t>(code), 0x1B, ColorDepth::kNone).underline)
@@ -97,15 +97,6 @@ TEST(TerminalBackendTest, BlanksAndLineDrawingAreNeverUnderlined) {
         << code;
   }
   EXPECT_TRUE(StyleForCell(0xCD, 0x1B, ColorDepth::kNone).bold);
-}
-
-TEST(TerminalBackendTest, EveryCellIsProtectedFromErasing) {
-  EXPECT_EQ(CellAttributes(StyleForAttribute(0x17, ColorDepth::kSixteen)),
-            static_cast<unsigned>(A_PROTECT));
-  EXPECT_EQ(CellAttributes(StyleForAttribute(0x71, ColorDepth::kNone)),
-            static_cast<unsigned>(A_PROTECT | A_REVERSE | A_UNDERLINE));
-  EXPECT_EQ(CellAttributes(StyleForAttribute(0x0F, ColorDepth::kNone)),
-            static_cast<unsigned>(A_PROTECT | A_BOLD));
 }
 
 TEST(TerminalBackendTest, CursorShapesBecomeVisibilities) {

@@ -61,14 +61,6 @@ CellStyle StyleForCell(std::uint8_t code, std::uint8_t attr, ColorDepth depth) {
   return style;
 }
 
-unsigned CellAttributes(const CellStyle& style) {
-  attr_t attrs = A_PROTECT;
-  if (style.bold) attrs |= A_BOLD;
-  if (style.reverse) attrs |= A_REVERSE;
-  if (style.underline) attrs |= A_UNDERLINE;
-  return static_cast<unsigned>(attrs);
-}
-
 int RowsInUse(const std::uint8_t* video, int cursor_row) {
   int rows = std::clamp(cursor_row, 0, kScreenRows);
   for (int row = kScreenRows; row > rows; --row) {

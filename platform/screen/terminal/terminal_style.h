@@ -36,14 +36,6 @@ CellStyle StyleForAttribute(std::uint8_t attr, ColorDepth depth);
 // through, and the underline would run into a border's lines.
 CellStyle StyleForCell(std::uint8_t code, std::uint8_t attr, ColorDepth depth);
 
-// The curses video attributes of a cell in this style: A_BOLD, A_REVERSE and
-// A_UNDERLINE as the style says, and always A_PROTECT, for a screen drawn
-// through curses, which erases a run of blanks (to the end of a row, say)
-// that is not protected even where the terminal shows its own default
-// background there.  The terminal backend paints without curses' screen
-// (terminal_painter.h), and writes every row's last cell itself.
-unsigned CellAttributes(const CellStyle& style);
-
 // The first `rows` rows of the cells as text for a terminal: lines of UTF-8
 // glyphs with SGR colour codes, each ended by plain attributes and CR LF.
 // This is how the last screen is left on a terminal whose curses screen
