@@ -54,6 +54,36 @@ class MarkedLine {
   }
   // The position of the first mark at or after `from`: size() when none.
   std::size_t NextMark(std::size_t from) const { return CopyToMark(from, nullptr); }
+  // The same, the characters before that mark handed to `take` on the way,
+  // eight at a time as little-endian words (the last with zeros past its
+  // characters; none for none): what a tag's key is built from.
+  template <class Take>
+  std::size_t TakeWordsToMark(std::size_t from, Take&& take) const {
+    if constexpr (std::endian::native != std::endian::little) {
+      for (std::size_t run = from;; run += 8) {
+        std::uint64_t word = 0;
+        std::size_t k = 0;
+        for (; k < 8 && text_[run + k] != '\\'; ++k) {
+          word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text_[run + k])) << (8 * k);
+        }
+        if (k > 0) take(word);
+        if (k < 8) return run + k;
+      }
+    }
+    for (;; from += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text_ + from, sizeof word);
+      std::uint64_t x = word ^ kMarks;
+      std::uint64_t zero = (x - kOnes) & ~x & (kOnes << 7);
+      if (zero == 0) {
+        take(word);
+        continue;
+      }
+      const int before = std::countr_zero(zero) / 8;
+      if (before > 0) take(word & (~std::uint64_t{0} >> (64 - 8 * before)));
+      return from + static_cast<std::size_t>(before);
+    }
+  }
   // The same, the characters before that mark copied to `out` on the way:
   // whole words, so `out` must have room for 8 characters past them.
   std::size_t CopyToMark(std::size_t from, char* out) const {

@@ -2,113 +2,115 @@
 #include "compiler/frame_table.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "compiler/diagnostics.h"
+#include "platform/base/check.h"
 
 namespace lf::compiler {
 
 namespace {
 
-static_assert(kTagBuckets >= 2 * kTableSlots && (kTagBuckets & (kTagBuckets - 1)) == 0,
+static_assert(kTagBuckets >= 2 * kTagNumbers && (kTagBuckets & (kTagBuckets - 1)) == 0,
               "the tag index stays at most half full and wraps by masking");
-static_assert(kTableSlots <= 0xFFFF, "a bucket holds a slot number in 16 bits");
+static_assert(kTagNumbers <= 0xFFFF, "a bucket holds a tag number in 16 bits");
 constexpr unsigned kBucketMask = kTagBuckets - 1;
 
-// A bucket holds, besides the slot number (bits 0 to 15), the tag's length
-// (bits 16 to 23) and its first five characters upper-cased (bits 24 up,
-// zeros past the end of a shorter tag): a look-up is settled by the bucket
-// alone unless the tag is longer.
-constexpr std::uint64_t kSlotBits = 0xFFFF;
-constexpr std::size_t kHeadChars = 5;
-static_assert(kMaxTagChars <= 0xFF, "the length fits its 8 bits");
+// A bucket holds the tag number in bits 0 to 15 and 16 bits of the key
+// above (where an empty bucket would be 0, a tag number never is): a
+// look-up compares tags only where those agree.  The key's highest bits
+// choose the home bucket.
+constexpr std::uint32_t kNumberBits = 0xFFFF;
+constexpr int kHomeShift = 64 - std::countr_zero(static_cast<unsigned>(kTagBuckets));
+static_assert(kHomeShift >= 32 + 16, "a bucket keeps other bits of the key than its home's");
 
-// Takes a slot's bucket out of the index, moving later members of its probe
-// chain back so that no look-up stops short of them.
-void UnindexSlot(FrameTable& table, int slot) {
-  unsigned hole = table.bucket_of[slot];
-  for (unsigned j = (hole + 1) & kBucketMask; table.by_tag[j] != 0; j = (j + 1) & kBucketMask) {
-    int moved = static_cast<int>(table.by_tag[j] & kSlotBits);
-    unsigned home = KeyOf(table.slot[moved]->Tag).home;
-    // The entry at j may fill the hole when the hole lies on its way from home.
-    if (((j - home) & kBucketMask) >= ((j - hole) & kBucketMask)) {
-      table.by_tag[hole] = table.by_tag[j];
-      table.bucket_of[moved] = static_cast<std::uint16_t>(hole);
-      hole = j;
+unsigned HomeOf(std::uint64_t key) {
+  return static_cast<unsigned>(key >> kHomeShift);
+}
+
+std::uint32_t CheckBits(std::uint64_t key) {
+  return static_cast<std::uint32_t>(key >> 16) & ~kNumberBits;
+}
+
+// One to eight characters of a tag as a little-endian word, zeros past them.
+std::uint64_t WordOf(const char* at, std::size_t count) {
+  const auto byte = [at](std::size_t i) {
+    return static_cast<std::uint64_t>(static_cast<unsigned char>(at[i]));
+  };
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t word = 0;
+    if (count == 8) {
+      std::memcpy(&word, at, sizeof word);
+      return word;
     }
+    if (count >= 4) {
+      // Two words of four that overlap where count < 8: the bytes they share
+      // are the same in both.
+      std::uint32_t head = 0;
+      std::uint32_t tail = 0;
+      std::memcpy(&head, at, 4);
+      std::memcpy(&tail, at + count - 4, 4);
+      return head | static_cast<std::uint64_t>(tail) << (8 * (count - 4));
+    }
+    return byte(0) | byte(count / 2) << (8 * (count / 2)) | byte(count - 1) << (8 * (count - 1));
   }
-  table.by_tag[hole] = 0;
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < count; ++i) word |= byte(i) << (8 * i);
+  return word;
 }
 
 }  // namespace
 
-// What the index knows of a tag of at most kMaxTagChars characters: its bucket
-// bits without the slot number, and its home bucket.
-
-TagKey KeyOf(std::string_view tag) {
-  std::uint64_t bits = static_cast<std::uint64_t>(tag.size()) << 16;
-  std::size_t head = std::min(tag.size(), kHeadChars);
-  std::uint64_t head_bits = 0;  // the first character lowest
-  for (std::size_t i = head; i-- > 0;) head_bits = (head_bits << 8) | FoldLetter(tag[i]);
-  bits |= head_bits << 24;
-  // The characters past the head go into the hash one by one (FNV-1a), then
-  // everything is mixed so that the low bits depend on every character.
-  std::uint64_t h = bits;
-  for (std::size_t i = head; i < tag.size(); ++i) h = (h ^ FoldLetter(tag[i])) * 0x100000001B3u;
-  h ^= h >> 32;
-  h *= 0x9E3779B97F4A7C15u;
-  h ^= h >> 29;
-  return {bits, static_cast<unsigned>(h) & kBucketMask};
-}
-
-// The first slot whose tag equals `tag` (at most kMaxTagChars characters) without
-// regard to case, 0 for none; `key` is KeyOf(tag).  The whole probe chain is
-// searched and the lowest matching slot kept, so the result is a linear
-// search's even if two slots held equal tags.
-int FindInChain(const FrameTable& table, std::string_view tag, const TagKey& key) {
-  int first = 0;
-  for (unsigned b = key.home; table.by_tag[b] != 0; b = (b + 1) & kBucketMask) {
-    std::uint64_t bucket = table.by_tag[b];
-    if ((bucket & ~kSlotBits) != key.bits) continue;  // another length or start
-    int slot = static_cast<int>(bucket & kSlotBits);
-    if (first != 0 && slot > first) continue;
-    if (tag.size() <= kHeadChars ||
-        SameTag(table.slot[slot]->Tag.view().substr(kHeadChars), tag.substr(kHeadChars))) {
-      first = slot;
-    }
+std::uint64_t KeyOf(std::string_view tag) {
+  std::uint64_t key = kKeyStart;
+  for (std::size_t i = 0; i < tag.size(); i += 8) {
+    key = KeyStep(key, WordOf(tag.data() + i, std::min<std::size_t>(8, tag.size() - i)));
   }
-  return first;
+  return KeyEnd(key, tag.size());
 }
 
-// Puts an entry into the next slot; a full table (slot 1000 taken) ends the run.
-void AddEntry(FrameTable& table, FrameEntry* entry) {
-  table.slot[++table.Count] = entry;
-  TagKey key = KeyOf(entry->Tag);
-  unsigned b = key.home;
+// Nothing is ever taken out of the index and a bucket is taken at the end
+// of its chain, so the first match along the chain is the tag met first.
+int FindTag(const FrameTable& table, std::string_view tag, std::uint64_t key) {
+  const std::uint32_t check = CheckBits(key);
+  for (unsigned b = HomeOf(key); table.by_tag[b] != 0; b = (b + 1) & kBucketMask) {
+    const std::uint32_t bucket = table.by_tag[b];
+    if ((bucket & ~kNumberBits) != check) continue;  // another tag
+    const int number = static_cast<int>(bucket & kNumberBits);
+    if (SameTag(table.met[number]->Tag.view(), tag)) return number;
+  }
+  return 0;
+}
+
+int MeetTag(FrameTable& table, FrameEntry* entry, std::uint64_t key) {
+  // Both tables full end the run first.
+  LF_CHECK(table.met_count < kTagNumbers);
+  if (table.met_count >= kTagNumbers) ReportTableFull();
+  const int number = ++table.met_count;
+  table.met[number] = entry;
+  unsigned b = HomeOf(key);
   while (table.by_tag[b] != 0) b = (b + 1) & kBucketMask;
-  table.by_tag[b] = key.bits | static_cast<std::uint64_t>(table.Count);
-  table.bucket_of[table.Count] = static_cast<std::uint16_t>(b);
+  table.by_tag[b] = CheckBits(key) | static_cast<std::uint32_t>(number);
+  return number;
+}
+
+void EnterSlot(FrameTable& table, int number) {
+  table.slot[++table.Count] = table.met[number];
+  table.slot_of[number] = static_cast<std::uint16_t>(table.Count);
   if (table.Count >= kTableSlots) ReportTableFull();
 }
 
-// Takes a slot's entry out; the entries after it move down one slot, and so
-// do the slot numbers in their buckets (never 0, so the rest of a bucket is
-// not touched).
-FrameEntry* RemoveSlot(FrameTable& table, int slot) {
-  FrameEntry* entry = table.slot[slot];
-  UnindexSlot(table, slot);
-  for (int i = slot; i < table.Count; ++i) {
-    table.slot[i] = table.slot[i + 1];
-    table.bucket_of[i] = table.bucket_of[i + 1];
-    --table.by_tag[table.bucket_of[i]];
-  }
-  table.slot[table.Count--] = nullptr;
-  return entry;
+void AddEntry(FrameTable& table, FrameEntry* entry) {
+  EnterSlot(table, MeetTag(table, entry, KeyOf(entry->Tag)));
 }
 
 void ClearTable(FrameTable& table) {
   std::fill(std::begin(table.slot), std::end(table.slot), nullptr);
   table.Count = 0;
   std::fill(std::begin(table.by_tag), std::end(table.by_tag), 0);
+  std::fill(std::begin(table.met), std::end(table.met), nullptr);
+  std::fill(std::begin(table.slot_of), std::end(table.slot_of), 0);
+  table.met_count = 0;
   table.unnamed.clear();
   table.button_targets.clear();
 }
@@ -116,7 +118,7 @@ void ClearTable(FrameTable& table) {
 int FindSlot(const FrameTable& table, std::string_view tag) {
   // No entry's tag is longer than a tag field.
   if (tag.size() > kMaxTagChars) return 0;
-  return FindInChain(table, tag, KeyOf(tag));
+  return table.slot_of[FindTag(table, tag, KeyOf(tag))];
 }
 
 }  // namespace lf::compiler

@@ -78,22 +78,36 @@ struct FrameEntry {
   bool Referenced;
 };
 
-// Buckets of a table's tag index: a power of two above twice the slots, so
-// that probe chains stay short even in a full table.
-inline constexpr int kTagBuckets = 2048;
+// Every tag a pass meets, defined or only referred to so far, has a number
+// from 1 up in order of first mention; a table full of frames and a full
+// pending table between them hold fewer.
+inline constexpr int kTagNumbers = 2 * kTableSlots;
+
+// Buckets of a table's tag index: a power of two above twice the tag
+// numbers, so that probe chains stay short even with both tables full.
+inline constexpr int kTagBuckets = 4096;
 
 // Entries in slots 1 to Count (slot 0 unused), in order of definition (or of
 // first reference, for the pending table).  Look-ups compare tags upper-cased
 // (a to z only) and give the first slot that matches, as a linear search
-// would; `by_tag` indexes the slots by their tags so that look-ups stay fast
-// at the limits: an open-addressed table (linear probing) hashed over the
-// upper-cased tag, each bucket a slot number with the tag's length and first
-// characters, 0 marking an empty bucket.  Only the parser's routines keep it.
+// would.
+//
+// The table pass 1 fills also indexes the tags referred to before their
+// definition, so that one look-up settles a button whichever it leads to:
+// `by_tag` is an open-addressed index (linear probing) over the keys
+// (KeyOf) of every tag met, each bucket a tag number in its low 16 bits and
+// 16 more bits of the key above, 0 marking an empty bucket; `met` gives a
+// number's entry and `slot_of` its slot (0 while it is only referred to).
+// A tag keeps its number and its bucket when it is defined, so nothing is
+// ever taken out.  Only the parser's routines keep the index; a look-up
+// changes nothing, so several threads may look up at once.
 struct FrameTable {
   FrameEntry* slot[kTableSlots + 1] = {};
   int Count = 0;
-  std::uint64_t by_tag[kTagBuckets] = {};
-  std::uint16_t bucket_of[kTableSlots + 1] = {};  // each slot's bucket in by_tag
+  std::uint32_t by_tag[kTagBuckets] = {};
+  FrameEntry* met[kTagNumbers + 1] = {};
+  std::uint16_t slot_of[kTagNumbers + 1] = {};
+  int met_count = 0;
 
   // Lines after a definition line with an empty tag (not the first line of
   // the source): they belong to no named frame and no FrameTable slot, but
@@ -119,23 +133,53 @@ int FindSlot(const FrameTable& table, std::string_view tag);
 
 inline constexpr std::size_t kMaxTagChars = decltype(FrameEntry::Tag)::capacity;
 
-// What the index knows of a tag of at most kMaxTagChars characters: its
-// bucket bits without the slot number, and its home bucket.
-struct TagKey {
-  std::uint64_t bits;
-  unsigned home;
-};
-TagKey KeyOf(std::string_view tag);
+// A tag's key: a hash of its characters taken eight at a time, each eight
+// a little-endian word (zeros past the end of the tag) with the letters a
+// to z upper-cased, then of its length; its highest bits are mixed from
+// every character, and choose its bucket.  Built a word at a time, so that a
+// caller that already holds the words (pass 1 finding a button's marks)
+// need not walk the text again: the key is KeyEnd(KeyStep(...(kKeyStart,
+// word 1)..., word n), length).
+inline constexpr std::uint64_t kKeyStart = 0xCBF29CE484222325u;
 
-// The first slot whose tag equals `tag` (at most kMaxTagChars characters)
-// without regard to case, 0 for none; `key` is KeyOf(tag).  For a caller that
-// looks one tag up in both tables with one key.
-int FindInChain(const FrameTable& table, std::string_view tag, const TagKey& key);
+// A word of eight characters with the letters a to z upper-cased, all at
+// once: a byte below 128 is a letter when adding the distances to 'a' and
+// past 'z' carries into its high bit once only (no sum reaches the next
+// byte), and loses 32.
+inline std::uint64_t FoldWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = kOnes * 0x80;
+  const std::uint64_t low7 = word & ~kHigh;
+  const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');
+  const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);
+  const std::uint64_t letters = from_a & ~past_z & ~word & kHigh;
+  return word - (letters >> 2);
+}
 
-// Puts an entry into the next slot; a full table (slot 1000 taken) ends the run.
+// A product's high bits depend on every bit of what was multiplied.
+inline std::uint64_t KeyStep(std::uint64_t key, std::uint64_t word) {
+  return ((key ^ FoldWord(word)) * 0x9E3779B97F4A7C15u) ^ (key >> 29);
+}
+
+inline std::uint64_t KeyEnd(std::uint64_t key, std::size_t length) {
+  return ((key >> 32) ^ key ^ length) * 0xFF51AFD7ED558CCDu;
+}
+
+std::uint64_t KeyOf(std::string_view tag);
+
+// The number of the tag met first that equals `tag` (at most kMaxTagChars
+// characters) without regard to case, 0 for none; `key` is KeyOf(tag).
+int FindTag(const FrameTable& table, std::string_view tag, std::uint64_t key);
+
+// Gives an entry the next tag number, indexed under its tag (whose key is
+// `key`) and in no slot yet; the number.
+int MeetTag(FrameTable& table, FrameEntry* entry, std::uint64_t key);
+
+// Puts a tag's entry into the next slot; a full table (slot 1000 taken)
+// ends the run.
+void EnterSlot(FrameTable& table, int number);
+
+// A new tag's entry into the next slot: MeetTag, then EnterSlot.
 void AddEntry(FrameTable& table, FrameEntry* entry);
-
-// Takes a slot's entry out; the entries after it move down one slot.
-FrameEntry* RemoveSlot(FrameTable& table, int slot);
 
 }  // namespace lf::compiler

@@ -7,7 +7,6 @@
 
 #include "compiler/button_text.h"
 #include "compiler/diagnostics.h"
-#include "compiler/tag_index.h"
 #include "console/strings.h"
 #include "format/nearest_tags.h"
 #include "platform/base/heap.h"
@@ -38,8 +37,8 @@ struct UndecidedButton {
 };
 
 struct ParserState {
-  PendingTable pending;
-  TagIndex tags;                  // every tag of both tables
+  PendingTable pending;   // filled from the table's tags when asked for
+  int pending_count = 0;  // the table's tags referred to but not defined
   FrameTable fallback;            // used only when no pass is running
   FrameTable* table = &fallback;  // the table CheckSource fills
   FrameCounters counters;
@@ -67,12 +66,6 @@ FrameEntry* NewEntry(std::string_view tag) {
   if (entry == nullptr) ReportTableFull();
   entry->Tag = tag;
   return entry;
-}
-
-// Indexes an entry under the tag it holds (cut to a tag field, as the
-// tables hold it).
-void IndexEntry(FrameEntry* entry, bool defined) {
-  state.tags.Add(TagIndex::HashOf(entry->Tag.view()), entry, defined);
 }
 
 // The backslashes in a line, counted eight characters at a time.
@@ -153,6 +146,46 @@ void EndFrame() {
   }
   state.next_record += 1 + records;
   c = FrameCounters{};
+}
+
+// The entry a button leads to: a defined frame, a tag already pending, or a
+// new pending tag; `key` is KeyOf(tag).  A tag longer than a tag field
+// matches no entry.
+FrameEntry* ReferencedEntry(std::string_view tag, std::uint64_t key, int column) {
+  FrameTable& table = *state.table;
+  if (tag.size() <= kMaxTagChars) {
+    if (int number = FindTag(table, tag, key); number != 0) {
+      FrameEntry* entry = table.met[number];
+      // A pending tag keeps its first reference's line; a frame its last.
+      if (table.slot_of[number] != 0) {
+        entry->Referenced = true;
+        entry->RefLine = LineNumber;
+        entry->ref_column = static_cast<std::int16_t>(column);
+      }
+      return entry;
+    }
+  }
+  FrameEntry* entry = NewEntry(tag);
+  entry->Referenced = true;
+  entry->RefLine = LineNumber;
+  entry->ref_column = static_cast<std::int16_t>(column);
+  // Indexed under the tag it holds, cut to a tag field.
+  MeetTag(table, entry, tag.size() <= kMaxTagChars ? key : KeyOf(entry->Tag));
+  // The pending table is full when its slot 1000 would be taken.
+  if (++state.pending_count >= kTableSlots) ReportTableFull();
+  return entry;
+}
+
+FrameEntry* ReferencedEntry(std::string_view tag, int column) {
+  return ReferencedEntry(tag, tag.size() <= kMaxTagChars ? KeyOf(tag) : 0, column);
+}
+
+// ReferenceFrame with the tag's key at hand.  Every button comes here.  A
+// pending entry becomes the defined frame's own (DefineFrame moves it), so
+// the entry kept is the target pass 2 needs.
+void ReferKeyed(std::string_view tag, std::uint64_t key, int column) {
+  const FrameEntry* entry = ReferencedEntry(tag, key, column);
+  if (!FatalError) state.table->button_targets.push_back(entry);
 }
 
 }  // namespace
@@ -236,18 +269,21 @@ int ScanTextLine(std::string_view line) {
   for (int pair = 0; pair < marks / 2; ++pair) {
     i = marked.NextMark(i);  // pairs remain, so an opening mark lies ahead
     std::size_t start = ++i;
-    i = marked.NextMark(i);
+    // The button's key is built from the words its closing mark is found in.
+    std::uint64_t key = kKeyStart;
+    i = marked.TakeWordsToMark(i, [&key](std::uint64_t word) { key = KeyStep(key, word); });
     std::string_view button = line.substr(start, i - start);
+    key = KeyEnd(key, button.size());
     ++i;
     const int column = static_cast<int>(start) + 1;
     // Only a text with a "|" may mean another tag than itself.
     if (!bar_seen || !MayBeNamed(button) ||
-        (!too_long(button) && FindSlot(*state.table, button) != 0)) {
+        (!too_long(button) && state.table->slot_of[FindTag(*state.table, button, key)] != 0)) {
       if (too_long(button)) {
         ReportButtonTooLong(column);
         break;
       }
-      ReferenceFrame(button, column);
+      ReferKeyed(button, key, column);
       continue;
     }
     ButtonText named = SplitButtonText(button, false);
@@ -283,23 +319,24 @@ void DefineFrame(std::string_view tag, std::int32_t record, const format::Window
                  std::uint8_t border_style, int column) {
   FrameTable& table = *state.table;
   // A tag longer than a tag field matches no entry.
-  TagIndex::Bucket* known = nullptr;
-  if (tag.size() <= kMaxTagChars) known = state.tags.Find(tag, TagIndex::HashOf(tag));
-  if (known != nullptr && known->defined) {
-    const FrameEntry* defined = known->entry;
-    ReportDuplicateTag(tag, column, defined->DefLine, defined->def_column);
+  int number = tag.size() <= kMaxTagChars ? FindTag(table, tag, KeyOf(tag)) : 0;
+  if (number != 0 && table.slot_of[number] != 0) {
+    const FrameEntry* first = table.met[number];
+    ReportDuplicateTag(tag, column, first->DefLine, first->def_column);
     state.current_kind = ParserState::kRejected;
     return;
   }
   FrameEntry* entry;
-  if (known != nullptr) {
-    entry = RemoveSlot(state.pending, FindSlot(state.pending, tag));
-    entry->Tag = tag;  // the definition's spelling; Referenced and RefLine stay
-    known->defined = true;
+  if (number != 0) {
+    // A pending tag's entry becomes the frame's, with the definition's
+    // spelling; Referenced and RefLine stay.
+    entry = table.met[number];
+    entry->Tag = tag;
+    --state.pending_count;
   } else {
     entry = NewEntry(tag);
     entry->Referenced = false;
-    IndexEntry(entry, true);
+    number = MeetTag(table, entry, KeyOf(entry->Tag));
   }
   entry->Colors = colors;
   entry->BorderStyle = border_style;
@@ -307,34 +344,10 @@ void DefineFrame(std::string_view tag, std::int32_t record, const format::Window
   entry->DefLine = LineNumber;
   entry->def_column = static_cast<std::int16_t>(column);
   state.current_kind = ParserState::kEntered;
-  AddEntry(table, entry);
+  EnterSlot(table, number);
 }
 
 namespace {
-
-// The entry a button leads to: a defined frame, a tag already pending, or a
-// new pending tag, found by one look-up.  A tag longer than a tag field
-// matches no entry.
-FrameEntry* ReferencedEntry(std::string_view tag, int column) {
-  TagIndex::Bucket* known = nullptr;
-  if (tag.size() <= kMaxTagChars) known = state.tags.Find(tag, TagIndex::HashOf(tag));
-  if (known != nullptr) {
-    // A pending tag keeps its first reference's line.
-    if (known->defined) {
-      known->entry->Referenced = true;
-      known->entry->RefLine = LineNumber;
-      known->entry->ref_column = static_cast<std::int16_t>(column);
-    }
-    return known->entry;
-  }
-  FrameEntry* entry = NewEntry(tag);
-  entry->Referenced = true;
-  entry->RefLine = LineNumber;
-  entry->ref_column = static_cast<std::int16_t>(column);
-  AddEntry(state.pending, entry);
-  IndexEntry(entry, false);
-  return entry;
-}
 
 // The target of a button settled at the end of pass 1, in the place held for
 // it (none was held once a fatal error stopped pass 2 from running).
@@ -346,10 +359,7 @@ void SettleTarget(std::size_t target_index, const FrameEntry* entry) {
 }  // namespace
 
 void ReferenceFrame(std::string_view tag, int column) {
-  // Every button comes here.  A pending entry becomes the defined frame's
-  // own (DefineFrame moves it), so the entry kept is the target pass 2 needs.
-  const FrameEntry* entry = ReferencedEntry(tag, column);
-  if (!FatalError) state.table->button_targets.push_back(entry);
+  ReferKeyed(tag, tag.size() <= kMaxTagChars ? KeyOf(tag) : 0, column);
 }
 
 void CloseFrame(std::string_view tag, std::int32_t greatest_width, std::int32_t line_count,
@@ -414,12 +424,13 @@ void FinalChecks() {
       ReportNeverReferenced(entry->Tag, entry->DefLine, entry->def_column);
     }
   }
-  if (state.pending.Count == 0) return;
+  const PendingTable& pending = Pending();
+  if (pending.Count == 0) return;
   // The tags a reader may have meant, each at its definition.
   std::vector<std::string_view> defined;
   for (int slot = 1; slot <= table.Count; ++slot) defined.push_back(table.slot[slot]->Tag.view());
-  for (int slot = 1; slot <= state.pending.Count; ++slot) {
-    const FrameEntry* entry = state.pending.slot[slot];
+  for (int slot = 1; slot <= pending.Count; ++slot) {
+    const FrameEntry* entry = pending.slot[slot];
     std::vector<MessageNote> nearest;
     for (std::size_t k : format::NearestTags(entry->Tag.view(), defined)) {
       const FrameEntry* meant = table.slot[k + 1];
@@ -499,7 +510,6 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   first->FrameRecord = 1;
   first->Referenced = false;
   AddEntry(table, first);
-  IndexEntry(first, true);
   state.current_tag = first->Tag;
   state.current_kind = ParserState::kEntered;
 
@@ -551,7 +561,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
 
 void ResetParser() {
   ClearTable(state.pending);
-  state.tags.Clear();
+  state.pending_count = 0;
   ClearTable(state.fallback);
   state.table = &state.fallback;
   state.counters = FrameCounters{};
@@ -569,7 +579,16 @@ void ResetParser() {
 }
 
 const PendingTable& Pending() {
-  return state.pending;
+  // The tags of the table in no slot, in the order they were met: the order
+  // of their first references.
+  const FrameTable& table = *state.table;
+  PendingTable& pending = state.pending;
+  pending.Count = 0;
+  for (int number = 1; number <= table.met_count; ++number) {
+    if (table.slot_of[number] == 0) pending.slot[++pending.Count] = table.met[number];
+  }
+  std::fill(std::begin(pending.slot) + pending.Count + 1, std::end(pending.slot), nullptr);
+  return pending;
 }
 
 }  // namespace lf::compiler
