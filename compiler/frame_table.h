@@ -78,6 +78,30 @@ struct FrameEntry {
   bool Referenced;
 };
 
+// The targets of a pass's buttons in source order, each kept as the number
+// of the tag it leads to (two bytes where a pointer takes eight: a large
+// source's buttons fill a quarter of the pages) and read as that tag's
+// entry: nullptr for number 0, a place not settled.  Reading changes
+// nothing, so several threads may read at once.
+class ButtonTargets {
+ public:
+  explicit ButtonTargets(const FrameEntry* const* met) : met_(met) {}
+  ButtonTargets(const ButtonTargets&) = delete;  // it reads its own table's entries
+  ButtonTargets& operator=(const ButtonTargets&) = delete;
+
+  std::size_t size() const { return numbers_.size(); }
+  const FrameEntry* operator[](std::size_t i) const { return met_[numbers_[i]]; }
+
+  void reserve(std::size_t n) { numbers_.reserve(n); }
+  void clear() { numbers_.clear(); }
+  void push_back(int number) { numbers_.push_back(static_cast<std::uint16_t>(number)); }
+  void Settle(std::size_t i, int number) { numbers_[i] = static_cast<std::uint16_t>(number); }
+
+ private:
+  const FrameEntry* const* met_;
+  std::vector<std::uint16_t> numbers_;
+};
+
 // Every tag a pass meets, defined or only referred to so far, has a number
 // from 1 up in order of first mention; a table full of frames and a full
 // pending table between them hold fewer.
@@ -122,7 +146,7 @@ struct FrameTable {
   // instead of looking every button up again.  Kept only while no fatal
   // error stops pass 2 from running, so it never outgrows the records a
   // database can hold.
-  std::vector<const FrameEntry*> button_targets;
+  ButtonTargets button_targets{met};
 };
 using PendingTable = FrameTable;
 

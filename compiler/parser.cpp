@@ -148,21 +148,21 @@ void EndFrame() {
   c = FrameCounters{};
 }
 
-// The entry a button leads to: a defined frame, a tag already pending, or a
-// new pending tag; `key` is KeyOf(tag).  A tag longer than a tag field
-// matches no entry.
-FrameEntry* ReferencedEntry(std::string_view tag, std::uint64_t key, int column) {
+// The number of the tag a button leads to: a defined frame, a tag already
+// pending, or a new pending tag; `key` is KeyOf(tag).  A tag longer than a
+// tag field matches no entry.
+int ReferencedTag(std::string_view tag, std::uint64_t key, int column) {
   FrameTable& table = *state.table;
   if (tag.size() <= kMaxTagChars) {
     if (int number = FindTag(table, tag, key); number != 0) {
-      FrameEntry* entry = table.met[number];
       // A pending tag keeps its first reference's line; a frame its last.
       if (table.slot_of[number] != 0) {
+        FrameEntry* entry = table.met[number];
         entry->Referenced = true;
         entry->RefLine = LineNumber;
         entry->ref_column = static_cast<std::int16_t>(column);
       }
-      return entry;
+      return number;
     }
   }
   FrameEntry* entry = NewEntry(tag);
@@ -170,22 +170,22 @@ FrameEntry* ReferencedEntry(std::string_view tag, std::uint64_t key, int column)
   entry->RefLine = LineNumber;
   entry->ref_column = static_cast<std::int16_t>(column);
   // Indexed under the tag it holds, cut to a tag field.
-  MeetTag(table, entry, tag.size() <= kMaxTagChars ? key : KeyOf(entry->Tag));
+  const int number = MeetTag(table, entry, tag.size() <= kMaxTagChars ? key : KeyOf(entry->Tag));
   // The pending table is full when its slot 1000 would be taken.
   if (++state.pending_count >= kTableSlots) ReportTableFull();
-  return entry;
+  return number;
 }
 
-FrameEntry* ReferencedEntry(std::string_view tag, int column) {
-  return ReferencedEntry(tag, tag.size() <= kMaxTagChars ? KeyOf(tag) : 0, column);
+int ReferencedTag(std::string_view tag, int column) {
+  return ReferencedTag(tag, tag.size() <= kMaxTagChars ? KeyOf(tag) : 0, column);
 }
 
 // ReferenceFrame with the tag's key at hand.  Every button comes here.  A
 // pending entry becomes the defined frame's own (DefineFrame moves it), so
-// the entry kept is the target pass 2 needs.
+// the tag kept is the target pass 2 needs.
 void ReferKeyed(std::string_view tag, std::uint64_t key, int column) {
-  const FrameEntry* entry = ReferencedEntry(tag, key, column);
-  if (!FatalError) state.table->button_targets.push_back(entry);
+  const int number = ReferencedTag(tag, key, column);
+  if (!FatalError) state.table->button_targets.push_back(number);
 }
 
 }  // namespace
@@ -301,7 +301,7 @@ int ScanTextLine(std::string_view line) {
       // Its target is settled at the end of the pass, in the place held
       // here among the buttons in source order.
       std::size_t target_index = state.table->button_targets.size();
-      if (!FatalError) state.table->button_targets.push_back(nullptr);
+      if (!FatalError) state.table->button_targets.push_back(0);  // not settled
       state.undecided.push_back(
           {std::string(button), LineNumber, column, tag_column, 0,
            state.current_kind == ParserState::kUnnamed ? std::string() : state.current_tag.str(),
@@ -351,9 +351,9 @@ namespace {
 
 // The target of a button settled at the end of pass 1, in the place held for
 // it (none was held once a fatal error stopped pass 2 from running).
-void SettleTarget(std::size_t target_index, const FrameEntry* entry) {
-  std::vector<const FrameEntry*>& targets = state.table->button_targets;
-  if (target_index < targets.size()) targets[target_index] = entry;
+void SettleTarget(std::size_t target_index, int number) {
+  ButtonTargets& targets = state.table->button_targets;
+  if (target_index < targets.size()) targets.Settle(target_index, number);
 }
 
 }  // namespace
@@ -386,10 +386,10 @@ void DecideButtons() {
     if (FindSlot(*state.table, button.text) == 0) {
       ButtonText named = SplitButtonText(button.text, false);
       state.named_seen = state.named_seen || named.named;
-      SettleTarget(button.target_index, ReferencedEntry(named.Tag, button.tag_column));
+      SettleTarget(button.target_index, ReferencedTag(named.Tag, button.tag_column));
       continue;
     }
-    SettleTarget(button.target_index, ReferencedEntry(button.text, button.column));
+    SettleTarget(button.target_index, ReferencedTag(button.text, button.column));
     std::int32_t width = std::min<std::int32_t>(
         button.line_width +
             static_cast<std::int32_t>(button.text.size() -
