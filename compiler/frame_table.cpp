@@ -88,6 +88,7 @@ int MeetTag(FrameTable& table, FrameEntry* entry, std::uint64_t key) {
   if (table.met_count >= kTagNumbers) ReportTableFull();
   const int number = ++table.met_count;
   table.met[number] = entry;
+  table.slot_of[number] = 0;
   unsigned b = HomeOf(key);
   while (table.by_tag[b] != 0) b = (b + 1) & kBucketMask;
   table.by_tag[b] = CheckBits(key) | static_cast<std::uint32_t>(number);
@@ -105,11 +106,10 @@ void AddEntry(FrameTable& table, FrameEntry* entry) {
 }
 
 void ClearTable(FrameTable& table) {
-  std::fill(std::begin(table.slot), std::end(table.slot), nullptr);
+  // Only slots up to Count and numbers up to met_count are ever read; number
+  // 0 is never given, so its entry stays nullptr and its slot 0.
   table.Count = 0;
-  std::fill(std::begin(table.by_tag), std::end(table.by_tag), 0);
-  std::fill(std::begin(table.met), std::end(table.met), nullptr);
-  std::fill(std::begin(table.slot_of), std::end(table.slot_of), 0);
+  if (table.met_count > 0) std::fill(std::begin(table.by_tag), std::end(table.by_tag), 0);
   table.met_count = 0;
   table.unnamed.clear();
   table.button_targets.clear();

@@ -2,7 +2,7 @@
 // definition, and PendingTable, the tags referred to but not yet defined, in
 // order of first reference.  Look-ups give what a linear search in slot order
 // with upper-cased tags (letters a to z only) would give, through an index
-// kept beside the slots.
+// the frame table keeps of both.
 #pragma once
 
 #include <cstddef>
@@ -148,9 +148,16 @@ struct FrameTable {
   // database can hold.
   ButtonTargets button_targets{met};
 };
-using PendingTable = FrameTable;
+// The tags a FrameTable has met in no slot, in slots 1 to Count in the order
+// they were met.
+struct PendingTable {
+  FrameEntry* slot[kTableSlots + 1] = {};
+  int Count = 0;
+};
 
-// Empties a table (the entries themselves stay where they are in the arena).
+// Empties a table (the entries themselves stay where they are in the arena);
+// what lies past its counts is left as it is, and a table that never met a
+// tag is not touched, so its pages are not either.
 void ClearTable(FrameTable& table);
 // The first slot whose tag equals `tag` without regard to case; 0 for none.
 int FindSlot(const FrameTable& table, std::string_view tag);

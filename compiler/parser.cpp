@@ -560,7 +560,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
 }
 
 void ResetParser() {
-  ClearTable(state.pending);
+  state.pending.Count = 0;
   state.pending_count = 0;
   ClearTable(state.fallback);
   state.table = &state.fallback;
@@ -587,7 +587,6 @@ const PendingTable& Pending() {
   for (int number = 1; number <= table.met_count; ++number) {
     if (table.slot_of[number] == 0) pending.slot[++pending.Count] = table.met[number];
   }
-  std::fill(std::begin(pending.slot) + pending.Count + 1, std::end(pending.slot), nullptr);
   return pending;
 }
 
