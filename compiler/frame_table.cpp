@@ -112,7 +112,7 @@ void ClearTable(FrameTable& table) {
   if (table.met_count > 0) std::fill(std::begin(table.by_tag), std::end(table.by_tag), 0);
   table.met_count = 0;
   table.unnamed.clear();
-  table.button_targets.clear();
+  table.button_targets.Clear();
 }
 
 int FindSlot(const FrameTable& table, std::string_view tag) {

@@ -92,9 +92,9 @@ class ButtonTargets {
   std::size_t size() const { return numbers_.size(); }
   const FrameEntry* operator[](std::size_t i) const { return met_[numbers_[i]]; }
 
-  void reserve(std::size_t n) { numbers_.reserve(n); }
-  void clear() { numbers_.clear(); }
-  void push_back(int number) { numbers_.push_back(static_cast<std::uint16_t>(number)); }
+  void Reserve(std::size_t n) { numbers_.reserve(n); }
+  void Clear() { numbers_.clear(); }
+  void Add(int number) { numbers_.push_back(static_cast<std::uint16_t>(number)); }
   void Settle(std::size_t i, int number) { numbers_[i] = static_cast<std::uint16_t>(number); }
 
  private:

@@ -37,8 +37,8 @@ struct UndecidedButton {
 };
 
 struct ParserState {
-  PendingTable pending;   // filled from the table's tags when asked for
-  int pending_count = 0;  // the table's tags referred to but not defined
+  PendingTable pending;           // filled from the table's tags when asked for
+  int pending_count = 0;          // the table's tags referred to but not defined
   FrameTable fallback;            // used only when no pass is running
   FrameTable* table = &fallback;  // the table CheckSource fills
   FrameCounters counters;
@@ -185,7 +185,7 @@ int ReferencedTag(std::string_view tag, int column) {
 // the tag kept is the target pass 2 needs.
 void ReferKeyed(std::string_view tag, std::uint64_t key, int column) {
   const int number = ReferencedTag(tag, key, column);
-  if (!FatalError) state.table->button_targets.push_back(number);
+  if (!FatalError) state.table->button_targets.Add(number);
 }
 
 }  // namespace
@@ -301,7 +301,7 @@ int ScanTextLine(std::string_view line) {
       // Its target is settled at the end of the pass, in the place held
       // here among the buttons in source order.
       std::size_t target_index = state.table->button_targets.size();
-      if (!FatalError) state.table->button_targets.push_back(0);  // not settled
+      if (!FatalError) state.table->button_targets.Add(0);  // not settled
       state.undecided.push_back(
           {std::string(button), LineNumber, column, tag_column, 0,
            state.current_kind == ParserState::kUnnamed ? std::string() : state.current_tag.str(),
@@ -482,7 +482,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   // Room for every button a database can hold (two to a record), set
   // aside at once rather than moved as it grows: pages are touched only as
   // buttons fill them.
-  table.button_targets.reserve(2 * (kMaxFrameRecord + 1));
+  table.button_targets.Reserve(2 * (kMaxFrameRecord + 1));
   state.table = &table;
   ListingOn = listing_on;
   source_in_utf8 = source.ReadsAsUtf8();

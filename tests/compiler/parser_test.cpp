@@ -424,6 +424,64 @@ TEST_F(ParserTest, FindSlotAgreesWithALinearSearch) {
   EXPECT_EQ(FindSlot(table, "\x82"), linear("\x82"));
 }
 
+// A button's key is made from the words its marks are found in, a
+// definition's from its tag: the two must agree whatever the tag's length,
+// its characters (the bytes around the letters a to z, CP437's letters) and
+// the button's place in its line, before the frame is defined and after.
+TEST_F(ParserTest, ButtonsFindTheirFramesWhateverTheirLengthCaseAndPlace) {
+  std::mt19937 random(19);
+  const std::string alphabet = "azmAZM@[`{~7_\x82\x90\xE1\xC1";  // not UTF-8: read as CP437
+  const auto swapped = [](std::string tag) {
+    for (char& c : tag) {
+      if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+      } else if (c >= 'A' && c <= 'Z') {
+        c = static_cast<char>(c - 'A' + 'a');
+      }
+    }
+    return tag;
+  };
+  std::vector<std::string> tags;
+  std::vector<std::string> folded;
+  for (int length = 1; length <= 35; ++length) {
+    for (int k = 0; k < 3; ++k) {
+      std::string tag;
+      for (int i = 0; i < length; ++i) tag += alphabet[random() % alphabet.size()];
+      std::string key(UpperCase(tag).view());
+      if (std::find(folded.begin(), folded.end(), key) != folded.end()) continue;
+      tags.push_back(tag);
+      folded.push_back(key);
+    }
+  }
+  // Each frame leads on to the next tag, not yet defined, and back to the
+  // one before it, both spelled in the other case, after 0 to 8 blanks.
+  LineList lines = {":Start", "\\" + swapped(tags[0]) + "\\"};
+  std::vector<std::string> expected = {folded[0]};
+  for (std::size_t n = 0; n < tags.size(); ++n) {
+    lines.push_back(":" + tags[n]);
+    const std::string pad(n % 9, ' ');
+    const std::string next = n + 1 < tags.size() ? swapped(tags[n + 1]) : "start";
+    const std::string back = n > 0 ? swapped(tags[n - 1]) : "START";
+    lines.push_back("x" + pad + "\\" + next + "\\");
+    lines.push_back(pad + "\\" + back + "\\ y");
+    expected.push_back(n + 1 < tags.size() ? folded[n + 1] : "START");
+    expected.push_back(n > 0 ? folded[n - 1] : "START");
+  }
+  ASSERT_EQ(Check(Join(lines)), 0);
+  EXPECT_TRUE(ReportedMessages().empty());
+  ASSERT_EQ(table.Count, static_cast<int>(tags.size()) + 1);
+  EXPECT_EQ(Pending().Count, 0);
+  ASSERT_EQ(table.button_targets.size(), expected.size());
+  for (std::size_t b = 0; b < expected.size(); ++b) {
+    ASSERT_NE(table.button_targets[b], nullptr) << b;
+    EXPECT_EQ(UpperCase(table.button_targets[b]->Tag).view(), expected[b]) << b;
+  }
+  for (std::size_t n = 0; n < tags.size(); ++n) {
+    EXPECT_EQ(FindSlot(table, swapped(tags[n])), static_cast<int>(n) + 2) << tags[n];
+    EXPECT_TRUE(Entry(static_cast<int>(n) + 2).Referenced) << tags[n];
+  }
+}
+
 TEST_F(ParserTest, FullFrameTableEndsWithCodeThree) {
   LineList lines;
   for (int n = 1; n <= 1000; ++n) {
