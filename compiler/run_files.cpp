@@ -14,6 +14,9 @@ namespace {
 struct RunFile {
   std::string_view role;
   std::string name;  // as handed to the host
+  // What the same-file rule compares, found once however many files the
+  // name is compared with.
+  platform::FileIdentity identity = platform::IdentifyFile(name);
 };
 
 // An empty configuration name stands for the built-in configuration: no file.
@@ -48,7 +51,7 @@ std::string OutputClash(const CompilerOptions& Options) {
   std::vector<RunFile> outputs = Outputs(Options);
   for (const RunFile& input : inputs) {
     for (const RunFile& output : outputs) {
-      if (!platform::SameFile(output.name, input.name)) continue;
+      if (!platform::SameFile(output.identity, input.identity)) continue;
       std::string text = Named(output) + " would overwrite " + Named(input) + ".";
       text[0] = 'T';
       return text;
@@ -56,7 +59,7 @@ std::string OutputClash(const CompilerOptions& Options) {
   }
   for (std::size_t later = 1; later < outputs.size(); ++later) {
     for (std::size_t earlier = 0; earlier < later; ++earlier) {
-      if (!platform::SameFile(outputs[later].name, outputs[earlier].name)) continue;
+      if (!platform::SameFile(outputs[later].identity, outputs[earlier].identity)) continue;
       std::string text =
           Named(outputs[later]) + " would overwrite " + Named(outputs[earlier]) + ".";
       text[0] = 'T';
@@ -67,9 +70,10 @@ std::string OutputClash(const CompilerOptions& Options) {
 }
 
 std::string_view BatchFileClash(const CompilerOptions& Options, std::string_view file_name) {
+  const platform::FileIdentity batch_file = platform::IdentifyFile(file_name);
   for (const auto& files : {Inputs(Options), Outputs(Options)}) {
     for (const RunFile& file : files) {
-      if (platform::SameFile(file_name, file.name)) return file.role;
+      if (platform::SameFile(batch_file, file.identity)) return file.role;
     }
   }
   return {};

@@ -193,8 +193,8 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
-bool IsDevice(const struct stat& st) {
-  return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
+bool IsDevice(std::uint32_t mode) {
+  return S_ISCHR(mode) || S_ISBLK(mode);
 }
 
 }  // namespace
@@ -308,25 +308,38 @@ std::string OutputPath(std::string_view dos_name) {
   return FollowLinks(path);
 }
 
-bool SameFile(std::string_view a, std::string_view b) {
-  std::string path_a = OutputPath(a);
-  std::string path_b = OutputPath(b);
-  struct stat sa, sb;
-  bool exists_a = ::stat(path_a.c_str(), &sa) == 0;
-  bool exists_b = ::stat(path_b.c_str(), &sb) == 0;
-  if (exists_a && exists_b) {
-    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
-    // Two device nodes of one device.
-    return IsDevice(sa) && IsDevice(sb) && (sa.st_mode & S_IFMT) == (sb.st_mode & S_IFMT) &&
-           sa.st_rdev == sb.st_rdev;
+FileIdentity IdentifyFile(std::string_view dos_name) {
+  FileIdentity identity;
+  identity.path = OutputPath(dos_name);
+  struct stat st;
+  identity.exists = ::stat(identity.path.c_str(), &st) == 0;
+  if (identity.exists) {
+    identity.device = st.st_dev;
+    identity.inode = st.st_ino;
+    identity.rdev = st.st_rdev;
+    identity.mode = st.st_mode;
   }
-  if (exists_a != exists_b) return false;
+  return identity;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  if (a.exists && b.exists) {
+    if (a.device == b.device && a.inode == b.inode) return true;
+    // Two device nodes of one device.
+    return IsDevice(a.mode) && IsDevice(b.mode) && (a.mode & S_IFMT) == (b.mode & S_IFMT) &&
+           a.rdev == b.rdev;
+  }
+  if (a.exists != b.exists) return false;
   // Neither exists yet: creating one would write the other when the
   // directories agree and the names differ at most in case.
   std::string base_a, base_b;
-  std::string dir_a = CanonicalDirectory(path_a, base_a);
-  std::string dir_b = CanonicalDirectory(path_b, base_b);
+  std::string dir_a = CanonicalDirectory(a.path, base_a);
+  std::string dir_b = CanonicalDirectory(b.path, base_b);
   return dir_a == dir_b && SameLetters(base_a, base_b);
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  return SameFile(IdentifyFile(a), IdentifyFile(b));
 }
 
 }  // namespace lf::platform

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -72,6 +73,20 @@ std::string OutputPath(std::string_view dos_name);
 // two nodes of one device; for names that exist neither, the same path
 // once created (the last names compared without regard to case).
 bool SameFile(std::string_view a, std::string_view b);
+
+// What SameFile compares of one name, found once for a caller that compares
+// a name with several others: where writing it would write (OutputPath),
+// and the file there if there is one.
+struct FileIdentity {
+  std::string path;
+  bool exists = false;
+  std::uint64_t device = 0;  // of the file system
+  std::uint64_t inode = 0;
+  std::uint64_t rdev = 0;  // the device a device node stands for
+  std::uint32_t mode = 0;
+};
+FileIdentity IdentifyFile(std::string_view dos_name);
+bool SameFile(const FileIdentity& a, const FileIdentity& b);
 
 // An existing regular file, opened with the stdio `mode` (a directory is
 // refused with access denied, as DOS did).
