@@ -111,10 +111,9 @@ inline constexpr int kTagNumbers = 2 * kTableSlots;
 // numbers, so that probe chains stay short even with both tables full.
 inline constexpr int kTagBuckets = 4096;
 
-// Entries in slots 1 to Count (slot 0 unused), in order of definition (or of
-// first reference, for the pending table).  Look-ups compare tags upper-cased
-// (a to z only) and give the first slot that matches, as a linear search
-// would.
+// Entries in slots 1 to Count (slot 0 unused), in order of definition.
+// Look-ups compare tags upper-cased (a to z only) and give the first slot
+// that matches, as a linear search would.
 //
 // The table pass 1 fills also indexes the tags referred to before their
 // definition, so that one look-up settles a button whichever it leads to:
@@ -148,6 +147,7 @@ struct FrameTable {
   // database can hold.
   ButtonTargets button_targets{met};
 };
+
 // The tags a FrameTable has met in no slot, in slots 1 to Count in the order
 // they were met.
 struct PendingTable {
