@@ -111,6 +111,7 @@ void ClearTable(FrameTable& table) {
   std::fill(std::begin(table.by_tag), std::end(table.by_tag), 0);
   table.unnamed.clear();
   table.button_targets.clear();
+  table.starts.clear();
 }
 
 int FindSlot(const FrameTable& table, std::string_view tag) {

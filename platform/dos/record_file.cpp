@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -156,6 +157,19 @@ void RecordFile::Write(const void* record) {
     IoError(name_, ioWriteError);
   }
   ++position_;
+}
+
+bool RecordFile::WriteAt(std::uint32_t n, const void* records, std::size_t count) {
+  if (file_ == nullptr || !created_) {
+    errno = EBADF;
+    return false;
+  }
+  const std::size_t size = count * record_size_;
+  if (output_.in_place) return WritePending() && WriteBytes(file_, records, size);
+  const std::uint64_t offset = std::uint64_t{n} * record_size_;
+  if (!WriteBytesAt(::fileno(file_), records, size, offset)) return false;
+  StartWriteBack(::fileno(file_), offset, size);
+  return true;
 }
 
 std::uint64_t RecordFile::ByteCount() {

@@ -11,19 +11,36 @@
 
 namespace lf::platform {
 
-namespace {
-
-// Only a hint: where the file system or the file cannot take it, the sync
-// does all the work, and reports any failure, as before.
-void StartWriteBack(std::FILE* file) {
+void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t size) {
 #if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
-  ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(size),
+                    SYNC_FILE_RANGE_WRITE);
 #else
-  (void)file;
+  (void)fd;
+  (void)offset;
+  (void)size;
 #endif
 }
 
-}  // namespace
+bool StartThread(std::thread& thread, std::function<void()> work) {
+#ifdef __EMSCRIPTEN__
+  (void)thread;
+  (void)work;
+  return false;
+#else
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  try {
+    thread = std::thread(std::move(work));
+  } catch (const std::system_error&) {
+    // Out of threads: the caller does the work without one.
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return thread.joinable();
+#endif
+}
 
 WriteBehind::~WriteBehind() {
   Drain();
@@ -42,10 +59,10 @@ bool WriteBehind::Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::siz
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return size_ == 0; });
   if (failed_) return false;
-  if (!thread_.joinable() && !StartThread()) {
+  if (!thread_.joinable() && !StartThread(thread_, [this] { Run(); })) {
     // No thread to be had: the block is written here and now.
     failed_ = !WriteBytes(file, block.get(), size);
-    if (!failed_) StartWriteBack(file);
+    if (!failed_) StartWriteBack(::fileno(file), 0, 0);
     return !failed_;
   }
   if (spare_ == nullptr || capacity_ != capacity) spare_.reset(new char[capacity]);
@@ -57,27 +74,6 @@ bool WriteBehind::Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::siz
   lock.unlock();
   changed_.notify_all();
   return true;
-}
-
-bool WriteBehind::StartThread() {
-#ifdef __EMSCRIPTEN__
-  return false;
-#else
-  // The signals that end the program are handled by the thread that
-  // writes the outputs' names, never by this one: it starts with them
-  // held, and they stay held.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  try {
-    thread_ = std::thread([this] { Run(); });
-  } catch (const std::system_error&) {
-    // Out of threads: the blocks are written without one.
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return thread_.joinable();
-#endif
 }
 
 bool WriteBehind::Drain() {
@@ -95,7 +91,7 @@ void WriteBehind::Run() {
     // only when it hands over the next.
     lock.unlock();
     bool written = WriteBytes(file_, block_.get(), size_);
-    if (written) StartWriteBack(file_);
+    if (written) StartWriteBack(::fileno(file_), 0, 0);
     lock.lock();
     failed_ = failed_ || !written;
     spare_ = std::move(block_);

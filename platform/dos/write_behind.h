@@ -9,16 +9,33 @@
 // Drain, as the failure of the write it stood for: the file is then
 // abandoned as before, only a block later.  Where no thread can be had (a
 // browser, or a system out of them), the blocks are written at once.
+//
+// The two means it rests on serve other writers too: the disk set writing
+// a range, and a thread started apart from the program's signals.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 namespace lf::platform {
+
+// Asks the disk to start writing `size` bytes at `offset` of the file open
+// on `fd` (a size of 0: from there to the end), without waiting for it.
+// Only a hint: where the file system or the file cannot take it, the sync
+// does all the work, and reports any failure, as before.
+void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t size);
+
+// Starts `work` on a thread of its own.  The signals that end the program
+// are handled by the thread that writes the outputs' names, never by such a
+// thread: it starts with them held, and they stay held.  False (nothing
+// started) where no thread can be had: a browser, or a system out of them.
+bool StartThread(std::thread& thread, std::function<void()> work);
 
 class WriteBehind {
  public:
@@ -39,8 +56,6 @@ class WriteBehind {
   bool Drain();
 
  private:
-  // Starts the thread; false when there is none to be had.
-  bool StartThread();
   void Run();
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -231,19 +231,28 @@ TEST_F(WriterTest, FullFrameOfTwoHundredButtons) {
   EXPECT_EQ(database.substr(80 * 124 + 40, 40), ButtonBytes("t", 3, 23, 1));
 }
 
-// The two passes must agree on every frame: a frame pass 1 gave no slot is
-// written nowhere and noted, so that the run ends with the source changed,
-// or on the internal check when the source is the same (a fault).
+// The two passes must agree on every frame: a frame where pass 1 met
+// another is noted and nothing more is written, so that the run ends with
+// the source changed, or on the internal check when the source is the same
+// (a fault).
 TEST_F(WriterTest, FrameUnknownToPassOneIsNotedAndNotWritten) {
-  DatabaseFile database;
-  IndexFile index;
-  database.Create("OUT.HYP");
-  index.Create("OUT.HYX");
-  ResetWriter();
-  WriteFrameHeader(table, table.Count + 1, database, index);
-  EXPECT_TRUE(PassesDisagreed());
-  EXPECT_EQ(database.RecordCount(), 0u);
-  EXPECT_EQ(index.RecordCount(), 0u);
+  ASSERT_EQ(Check(Source({":A", "x \\B\\", ":B", "\\A\\"})), 0);
+  scratch.Write("OTHER.TXT", Source({":A", "x \\B\\", ":C", "\\A\\"}));
+  ASSERT_EQ(RunProgram([&] {
+              TextFile other;
+              other.Open("OTHER.TXT");
+              DatabaseFile database;
+              IndexFile index;
+              database.Create("OUT.HYP");
+              index.Create("OUT.HYX");
+              WriteDatabase(table, other, database, index);
+              EXPECT_TRUE(PassesDisagreed());
+              database.Close();
+              index.Close();
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(Database(), "");
   ResetWriter();
   EXPECT_FALSE(PassesDisagreed());
 }
