@@ -31,6 +31,7 @@ constexpr unsigned kMostGroups = 4;
 // A group's records reach the file in blocks of this many, as large as a
 // record file's own blocks.
 constexpr std::size_t kBlockRecords = 256 * 1024 / format::kDatabaseRecordSize;
+constexpr std::size_t kBlockBytes = kBlockRecords * format::kDatabaseRecordSize;
 
 // The buttons of the frame being written, in the order found.
 struct ButtonList {
@@ -71,7 +72,9 @@ const FrameEntry& EntryOf(const FrameTable& table, const FrameStart& start) {
 }
 
 // One group being written: its frames' records made in source order into a
-// block of its own, and the block written where those records lie.
+// block of its own, each full block written where its records lie by a
+// thread of the group's own (WriteBehind) while the next is made, the last
+// here.
 class GroupWriter {
  public:
   GroupWriter(const FrameTable& table, format::DatabaseFile& database, const FrameGroup& group)
@@ -141,7 +144,7 @@ class GroupWriter {
   // The end of the group: its last records written, and a disagreement
   // unless it met every frame, button and record pass 1 gave it.
   bool Finish(std::size_t frames_met) {
-    Flush();
+    WriteLastBlock();
     std::size_t end_target = table_.button_targets.size();
     std::uint32_t end_record = record_;
     if (end_ < table_.starts.size()) {
@@ -180,13 +183,30 @@ class GroupWriter {
     ++record_;
     if (disagreed_) return;
     std::memcpy(block_.get() + held_ * format::kDatabaseRecordSize, &record, sizeof record);
-    if (++held_ == kBlockRecords) Flush();
+    if (++held_ == kBlockRecords) HandOnBlock();
   }
 
-  void Flush() {
-    if (held_ > 0 && !disagreed_ && !database_.WriteAt(block_first_, block_.get(), held_)) {
+  void HandOnBlock() {
+    format::DatabaseFile& database = database_;
+    const std::uint32_t first = block_first_;
+    const auto write = [&database, first](const char* data, std::size_t size) {
+      return database.WriteAt(first, data, size / format::kDatabaseRecordSize);
+    };
+    if (!behind_.Hand(write, block_, kBlockBytes, held_ * format::kDatabaseRecordSize)) {
       platform::IoError(database_.Name(), platform::ioWriteError);
     }
+    held_ = 0;
+    block_first_ = record_;
+  }
+
+  // The blocks handed on written, and the last one after them: a small
+  // source's one block needs no thread.
+  void WriteLastBlock() {
+    bool written = behind_.Drain();
+    if (written && held_ > 0 && !disagreed_) {
+      written = database_.WriteAt(block_first_, block_.get(), held_);
+    }
+    if (!written) platform::IoError(database_.Name(), platform::ioWriteError);
     held_ = 0;
     block_first_ = record_;
   }
@@ -199,7 +219,8 @@ class GroupWriter {
   std::uint32_t record_ = 1;     // the record the next one made takes
   bool disagreed_ = false;
   // The records made and not yet written: held_ of them, from block_first_.
-  std::unique_ptr<char[]> block_{new char[kBlockRecords * format::kDatabaseRecordSize]};
+  std::unique_ptr<char[]> block_{new char[kBlockBytes]};
+  platform::WriteBehind behind_;
   std::size_t held_ = 0;
   std::uint32_t block_first_ = 1;
 };

@@ -73,7 +73,13 @@ bool RecordFile::HandOnFullBlock() {
   if (behind_ == nullptr) behind_ = std::make_unique<WriteBehind>();
   std::size_t count = pending_;
   pending_ = 0;
-  return behind_->Hand(file_, write_buffer_, write_capacity_, count);
+  std::FILE* file = file_;
+  const auto write = [file](const char* data, std::size_t size) {
+    if (!WriteBytes(file, data, size)) return false;
+    StartWriteBack(::fileno(file), 0, 0);
+    return true;
+  };
+  return behind_->Hand(write, write_buffer_, write_capacity_, count);
 }
 
 void RecordFile::StartUse(std::string_view dos_name, std::size_t record_size, bool created) {

@@ -179,20 +179,24 @@ namespace {
 constexpr std::uint64_t kDigestPrime = (std::uint64_t{1} << 61) - 1;
 constexpr std::uint64_t kDigestBase = 0x0F1E2D3C4B5A6978u % kDigestPrime;
 
-// x modulo the prime, for any x below 2^64 + 2^62.
-std::uint64_t ReducedWord(std::uint64_t x) {
-  x = (x & kDigestPrime) + (x >> 61);
+__extension__ using WideProduct = unsigned __int128;
+
+// x almost modulo the prime (below 2^61 + 8), for any x.
+std::uint64_t Folded(std::uint64_t x) {
+  return (x & kDigestPrime) + (x >> 61);
+}
+
+// x modulo the prime, for any x.
+std::uint64_t Reduced(std::uint64_t x) {
+  x = Folded(x);
   return x >= kDigestPrime ? x - kDigestPrime : x;
 }
 
-__extension__ using WideProduct = unsigned __int128;
-
-// a * b modulo the prime, for a and b below 2^62.
-std::uint64_t ProductMod(std::uint64_t a, std::uint64_t b) {
+// a * b almost modulo the prime, for a and b below 2^62.
+std::uint64_t FoldedProduct(std::uint64_t a, std::uint64_t b) {
   const WideProduct product = static_cast<WideProduct>(a) * b;
-  const auto low = static_cast<std::uint64_t>(product) & kDigestPrime;
-  const auto high = static_cast<std::uint64_t>(product >> 61);
-  return ReducedWord(low + high);
+  return Folded((static_cast<std::uint64_t>(product) & kDigestPrime) +
+                static_cast<std::uint64_t>(product >> 61));
 }
 
 // The base raised to the n-th power, modulo the prime.
@@ -200,10 +204,42 @@ std::uint64_t BasePower(std::uint64_t n) {
   std::uint64_t result = 1;
   std::uint64_t square = kDigestBase;
   for (; n != 0; n >>= 1) {
-    if ((n & 1) != 0) result = ProductMod(result, square);
-    square = ProductMod(square, square);
+    if ((n & 1) != 0) result = Reduced(FoldedProduct(result, square));
+    square = Reduced(FoldedProduct(square, square));
   }
   return result;
+}
+
+// The sum over the n words at `data` of word i times base^i, almost modulo
+// the prime: four interleaved sums (the words 4m + k, each in powers of
+// base^4), each summed from its last word back to its first, so that every
+// word costs one product and the four go on at once.
+std::uint64_t WordSum(const char* data, std::size_t n) {
+  static const std::uint64_t kBase4 = BasePower(4);
+  std::uint64_t lane[4] = {};
+  std::size_t m = n / 4 * 4;
+  // The words after the last whole four, base^m on.
+  std::uint64_t tail = 0;
+  for (std::size_t i = n; i-- > m;) {
+    std::uint64_t word;
+    std::memcpy(&word, data + 8 * i, sizeof word);
+    tail = Folded(FoldedProduct(tail, kDigestBase) + Folded(word));
+  }
+  for (std::size_t i = m; i != 0;) {
+    i -= 4;
+    std::uint64_t words[4];
+    std::memcpy(words, data + 8 * i, sizeof words);
+    for (int k = 0; k < 4; ++k) {
+      lane[k] = Folded(FoldedProduct(lane[k], kBase4) + Folded(words[k]));
+    }
+  }
+  std::uint64_t sum = Folded(FoldedProduct(tail, BasePower(m)));
+  std::uint64_t power = 1;
+  for (int k = 0; k < 4; ++k) {
+    sum = Folded(sum + FoldedProduct(lane[k], power));
+    power = Reduced(FoldedProduct(power, kDigestBase));
+  }
+  return sum;
 }
 
 }  // namespace
@@ -214,11 +250,10 @@ void TextDigest::Add(const char* data, std::size_t size, std::uint64_t offset) {
   // A word of the file holds the bytes at 8k to 8k + 7, each in its place
   // of the word as memcpy lays it out; a range that begins or ends inside a
   // word adds its part, the rest zero, and the parts add up to the word.
-  std::uint64_t power = BasePower(offset / 8);
+  std::uint64_t word_at = offset / 8;
   std::uint64_t h = sum;
   const auto add_word = [&](std::uint64_t word) {
-    h = ReducedWord(h + ProductMod(ReducedWord(word), power));
-    power = ProductMod(power, kDigestBase);
+    h = Reduced(h + FoldedProduct(Folded(word), BasePower(word_at++)));
   };
   std::size_t i = 0;
   if (const std::size_t lead = offset % 8; lead != 0) {
@@ -227,10 +262,11 @@ void TextDigest::Add(const char* data, std::size_t size, std::uint64_t offset) {
     std::memcpy(reinterpret_cast<char*>(&word) + lead, data, i);
     add_word(word);
   }
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + i, sizeof word);
-    add_word(word);
+  const std::size_t whole = (size - i) / 8;
+  if (whole > 0) {
+    h = Reduced(h + FoldedProduct(WordSum(data + i, whole), BasePower(word_at)));
+    word_at += whole;
+    i += 8 * whole;
   }
   if (i < size) {
     std::uint64_t word = 0;
@@ -242,7 +278,7 @@ void TextDigest::Add(const char* data, std::size_t size, std::uint64_t offset) {
 
 TextDigest& TextDigest::operator+=(const TextDigest& other) {
   bytes += other.bytes;
-  sum = ReducedWord(sum + other.sum);
+  sum = Reduced(sum + other.sum);
   return *this;
 }
 

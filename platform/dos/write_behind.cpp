@@ -7,8 +7,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/dos/output_files.h"
-
 namespace lf::platform {
 
 void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t size) {
@@ -54,20 +52,19 @@ WriteBehind::~WriteBehind() {
   }
 }
 
-bool WriteBehind::Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity,
+bool WriteBehind::Hand(Writer write, std::unique_ptr<char[]>& block, std::size_t capacity,
                        std::size_t size) {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return size_ == 0; });
   if (failed_) return false;
   if (!thread_.joinable() && !StartThread(thread_, [this] { Run(); })) {
     // No thread to be had: the block is written here and now.
-    failed_ = !WriteBytes(file, block.get(), size);
-    if (!failed_) StartWriteBack(::fileno(file), 0, 0);
+    failed_ = !write(block.get(), size);
     return !failed_;
   }
   if (spare_ == nullptr || capacity_ != capacity) spare_.reset(new char[capacity]);
   capacity_ = capacity;
-  file_ = file;
+  write_ = std::move(write);
   block_ = std::move(block);
   block = std::move(spare_);
   size_ = size;
@@ -90,8 +87,7 @@ void WriteBehind::Run() {
     // The caller fills its own buffer meanwhile, and waits for this one
     // only when it hands over the next.
     lock.unlock();
-    bool written = WriteBytes(file_, block_.get(), size_);
-    if (written) StartWriteBack(::fileno(file_), 0, 0);
+    bool written = write_(block_.get(), size_);
     lock.lock();
     failed_ = failed_ || !written;
     spare_ = std::move(block_);

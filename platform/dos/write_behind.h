@@ -1,5 +1,5 @@
 // Blocks of a file being created written while the program goes on: a
-// thread of its own hands each full block to the stream and sets the disk
+// thread of its own hands each full block to the file and sets the disk
 // writing it, so that neither the copy into the system nor the wait for the
 // disk holds up the records that follow, and the sync before the file takes
 // its place finds little left to do.
@@ -44,15 +44,18 @@ class WriteBehind {
   WriteBehind& operator=(const WriteBehind&) = delete;
   ~WriteBehind();
 
-  // Writes `size` bytes of `block` to `file` (an unbuffered stream of a
-  // file that will be synced) behind the caller's back, asks the disk to
-  // start on them, and gives the caller in `block` a buffer of the same
-  // capacity for what follows.  False when an earlier block failed
-  // (nothing more is written then).
-  bool Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity,
+  // How a block reaches a file that will be synced, and the disk is set
+  // writing it: true when all of it was written.
+  using Writer = std::function<bool(const char* data, std::size_t size)>;
+
+  // Has `write` write `size` bytes of `block` behind the caller's back,
+  // and gives the caller in `block` a buffer of the same capacity for what
+  // follows.  False when an earlier block failed (nothing more is written
+  // then).
+  bool Hand(Writer write, std::unique_ptr<char[]>& block, std::size_t capacity,
             std::size_t size);
   // Waits for every block handed over; true when all were written.  The
-  // stream is the caller's again afterwards.
+  // file is the caller's again afterwards.
   bool Drain();
 
  private:
@@ -60,7 +63,7 @@ class WriteBehind {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::thread thread_;
-  std::FILE* file_ = nullptr;
+  Writer write_;
   std::unique_ptr<char[]> block_;  // in the thread's hands while size_ > 0
   std::unique_ptr<char[]> spare_;  // the buffer handed back next
   std::size_t capacity_ = 0;
