@@ -81,8 +81,8 @@ struct FrameEntry {
 // Where a frame's lines begin in the source, as pass 1 read it: from there
 // pass 2 can write the frame and those after it on its own.
 struct FrameStart {
-  std::uint64_t offset;  // of its definition line (0 for the first frame)
-  std::int32_t line;     // the lines before it
+  std::uint64_t offset;   // of its definition line (0 for the first frame)
+  std::int32_t line;      // the lines before it
   std::uint32_t buttons;  // the buttons before it: its first in button_targets
   std::int32_t slot;      // its slot; 0 for an unnamed section
   std::uint32_t unnamed;  // the unnamed sections before it

@@ -102,8 +102,7 @@ class GroupWriter {
     // is an unnamed section.
     const bool kind_agrees = k == 0 || tag.empty() == (start.slot == 0);
     if (!kind_agrees || !SameTag(entry.Tag.view(), tag) ||
-        entry.FrameRecord != static_cast<std::int32_t>(record_) ||
-        start.buttons != next_target_) {
+        entry.FrameRecord != static_cast<std::int32_t>(record_) || start.buttons != next_target_) {
       disagreed_ = true;
     }
     Put(HeaderOf(entry));
@@ -382,15 +381,15 @@ unsigned GroupCount(std::uint64_t bytes, int asked, const format::DatabaseFile& 
 
 // The frames cut into `count` contiguous groups of about equal source
 // bytes, each beginning at a frame; fewer where frames are too few.
-std::vector<FrameGroup> SplitFrames(const FrameTable& table, std::uint64_t bytes,
-                                    unsigned count) {
+std::vector<FrameGroup> SplitFrames(const FrameTable& table, std::uint64_t bytes, unsigned count) {
   const std::vector<FrameStart>& starts = table.starts;
   std::vector<FrameGroup> groups(1);
   groups[0].end = starts.size();
   for (unsigned g = 1; g < count; ++g) {
     const std::uint64_t at = bytes / count * g;
-    const auto from = std::lower_bound(starts.begin(), starts.end(), at,
-                                       [](const FrameStart& s, std::uint64_t b) { return s.offset < b; });
+    const auto from =
+        std::lower_bound(starts.begin(), starts.end(), at,
+                         [](const FrameStart& s, std::uint64_t b) { return s.offset < b; });
     const auto k = static_cast<std::size_t>(from - starts.begin());
     if (k <= groups.back().first || k >= starts.size()) continue;
     groups.back().end = k;

@@ -318,7 +318,8 @@ std::size_t TextFile::ReadBlock(char* into) {
   }
   std::size_t got = 0;
   while (got < want) {
-    const ssize_t n = ::pread(range_fd_, into + got, want - got, static_cast<off_t>(read_at_ + got));
+    const ssize_t n =
+        ::pread(range_fd_, into + got, want - got, static_cast<off_t>(read_at_ + got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       read_failed_ = read_failed_ || n < 0;

@@ -52,8 +52,7 @@ class WriteBehind {
   // and gives the caller in `block` a buffer of the same capacity for what
   // follows.  False when an earlier block failed (nothing more is written
   // then).
-  bool Hand(Writer write, std::unique_ptr<char[]>& block, std::size_t capacity,
-            std::size_t size);
+  bool Hand(Writer write, std::unique_ptr<char[]>& block, std::size_t capacity, std::size_t size);
   // Waits for every block handed over; true when all were written.  The
   // file is the caller's again afterwards.
   bool Drain();

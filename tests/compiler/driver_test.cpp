@@ -357,7 +357,8 @@ TEST(SourceChangedTest, EveryGroupsPartIsCompared) {
   // Welcome is never referenced: message 5 comes last in pass 1.
   std::string checked = ":Welcome\r\nsee \\F0\\\r\n";
   for (int f = 0; f < 30; ++f) {
-    checked += ":F" + std::to_string(f) + "\r\nto \\F" + std::to_string((f + 1) % 30) + "\\ and on\r\n";
+    checked +=
+        ":F" + std::to_string(f) + "\r\nto \\F" + std::to_string((f + 1) % 30) + "\\ and on\r\n";
   }
   const std::size_t middle = checked.find(":F15");
   std::string in_middle = checked;

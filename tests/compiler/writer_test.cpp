@@ -437,7 +437,7 @@ std::string ManyFrames(int frames, int lines) {
 // reads its own part of the source and writes its records where pass 1
 // placed them, whatever the source's lines are.
 TEST_F(WriterTest, GroupsWriteTheFilesOneGroupWrites) {
-  const std::vector<std::string> plain = {":One", "to \\Two\\", ":Two", "\\One\\ and \\Three\\",
+  const std::vector<std::string> plain = {":One",   "to \\Two\\", ":Two", "\\One\\ and \\Three\\",
                                           ":Three", "\\One\\"};
   std::vector<std::string> long_frame = {":Long"};
   for (int n = 1; n <= 25; ++n) long_frame.push_back("line " + std::to_string(n) + " \\Next\\");
@@ -462,11 +462,12 @@ TEST_F(WriterTest, GroupsWriteTheFilesOneGroupWrites) {
       {"empty tag first", Source({":", "first \\One\\", ":One", "\\Two\\", ":Two", "\\One\\"})},
       {"named buttons", Source({":One", "see \\the second|Two\\ and \\Two\\", ":Two",
                                 "\\back|One\\", ":Three", "\\x|Two\\ \\One\\"})},
-      {"literal lines", Source({":One", "!C:\\LFX\\ \\not\\ a button", "!:no definition",
-                                "\\Two\\", ":Two", "!\\One\\", "\\One\\", ":Three", "!", "\\Two\\"})},
+      {"literal lines", Source({":One", "!C:\\LFX\\ \\not\\ a button", "!:no definition", "\\Two\\",
+                                ":Two", "!\\One\\", "\\One\\", ":Three", "!", "\\Two\\"})},
       {"lines past the 23rd", Joined(long_frame, "\r\n")},
-      {"UTF-8", Source({":\xC3\x89\x62\xC3\xA8ne", "\xC3\xA0 \\L\xC3\xA0\\", ":L\xC3\xA0",
-                        "\\\xC3\x89\x62\xC3\xA8ne\\ \\Ici\\", ":Ici", "\xE2\x82\xAC \\L\xC3\xA0\\"})},
+      {"UTF-8",
+       Source({":\xC3\x89\x62\xC3\xA8ne", "\xC3\xA0 \\L\xC3\xA0\\", ":L\xC3\xA0",
+               "\\\xC3\x89\x62\xC3\xA8ne\\ \\Ici\\", ":Ici", "\xE2\x82\xAC \\L\xC3\xA0\\"})},
       {"tabs", Source({":One", "a\tb\t\\Two\\", ":Two", "\t\\One\\", ":Three", "x\t\\One\\"})},
       {"Ctrl-Z end", Joined(plain, "\r\n") + "\x1a:Four\r\nnever read \\Five\\\r\n"},
       {"Ctrl-Z in a line", Joined(plain, "\r\n") + "tail\x1a rest"},
