@@ -81,6 +81,9 @@ settle() {
 # still shows its screen.
 run_alone() {
   tmux -L "$sock" kill-server 2>/dev/null || true
+  # A server of its own each time: one still going down on the old socket
+  # would take the new session with it.
+  sock="lf-$session-$$-$RANDOM"
   rm -f "$work/go"
   : >"$out"
   start_terminal "while [ ! -e go ]; do sleep 0.05; done; exec env TERM=$1 $2" \

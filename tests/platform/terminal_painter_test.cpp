@@ -28,9 +28,10 @@ struct Shown {
 };
 
 // The ANSI terminal: cursor addresses, moves right, CR, LF, erase and insert
-// characters, SGR; with am and xenl (a wrap pending after the last column),
-// or, with `wraps_at_once`, am alone (writing the last column wraps).  Any
-// scroll, wrap or sequence it does not know is a failure of the painter.
+// characters, SGR; with am and xenl (a wrap pending after the last column,
+// which the next glyph takes and a move or any sequence but SGR drops), or,
+// with `wraps_at_once`, am alone (writing the last column wraps).  Any
+// scroll or sequence it does not know is a failure of the painter.
 class Terminal {
  public:
   explicit Terminal(bool wraps_at_once = false) : wraps_at_once_(wraps_at_once) {}
@@ -80,7 +81,7 @@ class Terminal {
   void Csi(const std::string& params, char final_byte) {
     std::vector<int> n = Numbers(params);
     const int count = std::max(n[0], 1);
-    pending_ = false;
+    if (final_byte != 'm') pending_ = false;
     switch (final_byte) {
       case 'H':
         row_ = std::max(n[0], 1) - 1;
@@ -131,8 +132,13 @@ class Terminal {
   }
 
   void Put(const std::string& glyph) {
-    ASSERT_FALSE(pending_) << "a glyph wrapped to the next row";
     ASSERT_FALSE(wrapped_bottom_) << "the bottom-right cell scrolled the screen";
+    if (pending_) {
+      ASSERT_LT(row_, kScreenRows - 1) << "a glyph wrapped the bottom row and scrolled";
+      ++row_;
+      col_ = 0;
+      pending_ = false;
+    }
     Shown cell = pen_;
     cell.glyph = glyph;
     cells_[row_][col_] = cell;
@@ -229,18 +235,21 @@ TEST_F(TerminalPainterTest, EveryScreenShowsAsItsCells) {
     ColorDepth depth;
     bool erases;
     bool wraps_at_once;
+    bool wrap_waits;
   };
   const Case cases[] = {
-      {"sixteen colours, erasing in the background", ColorDepth::kSixteen, true, false},
-      {"sixteen colours, erasing to the default", ColorDepth::kSixteen, false, false},
-      {"eight colours", ColorDepth::kEight, true, false},
-      {"no colours", ColorDepth::kNone, true, false},
-      {"wrapping at the last column", ColorDepth::kSixteen, true, true},
+      {"sixteen colours, erasing in the background", ColorDepth::kSixteen, true, false, true},
+      {"sixteen colours, erasing to the default", ColorDepth::kSixteen, false, false, true},
+      {"eight colours", ColorDepth::kEight, true, false, true},
+      {"no colours", ColorDepth::kNone, true, false, true},
+      {"wrapping at the last column", ColorDepth::kSixteen, true, true, false},
+      {"moving on after the last column", ColorDepth::kSixteen, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TerminalCapabilities caps = AnsiCapabilities(c.depth, c.erases);
     caps.last_cell_scrolls = c.wraps_at_once;
+    caps.wrap_waits = c.wrap_waits;
     TerminalPainter painter(caps);
     Terminal terminal(c.wraps_at_once);
     std::mt19937 random(7);
@@ -304,6 +313,12 @@ TEST_F(TerminalPainterTest, BlankRunsAreErasedOnlyWhereTheBackgroundStays) {
   EXPECT_EQ(writing.find('X'), std::string::npos);
   EXPECT_EQ(monochrome.find('X'), std::string::npos);
   EXPECT_GE(writing.size(), static_cast<std::size_t>(kScreenCols * kScreenRows));
+  // Rows written to their ends run on into the next ones, with no move
+  // between them, and still land where they belong.
+  EXPECT_EQ(writing.find('\r'), std::string::npos);
+  Terminal terminal;
+  terminal.Feed(writing);
+  ExpectShows(terminal, video, ColorDepth::kSixteen);
 }
 
 TEST_F(TerminalPainterTest, RenditionsFollowTheDescriptionsOwnStrings) {

@@ -133,11 +133,19 @@ void TerminalPainter::SetRendition(const CellStyle& style, std::string& out) {
 
 void TerminalPainter::Write(std::string_view text, std::string& out) {
   out += text;
-  if (col_ >= 0) col_ = std::min<int>(col_ + static_cast<int>(text.size()), kPastEnd);
+  // Every glyph is one column: its UTF-8 bytes but the continuing ones.
+  int columns = 0;
+  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (col_ >= 0) col_ = std::min(col_ + columns, kPastEnd);
 }
 
 void TerminalPainter::WriteCell(int row, int col, const std::uint8_t* cells, std::string& out) {
   const std::uint8_t* cell = cells + col * 2;
+  if (caps_.wrap_waits && col_ == kPastEnd && row == row_ + 1 && col == 0) {
+    // The glyph itself takes the cursor there.
+    row_ = row;
+    col_ = 0;
+  }
   if (row_ == row && col_ >= 0 && col_ < col) {
     // A few cells between, already in the rendition, cost less written
     // again than a move over them.

@@ -10,7 +10,9 @@
 // same, so that a terminal that keeps rows only as far as they were written
 // (tmux, in what it captures) holds every cell of the row in its colours.
 // The cursor goes the shortest way: the cells between written again, columns
-// to the right, a carriage return and line feed, or an address.
+// to the right, a carriage return and line feed, or an address; where the
+// terminal holds a wrap after the last column, a row written to its end
+// runs on into the next.
 #pragma once
 
 #include <array>

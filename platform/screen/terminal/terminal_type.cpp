@@ -57,6 +57,7 @@ TerminalCapabilities AnsiCapabilities(ColorDepth depth, bool erases_in_backgroun
   caps.move_right = "\033[%p1%dC";
   caps.erase_run = "\033[%p1%dX";
   caps.insert_blank = "\033[@";
+  caps.wrap_waits = true;
   caps.ansi_moves = true;
   caps.normal = "\033[m";
   caps.bold = "\033[1m";
@@ -107,6 +108,7 @@ bool ReadTerminalDescription(TerminalDescription& description) {
   paint.insert_blank = Capability("ich1");
   paint.erases_in_background = Flag("bce");
   paint.last_cell_scrolls = Flag("am") && !Flag("xenl");
+  paint.wrap_waits = Flag("am") && Flag("xenl");
   paint.normal = Capability("sgr0");
   paint.bold = Capability("bold");
   paint.reverse = Capability("rev");

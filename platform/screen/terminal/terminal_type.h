@@ -19,6 +19,10 @@ struct TerminalCapabilities {
   // Writing the last column wraps at once (am without xenl), so the
   // bottom-right cell would scroll the screen.
   bool last_cell_scrolls = false;
+  // After the last column the wrap waits for the next glyph (am with xenl),
+  // which goes to the next row's first column: a row written to its end
+  // runs on into the next without a move.
+  bool wrap_waits = false;
   // Parameterised strings in the description's own notation; empty where the
   // terminal has none (the cursor address it always has).
   std::string move_to;       // cup: row, column from 0
