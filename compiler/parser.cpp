@@ -57,8 +57,9 @@ struct ParserState {
   std::int32_t first_unmapped_line = 0;
   platform::String first_unmapped_text;
   std::vector<UndecidedButton> undecided;
-  bool named_seen = false;                               // a button shows another text than its tag
-  std::vector<platform::UnmappedChar> unmapped_in_line;  // of the line last read
+  bool named_seen = false;  // a button shows another text than its tag
+  // The characters of the line last read that CP437 has no code for.
+  std::vector<platform::UnmappedChar> unmapped_in_line;
 };
 ParserState state;
 
