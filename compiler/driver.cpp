@@ -217,7 +217,7 @@ int Compile(const CompilerOptions* settled, const std::string* source_text) {
 
 int RunPasses(platform::TextFile& source, bool listing, const format::WindowColors& colors,
               std::uint8_t border_style, FrameTable& table, format::DatabaseFile& database,
-              format::IndexFile& index) {
+              format::IndexFile& index, int groups) {
   FatalError = false;
   CheckSource(source, listing, colors, border_style, table);
   if (listing) platform::PrintLine("*** End of File ***");
@@ -232,8 +232,9 @@ int RunPasses(platform::TextFile& source, bool listing, const format::WindowColo
     database.Seek(0);
     WriteDatabaseHeader(database, colors, border_style, format::kNamedButtonVersion);
   }
-  WriteDatabase(table, source, database, index);
-  if (!(source.ReadSoFar() == checked)) return kExitSourceChanged;
+  if (!(WriteDatabase(table, source, database, index, groups) == checked)) {
+    return kExitSourceChanged;
+  }
   // The same bytes give the same frames: the passes disagree only through
   // a fault of the compiler's own.
   LF_CHECK(!PassesDisagreed());

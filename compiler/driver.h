@@ -28,10 +28,10 @@ void StartCompilerUnits(platform::ConsoleBackend* backend);
 // kExitFatalErrors, or kExitSourceChanged when pass 2 read other bytes than
 // pass 1 (the database and index then do not hold what was checked).
 // LfxMain, the tests of both passes and the source fuzzer all compile
-// through it.
+// through it.  Pass 2 writes its frames in `groups` groups (WriteDatabase).
 int RunPasses(platform::TextFile& source, bool listing, const format::WindowColors& colors,
               std::uint8_t border_style, FrameTable& table, format::DatabaseFile& database,
-              format::IndexFile& index);
+              format::IndexFile& index, int groups = 0);
 
 // Runs one compilation on the backend (not owned) and answers its exit code.
 // The database and index are written beside the old ones and put in their

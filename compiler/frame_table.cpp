@@ -113,6 +113,7 @@ void ClearTable(FrameTable& table) {
   table.met_count = 0;
   table.unnamed.clear();
   table.button_targets.Clear();
+  table.starts.clear();
 }
 
 int FindSlot(const FrameTable& table, std::string_view tag) {

@@ -78,6 +78,16 @@ struct FrameEntry {
   bool Referenced;
 };
 
+// Where a frame's lines begin in the source, as pass 1 read it: from there
+// pass 2 can write the frame and those after it on its own.
+struct FrameStart {
+  std::uint64_t offset;   // of its definition line (0 for the first frame)
+  std::int32_t line;      // the lines before it
+  std::uint32_t buttons;  // the buttons before it: its first in button_targets
+  std::int32_t slot;      // its slot; 0 for an unnamed section
+  std::uint32_t unnamed;  // the unnamed sections before it
+};
+
 // The targets of a pass's buttons in source order, each kept as the number
 // of the tag it leads to (two bytes where a pointer takes eight: a large
 // source's buttons fill a quarter of the pages) and read as that tag's
@@ -146,6 +156,10 @@ struct FrameTable {
   // error stops pass 2 from running, so it never outgrows the records a
   // database can hold.
   ButtonTargets button_targets{met};
+
+  // Every frame in source order (the first, then one for each definition
+  // line), kept as button_targets is.
+  std::vector<FrameStart> starts;
 };
 
 // The tags a FrameTable has met in no slot, in slots 1 to Count in the order

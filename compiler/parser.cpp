@@ -57,6 +57,8 @@ struct ParserState {
   platform::String first_unmapped_text;
   std::vector<UndecidedButton> undecided;
   bool named_seen = false;  // a button shows another text than its tag
+  // The characters of the line last read that CP437 has no code for.
+  std::vector<platform::UnmappedChar> unmapped_in_line;
 };
 ParserState state;
 
@@ -447,8 +449,8 @@ namespace {
 // counted for the one warning ReportUnmapped gives.  Pass 2 reads the same
 // lines and reports nothing.
 int ReadCheckedLine(platform::TextFile& source) {
-  int kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber);
-  const std::vector<platform::UnmappedChar>& unmapped = UnmappedInLine();
+  int kind = ReadSourceLine(source, ListingOn, SourceLine, LineNumber, &state.unmapped_in_line);
+  const std::vector<platform::UnmappedChar>& unmapped = state.unmapped_in_line;
   if (!unmapped.empty() && state.unmapped_count == 0) {
     state.first_unmapped = unmapped.front();
     state.first_unmapped_line = LineNumber;
@@ -472,6 +474,18 @@ void ReportUnmapped() {
   SourceLine = text;
 }
 
+// Notes where the frame just begun starts (FrameTable::starts): the first at
+// the start of the source, any other at its definition line, the line just
+// read.
+void NoteFrameStart(const platform::TextFile& source, std::int32_t slot) {
+  FrameTable& table = *state.table;
+  if (FatalError) return;
+  const bool first = table.starts.empty();
+  table.starts.push_back({first ? 0 : source.LineStart(), first ? 0 : LineNumber - 1,
+                          static_cast<std::uint32_t>(table.button_targets.size()), slot,
+                          static_cast<std::uint32_t>(table.unnamed.size())});
+}
+
 }  // namespace
 
 void CheckSource(platform::TextFile& source, bool listing_on,
@@ -489,6 +503,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   LineNumber = 0;
 
   int kind = ReadCheckedLine(source);
+  const bool any_line = kind != lkEnd;  // else pass 2 has no frame to write
   FrameEntry* first;
   if (kind == lkDefinition) {
     format::WindowColors colors = default_colors;
@@ -510,6 +525,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
   first->FrameRecord = 1;
   first->Referenced = false;
   AddEntry(table, first);
+  if (any_line) NoteFrameStart(source, 1);
   state.current_tag = first->Tag;
   state.current_kind = ParserState::kEntered;
 
@@ -551,6 +567,7 @@ void CheckSource(platform::TextFile& source, bool listing_on,
         state.current_unnamed.FrameRecord = state.next_record;
       }
       state.current_tag = tag;
+      NoteFrameStart(source, tag.empty() ? 0 : table.Count);
     }
     kind = ReadCheckedLine(source);
   }

@@ -41,21 +41,19 @@ inline constexpr std::int32_t kMaxFrameRecord = 0xFFFF;  // a button's TargetRec
 
 // Reads the next line that is not a comment into source_line, counting
 // every line read (comments too) in line_number, writing a progress dot to
-// the screen every 30 lines and, when listing_on, printing the numbered
-// listing.  Both passes pass the diagnostics' SourceLine and LineNumber, so
-// messages show the line just read.  Trailing blanks are removed and an
-// empty line becomes one blank.  Returns lkText, lkDefinition, or lkEnd
-// (source_line then empty).
+// the screen every 30 lines when `dots` and, when listing_on, printing the
+// numbered listing.  Pass 1 passes the diagnostics' SourceLine and
+// LineNumber, so messages show the line just read.  Trailing blanks are
+// removed and an empty line becomes one blank.  The characters CP437 has no
+// code for (each now a "?") go to `unmapped` when given.  Returns lkText,
+// lkDefinition, or lkEnd (source_line then empty).
 //
 // A source that reads as UTF-8 (see TextFile) is listed in its own bytes and
 // delivered in CP437; tabs in text and literal lines advance to the next
 // multiple of 8 columns.
 int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String& source_line,
-                   std::int32_t& line_number);
-
-// The characters of the line ReadSourceLine delivered last that CP437 has
-// no code for (each now a "?"), for pass 1 to report.
-const std::vector<platform::UnmappedChar>& UnmappedInLine();
+                   std::int32_t& line_number,
+                   std::vector<platform::UnmappedChar>* unmapped = nullptr, bool dots = true);
 
 // The tag of a definition line: the text between its first and second colon
 // (or the end), blanks around it removed, cut to 35 characters.  No message.

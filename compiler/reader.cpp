@@ -15,9 +15,6 @@ namespace {
 constexpr std::size_t kListedChars = 74;         // first listing line, under the ruler
 constexpr std::size_t kSecondListedChars = 148;  // characters 75 to 222 on a second line
 
-// The characters of the line last read that CP437 has no code for.
-std::vector<platform::UnmappedChar> unmapped;
-
 std::string RightAligned(std::int32_t n, std::size_t width) {
   std::string digits = std::to_string(n);
   return digits.size() < width ? std::string(width - digits.size(), ' ') + digits : digits;
@@ -45,8 +42,9 @@ void KeepTrimmed(std::string_view line, platform::String& source_line) {
 }  // namespace
 
 int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String& source_line,
-                   std::int32_t& line_number) {
-  unmapped.clear();
+                   std::int32_t& line_number, std::vector<platform::UnmappedChar>* unmapped,
+                   bool dots) {
+  if (unmapped != nullptr) unmapped->clear();
   for (;;) {
     if (source.Eof()) {
       source_line = "";
@@ -54,7 +52,7 @@ int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String
     }
     std::string_view raw = source.ReadRawLine();
     ++line_number;
-    if (line_number % kProgressInterval == 0 && screen_in_use) console::Write(".");
+    if (dots && line_number % kProgressInterval == 0 && screen_in_use) console::Write(".");
     if (listing_on) ListLine(line_number, raw, source.ReadsAsUtf8());
     // A comment is listed and counted, nothing more.
     if (!raw.empty() && raw[0] == '.') continue;
@@ -65,15 +63,11 @@ int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String
     if (!source.ReadsAsUtf8() && (!is_text || raw.find('\t') == std::string_view::npos)) {
       KeepTrimmed(raw.substr(0, platform::String::capacity), source_line);
     } else {
-      KeepTrimmed(platform::DecodeTextLine(raw, source.ReadsAsUtf8(), is_text, &unmapped),
+      KeepTrimmed(platform::DecodeTextLine(raw, source.ReadsAsUtf8(), is_text, unmapped),
                   source_line);
     }
     return source_line[0] == ':' ? lkDefinition : lkText;
   }
-}
-
-const std::vector<platform::UnmappedChar>& UnmappedInLine() {
-  return unmapped;
 }
 
 }  // namespace lf::compiler

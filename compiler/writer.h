@@ -2,8 +2,11 @@
 //
 // WriteDatabaseHeader writes record 0 before pass 1; WriteDatabase, run only
 // when pass 1 found no fatal error, reads the source again with the same
-// line reader and appends every frame's records in source order, taking
-// record numbers, widths, counts and window information from FrameTable.
+// line reader and writes every frame's records where pass 1 placed them,
+// taking record numbers, widths, counts and window information from
+// FrameTable: every record is 80 bytes and pass 1 gave every frame its
+// record number and every button its target, so any run of frames can be
+// written on its own, and a large source is written a few runs at once.
 // It checks and reports nothing: pass 1 made sure that every button leads
 // to a defined frame and that the record numbers it gave match what is
 // written here.  A write failure is a run-time I/O error.
@@ -20,50 +23,34 @@
 
 namespace lf::compiler {
 
-// The buttons of the frame being written, in the order found.
-struct ButtonList {
-  format::ButtonEntry Entry[format::kMaxButtons] = {};
-  int Count = 0;
-};
-
 // Appends record 0: the version (1.2, or kNamedButtonVersion for a database
 // with named buttons), the default colours and border style.
 void WriteDatabaseHeader(format::DatabaseFile& database, const format::WindowColors& colors,
                          std::uint8_t border_style, double version = format::kCompilerVersion);
 
-// Pass 2: rewinds the source, switches the listing off, sets LineNumber to
-// 0 and appends every frame to database and index.
-void WriteDatabase(const FrameTable& table, platform::TextFile& source,
-                   format::DatabaseFile& database, format::IndexFile& index);
+// Pass 2: switches the listing off and writes every frame to database and
+// index after record 0; answers the digest of the source's bytes it read,
+// to compare with pass 1's (`source` as pass 1 left it).  The frames are
+// written in `groups` groups at once (0: as many as the source's size and
+// the machine's threads make worth it), each reading its own part of the
+// source; the files are the same whatever their number.  LineNumber ends
+// at the last line read; the progress dots of the lines read are written
+// once all is written.
+platform::TextDigest WriteDatabase(const FrameTable& table, platform::TextFile& source,
+                                   format::DatabaseFile& database, format::IndexFile& index,
+                                   int groups = 0);
 
 // The first slot whose tag equals `tag` without regard to case; 0 for none.
 int FindFrame(const FrameTable& table, std::string_view tag);
 
-// Appends the FrameHeader of the slot's entry and its IndexRecord.
-void WriteFrameHeader(const FrameTable& table, int slot, format::DatabaseFile& database,
-                      format::IndexFile& index);
-
-// Appends a TextLineRecord holding the first 76 characters of text.
-void WriteTextLine(format::DatabaseFile& database, std::string_view text);
-
-// For a text line not beginning with "!": the line as displayed (button
-// marks removed); its buttons, on frame line `frame_line`, go to the
-// current ButtonList, each leading to the frame pass 1 found for it (the
-// next of table.button_targets).  An odd number of backslashes removes them
-// all and records no button.
-platform::String ExtractButtons(const FrameTable& table, std::string_view line, int frame_line);
-
-// Appends the ButtonList two entries per record (a filler entry after an
-// odd last one) and empties it.
-void WriteButtonRecords(format::DatabaseFile& database);
-
-// True when this pass met a frame pass 1 did not give it (a tag without a
-// slot, a section without a tag beyond those counted), whose header it left
-// out or wrote empty: it read another source than pass 1 checked, or the
-// compiler is at fault.  Cleared as pass 2 starts.
+// True when the last pass 2 met a frame or button pass 1 did not give it
+// (a tag where pass 1 met another, a section beyond those counted, records
+// or buttons where pass 1 placed none), and stopped writing: it read
+// another source than pass 1 checked, or the compiler is at fault.
+// Cleared as pass 2 starts.
 bool PassesDisagreed();
 
-// Start-up: empties the ButtonList and forgets a disagreement.
+// Start-up: forgets a disagreement.
 void ResetWriter();
 
 }  // namespace lf::compiler

@@ -48,6 +48,14 @@ class TypedRecordFile {
     file_.Write(&record);
   }
 
+  // `count` records laid out one after another in `records`, written at
+  // record n (platform::RecordFile::WriteAt): from several threads at once,
+  // each writing records of its own.  False on a failure.
+  bool WriteAt(std::uint32_t n, const void* records, std::size_t count) {
+    return file_.WriteAt(n, records, count);
+  }
+  bool WritesInPlace() const { return file_.WritesInPlace(); }
+
   std::uint32_t RecordCount() { return file_.RecordCount(); }
   // The file's length in bytes: a partial last record shows here only.
   std::uint64_t ByteCount() { return file_.ByteCount(); }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -28,8 +29,10 @@ namespace {
 
 // ---- Fault injection --------------------------------------------------
 
+// Counted on whichever thread writes (writers of several threads write at
+// once); set only while none does.
 struct FaultState {
-  int counted[4] = {};
+  std::atomic<int> counted[4] = {};
   FileOperation failing = FileOperation::kWrite;
   int fail_at = 0;  // 0: nothing fails
 };
@@ -297,7 +300,7 @@ mode_t NewFileMode() {
 }  // namespace
 
 void FailFileOperation(FileOperation op, int n) {
-  faults = FaultState{};
+  for (std::atomic<int>& counted : faults.counted) counted = 0;
   faults.failing = op;
   faults.fail_at = n;
 }
@@ -309,6 +312,21 @@ int FileOperationCount(FileOperation op) {
 bool WriteBytes(std::FILE* file, const void* data, std::size_t size) {
   if (Fails(FileOperation::kWrite)) return false;
   return std::fwrite(data, 1, size, file) == size;
+}
+
+bool WriteBytesAt(int fd, const void* data, std::size_t size, std::uint64_t offset) {
+  if (Fails(FileOperation::kWrite)) return false;
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;  // a file past its size limit, a full disk: errno says
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
 }
 
 bool FlushBytes(std::FILE* file, bool to_disk) {

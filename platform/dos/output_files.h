@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ void AbandonReplacement(Replacement& output);
 // false, with errno set, when it fails; a failed close has closed all the
 // same.  The flush takes the data to the disk when `to_disk`.
 bool WriteBytes(std::FILE* file, const void* data, std::size_t size);
+// Writes at `offset` of the file open on `fd`, its position untouched:
+// several threads may write ranges of their own of one file at once.
+// Counted as a write.
+bool WriteBytesAt(int fd, const void* data, std::size_t size, std::uint64_t offset);
 bool FlushBytes(std::FILE* file, bool to_disk);
 bool CloseStream(std::FILE* file);
 bool RenamePath(const std::string& from, const std::string& to);

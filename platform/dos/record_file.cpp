@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -72,7 +73,13 @@ bool RecordFile::HandOnFullBlock() {
   if (behind_ == nullptr) behind_ = std::make_unique<WriteBehind>();
   std::size_t count = pending_;
   pending_ = 0;
-  return behind_->Hand(file_, write_buffer_, write_capacity_, count);
+  std::FILE* file = file_;
+  const auto write = [file](const char* data, std::size_t size) {
+    if (!WriteBytes(file, data, size)) return false;
+    StartWriteBack(::fileno(file), 0, 0);
+    return true;
+  };
+  return behind_->Hand(write, write_buffer_, write_capacity_, count);
 }
 
 void RecordFile::StartUse(std::string_view dos_name, std::size_t record_size, bool created) {
@@ -156,6 +163,19 @@ void RecordFile::Write(const void* record) {
     IoError(name_, ioWriteError);
   }
   ++position_;
+}
+
+bool RecordFile::WriteAt(std::uint32_t n, const void* records, std::size_t count) {
+  if (file_ == nullptr || !created_) {
+    errno = EBADF;
+    return false;
+  }
+  const std::size_t size = count * record_size_;
+  if (output_.in_place) return WritePending() && WriteBytes(file_, records, size);
+  const std::uint64_t offset = std::uint64_t{n} * record_size_;
+  if (!WriteBytesAt(::fileno(file_), records, size, offset)) return false;
+  StartWriteBack(::fileno(file_), offset, size);
+  return true;
 }
 
 std::uint64_t RecordFile::ByteCount() {

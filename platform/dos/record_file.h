@@ -35,6 +35,14 @@ class RecordFile {
   void Read(void* record);
   // Appends one record at the current position and advances.
   void Write(const void* record);
+  // Writes `count` records from `records` at record n of a created file,
+  // straight to the file and the disk set writing them; several threads may
+  // do so at once for records of their own, while no other call is made.
+  // A file written in place (a device, a pipe) takes them only in order,
+  // after the records Write keeps back.  False on a failure (errno says).
+  bool WriteAt(std::uint32_t n, const void* records, std::size_t count);
+  // True when the file is written in place: WriteAt only in order.
+  bool WritesInPlace() const { return output_.in_place; }
   // The number of whole records in the file.
   std::uint32_t RecordCount();
   // The file's length in bytes: a partial last record shows here only.

@@ -1,8 +1,11 @@
 // DOS text files: lines read through a large block, written with CR LF.
 #include "platform/dos/text_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/dos/dos_names.h"
@@ -53,6 +56,10 @@ TextFile::~TextFile() {
 void TextFile::CloseQuietly() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
+  text_.clear();
+  range_ = false;
+  range_fd_ = -1;
+  range_text_ = nullptr;
   AbandonReplacement(output_);
 }
 
@@ -117,12 +124,33 @@ void TextFile::OpenText(std::string_view name, std::string text) {
   utf8_ = CheckUtf8();
 }
 
+void TextFile::OpenRange(const TextFile& whole, std::uint64_t begin, std::uint64_t end) {
+  CloseQuietly();
+  name_ = whole.name_;
+  if (whole.file_ == nullptr || whole.created_) IoError(name_, ioFileNotOpen);
+  range_ = true;
+  // A text made in memory is read where it lies; a file through its
+  // descriptor, by position, so that no reader moves another's place.
+  if (whole.text_.empty()) {
+    range_fd_ = ::fileno(whole.file_);
+  } else {
+    range_text_ = &whole.text_;
+  }
+  created_ = false;
+  at_text_end_ = false;
+  utf8_ = whole.utf8_;
+  ForgetBuffer();
+  read_at_ = begin;
+  range_end_ = std::max(begin, end);
+}
+
 void TextFile::Create(std::string_view dos_name) {
   int dos_error = Start(dos_name, true);
   if (file_ == nullptr) IoError(name_, dos_error);
 }
 
 void TextFile::Rewind() {
+  // A range is read once, from its beginning.
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
   std::rewind(file_);
   at_text_end_ = false;
@@ -132,42 +160,174 @@ void TextFile::Rewind() {
 void TextFile::ForgetBuffer() {
   next_ = 0;
   end_ = 0;
+  block_start_ = 0;
+  read_at_ = 0;
+  read_failed_ = false;
+  line_start_ = 0;
   digest_ = TextDigest{};
 }
 
-void TextDigest::Add(const char* data, std::size_t size) {
-  // Eight bytes at a time, each word mixed in by a multiply and a shift: a
-  // change anywhere, or a move of bytes, changes the sum, at a fraction of
-  // the cost of reading the lines.
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  std::uint64_t h = sum;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + i, sizeof word);
-    h = (h ^ word) * kMultiplier;
-    h ^= h >> 32;
+void TextFile::CheckReadable() {
+  if (file_ == nullptr && !range_) IoError(name_, ioFileNotOpen);
+}
+
+namespace {
+
+// The digest's sum is a polynomial over the 8-byte words of the file, each
+// word at its place, modulo the prime 2^61 - 1: a change anywhere, or a
+// move of bytes, changes it, and the sums of ranges add up.
+constexpr std::uint64_t kDigestPrime = (std::uint64_t{1} << 61) - 1;
+constexpr std::uint64_t kDigestBase = 0x0F1E2D3C4B5A6978u % kDigestPrime;
+
+__extension__ using WideProduct = unsigned __int128;
+
+// x almost modulo the prime (below 2^61 + 8), for any x.
+std::uint64_t Folded(std::uint64_t x) {
+  return (x & kDigestPrime) + (x >> 61);
+}
+
+// x modulo the prime, for any x.
+std::uint64_t Reduced(std::uint64_t x) {
+  x = Folded(x);
+  return x >= kDigestPrime ? x - kDigestPrime : x;
+}
+
+// a * b almost modulo the prime, for a and b below 2^62.
+std::uint64_t FoldedProduct(std::uint64_t a, std::uint64_t b) {
+  const WideProduct product = static_cast<WideProduct>(a) * b;
+  return Folded((static_cast<std::uint64_t>(product) & kDigestPrime) +
+                static_cast<std::uint64_t>(product >> 61));
+}
+
+// The base raised to the n-th power, modulo the prime.
+std::uint64_t BasePower(std::uint64_t n) {
+  std::uint64_t result = 1;
+  std::uint64_t square = kDigestBase;
+  for (; n != 0; n >>= 1) {
+    if ((n & 1) != 0) result = Reduced(FoldedProduct(result, square));
+    square = Reduced(FoldedProduct(square, square));
   }
-  std::uint64_t last = 0;
-  std::memcpy(&last, data + i, size - i);
-  h = (h ^ last ^ (static_cast<std::uint64_t>(size - i) << 56)) * kMultiplier;
-  sum = h ^ (h >> 32);
+  return result;
+}
+
+// The sum over the n words at `data` of word i times base^i, almost modulo
+// the prime: four interleaved sums (the words 4m + k, each in powers of
+// base^4), each summed from its last word back to its first, so that every
+// word costs one product and the four go on at once.
+std::uint64_t WordSum(const char* data, std::size_t n) {
+  static const std::uint64_t kBase4 = BasePower(4);
+  std::uint64_t lane[4] = {};
+  std::size_t m = n / 4 * 4;
+  // The words after the last whole four, base^m on.
+  std::uint64_t tail = 0;
+  for (std::size_t i = n; i-- > m;) {
+    std::uint64_t word;
+    std::memcpy(&word, data + 8 * i, sizeof word);
+    tail = Folded(FoldedProduct(tail, kDigestBase) + Folded(word));
+  }
+  for (std::size_t i = m; i != 0;) {
+    i -= 4;
+    std::uint64_t words[4];
+    std::memcpy(words, data + 8 * i, sizeof words);
+    for (int k = 0; k < 4; ++k) {
+      lane[k] = Folded(FoldedProduct(lane[k], kBase4) + Folded(words[k]));
+    }
+  }
+  std::uint64_t sum = Folded(FoldedProduct(tail, BasePower(m)));
+  std::uint64_t power = 1;
+  for (int k = 0; k < 4; ++k) {
+    sum = Folded(sum + FoldedProduct(lane[k], power));
+    power = Reduced(FoldedProduct(power, kDigestBase));
+  }
+  return sum;
+}
+
+}  // namespace
+
+void TextDigest::Add(const char* data, std::size_t size, std::uint64_t offset) {
   bytes += size;
+  if (size == 0) return;
+  // A word of the file holds the bytes at 8k to 8k + 7, each in its place
+  // of the word as memcpy lays it out; a range that begins or ends inside a
+  // word adds its part, the rest zero, and the parts add up to the word.
+  std::uint64_t word_at = offset / 8;
+  std::uint64_t h = sum;
+  const auto add_word = [&](std::uint64_t word) {
+    h = Reduced(h + FoldedProduct(Folded(word), BasePower(word_at++)));
+  };
+  std::size_t i = 0;
+  if (const std::size_t lead = offset % 8; lead != 0) {
+    std::uint64_t word = 0;
+    i = std::min(8 - lead, size);
+    std::memcpy(reinterpret_cast<char*>(&word) + lead, data, i);
+    add_word(word);
+  }
+  const std::size_t whole = (size - i) / 8;
+  if (whole > 0) {
+    h = Reduced(h + FoldedProduct(WordSum(data + i, whole), BasePower(word_at)));
+    word_at += whole;
+    i += 8 * whole;
+  }
+  if (i < size) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, data + i, size - i);
+    add_word(word);
+  }
+  sum = h;
+}
+
+TextDigest& TextDigest::operator+=(const TextDigest& other) {
+  bytes += other.bytes;
+  sum = Reduced(sum + other.sum);
+  return *this;
 }
 
 // Makes sure a character waits in the buffer: true when one does, false at
-// the physical end or after a read failure (the caller tells them apart
-// with ferror, as each one must).
+// the physical end (a range's end) or after a read failure (the caller
+// tells them apart by read_failed_, as each one must).
 bool TextFile::Fill() {
   if (next_ < end_) return true;
   // Room past a block for the LF that stops a scan at its end, and for the
   // rest of the word NextControl reads it in.
   if (buffer_.empty()) buffer_.resize(kTextBlock + 8);
   next_ = 0;
-  end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
-  digest_.Add(buffer_.data(), end_);
+  block_start_ = read_at_;
+  end_ = ReadBlock(buffer_.data());
+  read_at_ += end_;
+  digest_.Add(buffer_.data(), end_, block_start_);
   buffer_[end_] = '\n';
   return end_ > 0;
+}
+
+// The next block into `into`: from the stream, kTextBlock bytes; from a
+// range, the bytes up to where a block of the whole file ends, or the
+// range does.  A failure sets read_failed_.
+std::size_t TextFile::ReadBlock(char* into) {
+  if (!range_) {
+    std::size_t got = std::fread(into, 1, kTextBlock, file_);
+    read_failed_ = read_failed_ || std::ferror(file_) != 0;
+    return got;
+  }
+  const std::uint64_t want =
+      std::min<std::uint64_t>(kTextBlock - read_at_ % kTextBlock, range_end_ - read_at_);
+  if (range_text_ != nullptr) {
+    const std::uint64_t size = range_text_->size();
+    const std::size_t got = read_at_ >= size ? 0 : std::min(want, size - read_at_);
+    std::memcpy(into, range_text_->data() + read_at_, got);
+    return got;
+  }
+  std::size_t got = 0;
+  while (got < want) {
+    const ssize_t n =
+        ::pread(range_fd_, into + got, want - got, static_cast<off_t>(read_at_ + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      read_failed_ = read_failed_ || n < 0;
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
 }
 
 // The next character without taking it, or EOF at the end of the text (the
@@ -175,7 +335,7 @@ bool TextFile::Fill() {
 int TextFile::Peek() {
   if (at_text_end_) return EOF;
   if (!Fill()) {
-    if (std::ferror(file_)) IoError(name_, ioReadError);
+    if (read_failed_) IoError(name_, ioReadError);
     return EOF;
   }
   unsigned char c = static_cast<unsigned char>(buffer_[next_]);
@@ -188,7 +348,7 @@ int TextFile::Peek() {
 }
 
 bool TextFile::Eof() {
-  if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  CheckReadable();
   return Peek() == EOF;
 }
 
@@ -197,8 +357,9 @@ String TextFile::ReadLine(std::vector<UnmappedChar>* unmapped) {
 }
 
 std::string_view TextFile::ReadRawLine() {
-  if (file_ == nullptr) IoError(name_, ioFileNotOpen);
+  CheckReadable();
   if (Peek() == EOF) IoError(name_, ioReadError);
+  line_start_ = block_start_ + next_;
   // Characters beyond the capacity are read and dropped, so the next call
   // starts at the next line.  A line may run across several blocks.  A
   // UTF-8 character takes up to four bytes.
@@ -223,7 +384,7 @@ std::string_view TextFile::ReadRawLine() {
   line.clear();
   for (;;) {
     if (!Fill()) {
-      if (std::ferror(file_)) IoError(name_, ioReadError);
+      if (read_failed_) IoError(name_, ioReadError);
       break;
     }
     const char* block = buffer_.data();

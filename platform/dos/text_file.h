@@ -16,11 +16,15 @@ namespace lf::platform {
 
 // What a text file handed over since it was opened or rewound: its bytes,
 // counted and summed, so that a reader that reads a file twice can tell
-// whether it changed in between.
+// whether it changed in between.  The sum weighs every byte by where it
+// lies in the file, so the digests of ranges read apart add up to the
+// digest of the whole.
 struct TextDigest {
   std::uint64_t bytes = 0;
   std::uint64_t sum = 0;
-  void Add(const char* data, std::size_t size);
+  // Adds `size` bytes that lie at `offset` of the file.
+  void Add(const char* data, std::size_t size, std::uint64_t offset);
+  TextDigest& operator+=(const TextDigest& other);
   bool operator==(const TextDigest&) const = default;
 };
 
@@ -47,6 +51,12 @@ class TextFile {
   // Opens `text` for reading as if it were the file `name`: a source made in
   // memory (a Markdown set's hypertext) read as a file on disk is.
   void OpenText(std::string_view name, std::string text);
+  // Opens the bytes of `whole`'s text from `begin` (where a line begins) up
+  // to `end` for reading line by line, as `whole` reads them, at a position
+  // of its own: several ranges of one open text may be read at once, each
+  // on a thread of its own.  An `end` past the text reads to its end (a
+  // Ctrl-Z or the physical end), in the same blocks as `whole` would.
+  void OpenRange(const TextFile& whole, std::uint64_t begin, std::uint64_t end);
   // Creates the file for writing; failure is an I/O error.  What is written
   // replaces the old file only at Close; a file dropped unclosed (a run
   // that halts) leaves the old file as it was.
@@ -63,6 +73,8 @@ class TextFile {
   // characters.  The view lasts until the next read (it may lie in the
   // block read).
   std::string_view ReadRawLine();
+  // Where the line ReadRawLine delivered last begins in the file.
+  std::uint64_t LineStart() const { return line_start_; }
   // True when the text reads as UTF-8 (decided when it was opened).
   bool ReadsAsUtf8() const { return utf8_; }
   // The bytes read so far (whole blocks at a time) since the file was
@@ -78,6 +90,8 @@ class TextFile {
  private:
   int Peek();
   bool Fill();
+  std::size_t ReadBlock(char* into);
+  void CheckReadable();
   int Start(std::string_view dos_name, bool create);
   void ForgetBuffer();
   bool CheckUtf8();
@@ -91,12 +105,23 @@ class TextFile {
   bool utf8_ = false;
   TextDigest digest_;
   std::string raw_line_;  // the line ReadRawLine delivered last
+  std::uint64_t line_start_ = 0;
+  // A range (OpenRange) reads its bytes by position, from the descriptor of
+  // the file or from the text of the TextFile it was opened on; file_ stays
+  // nullptr.  read_at_ is where the next block is read from.
+  bool range_ = false;
+  int range_fd_ = -1;
+  const std::string* range_text_ = nullptr;
+  std::uint64_t range_end_ = 0;
+  std::uint64_t read_at_ = 0;
+  bool read_failed_ = false;
   // Reading goes through one large block at a time rather than a character
   // at a time: buffer_[next_, end_) holds what has been read from the stream
   // and not yet delivered.  Allocated at the first read.
   std::vector<char> buffer_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t block_start_ = 0;  // where buffer_[0] lies in the file
 };
 
 }  // namespace lf::platform

@@ -7,23 +7,38 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/dos/output_files.h"
-
 namespace lf::platform {
 
-namespace {
-
-// Only a hint: where the file system or the file cannot take it, the sync
-// does all the work, and reports any failure, as before.
-void StartWriteBack(std::FILE* file) {
+void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t size) {
 #if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
-  ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(size),
+                    SYNC_FILE_RANGE_WRITE);
 #else
-  (void)file;
+  (void)fd;
+  (void)offset;
+  (void)size;
 #endif
 }
 
-}  // namespace
+bool StartThread(std::thread& thread, std::function<void()> work) {
+#ifdef __EMSCRIPTEN__
+  (void)thread;
+  (void)work;
+  return false;
+#else
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  try {
+    thread = std::thread(std::move(work));
+  } catch (const std::system_error&) {
+    // Out of threads: the caller does the work without one.
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return thread.joinable();
+#endif
+}
 
 WriteBehind::~WriteBehind() {
   Drain();
@@ -37,47 +52,25 @@ WriteBehind::~WriteBehind() {
   }
 }
 
-bool WriteBehind::Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity,
+bool WriteBehind::Hand(Writer write, std::unique_ptr<char[]>& block, std::size_t capacity,
                        std::size_t size) {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return size_ == 0; });
   if (failed_) return false;
-  if (!thread_.joinable() && !StartThread()) {
+  if (!thread_.joinable() && !StartThread(thread_, [this] { Run(); })) {
     // No thread to be had: the block is written here and now.
-    failed_ = !WriteBytes(file, block.get(), size);
-    if (!failed_) StartWriteBack(file);
+    failed_ = !write(block.get(), size);
     return !failed_;
   }
   if (spare_ == nullptr || capacity_ != capacity) spare_.reset(new char[capacity]);
   capacity_ = capacity;
-  file_ = file;
+  write_ = std::move(write);
   block_ = std::move(block);
   block = std::move(spare_);
   size_ = size;
   lock.unlock();
   changed_.notify_all();
   return true;
-}
-
-bool WriteBehind::StartThread() {
-#ifdef __EMSCRIPTEN__
-  return false;
-#else
-  // The signals that end the program are handled by the thread that
-  // writes the outputs' names, never by this one: it starts with them
-  // held, and they stay held.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  try {
-    thread_ = std::thread([this] { Run(); });
-  } catch (const std::system_error&) {
-    // Out of threads: the blocks are written without one.
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return thread_.joinable();
-#endif
 }
 
 bool WriteBehind::Drain() {
@@ -94,8 +87,7 @@ void WriteBehind::Run() {
     // The caller fills its own buffer meanwhile, and waits for this one
     // only when it hands over the next.
     lock.unlock();
-    bool written = WriteBytes(file_, block_.get(), size_);
-    if (written) StartWriteBack(file_);
+    bool written = write_(block_.get(), size_);
     lock.lock();
     failed_ = failed_ || !written;
     spare_ = std::move(block_);

@@ -1,5 +1,5 @@
 // Blocks of a file being created written while the program goes on: a
-// thread of its own hands each full block to the stream and sets the disk
+// thread of its own hands each full block to the file and sets the disk
 // writing it, so that neither the copy into the system nor the wait for the
 // disk holds up the records that follow, and the sync before the file takes
 // its place finds little left to do.
@@ -9,16 +9,33 @@
 // Drain, as the failure of the write it stood for: the file is then
 // abandoned as before, only a block later.  Where no thread can be had (a
 // browser, or a system out of them), the blocks are written at once.
+//
+// The two means it rests on serve other writers too: the disk set writing
+// a range, and a thread started apart from the program's signals.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 namespace lf::platform {
+
+// Asks the disk to start writing `size` bytes at `offset` of the file open
+// on `fd` (a size of 0: from there to the end), without waiting for it.
+// Only a hint: where the file system or the file cannot take it, the sync
+// does all the work, and reports any failure, as before.
+void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t size);
+
+// Starts `work` on a thread of its own.  The signals that end the program
+// are handled by the thread that writes the outputs' names, never by such a
+// thread: it starts with them held, and they stay held.  False (nothing
+// started) where no thread can be had: a browser, or a system out of them.
+bool StartThread(std::thread& thread, std::function<void()> work);
 
 class WriteBehind {
  public:
@@ -27,25 +44,25 @@ class WriteBehind {
   WriteBehind& operator=(const WriteBehind&) = delete;
   ~WriteBehind();
 
-  // Writes `size` bytes of `block` to `file` (an unbuffered stream of a
-  // file that will be synced) behind the caller's back, asks the disk to
-  // start on them, and gives the caller in `block` a buffer of the same
-  // capacity for what follows.  False when an earlier block failed
-  // (nothing more is written then).
-  bool Hand(std::FILE* file, std::unique_ptr<char[]>& block, std::size_t capacity,
-            std::size_t size);
+  // How a block reaches a file that will be synced, and the disk is set
+  // writing it: true when all of it was written.
+  using Writer = std::function<bool(const char* data, std::size_t size)>;
+
+  // Has `write` write `size` bytes of `block` behind the caller's back,
+  // and gives the caller in `block` a buffer of the same capacity for what
+  // follows.  False when an earlier block failed (nothing more is written
+  // then).
+  bool Hand(Writer write, std::unique_ptr<char[]>& block, std::size_t capacity, std::size_t size);
   // Waits for every block handed over; true when all were written.  The
-  // stream is the caller's again afterwards.
+  // file is the caller's again afterwards.
   bool Drain();
 
  private:
-  // Starts the thread; false when there is none to be had.
-  bool StartThread();
   void Run();
   std::mutex mutex_;
   std::condition_variable changed_;
   std::thread thread_;
-  std::FILE* file_ = nullptr;
+  Writer write_;
   std::unique_ptr<char[]> block_;  // in the thread's hands while size_ > 0
   std::unique_ptr<char[]> spare_;  // the buffer handed back next
   std::size_t capacity_ = 0;

@@ -12,6 +12,9 @@
 
 #include "compiler/configuration.h"
 #include "compiler/options.h"
+#include "compiler/writer.h"
+#include "format/record_files.h"
+#include "platform/dos/text_file.h"
 #include "platform/screen/bios.h"
 #include "tests/compiler/lfx_session.h"
 #include "tests/support/golden.h"
@@ -344,6 +347,62 @@ TEST(SourceChangedTest, BetweenThePassesEndsWithCode8AndKeepsTheOldFiles) {
     EXPECT_EQ(scratch.Entries(),
               (std::vector<std::string>{"HELP.HYP", "HELP.HYX", "help.txt", "lfx.cfg"}))
         << c.what;
+  }
+}
+
+// Written in groups, each reading its own part of the source, pass 2 still
+// tells a source changed anywhere from the one pass 1 checked: the digests
+// of the parts add up to the digest of the whole.
+TEST(SourceChangedTest, EveryGroupsPartIsCompared) {
+  // Welcome is never referenced: message 5 comes last in pass 1.
+  std::string checked = ":Welcome\r\nsee \\F0\\\r\n";
+  for (int f = 0; f < 30; ++f) {
+    checked +=
+        ":F" + std::to_string(f) + "\r\nto \\F" + std::to_string((f + 1) % 30) + "\\ and on\r\n";
+  }
+  const std::size_t middle = checked.find(":F15");
+  std::string in_middle = checked;
+  in_middle[middle + 6] = 'T';  // "To \F16\"
+  std::string swapped = checked;
+  std::swap(swapped[middle + 11], swapped[middle + 12]);  // "\F61\": a move of bytes
+  std::string first = checked;
+  first[11] = 'S';
+  std::string last = checked;
+  last[last.size() - 3] = 'N';
+  const struct {
+    const char* what;
+    std::string rewritten;
+    int code;
+  } cases[] = {
+      {"unchanged", checked, kExitCompiled},
+      {"first part", first, kExitSourceChanged},
+      {"middle part", in_middle, kExitSourceChanged},
+      {"two bytes swapped", swapped, kExitSourceChanged},
+      {"last part", last, kExitSourceChanged},
+      {"grown", checked + ":More\r\nlines\r\n", kExitSourceChanged},
+      {"grown past a Ctrl-Z", checked + "\x1a:More\r\n", kExitSourceChanged},
+      {"shrunk", checked.substr(0, checked.size() - 2), kExitSourceChanged},
+  };
+  for (const auto& c : cases) {
+    for (int groups : {1, 3, 7}) {
+      ScratchDirectory scratch;
+      scratch.Write("help.txt", checked);
+      MemoryBackend backend;
+      StartCompilerUnits(&backend);
+      RewriteSourceAtEndOfPass1 rewrite(c.rewritten);
+      FrameTable table;
+      int code = RunProgram([&] {
+        TextFile source;
+        source.Open("help.txt");
+        DatabaseFile database;
+        IndexFile index;
+        database.Create("HELP.HYP");
+        index.Create("HELP.HYX");
+        WriteDatabaseHeader(database, WindowColors{}, 0);
+        return RunPasses(source, false, WindowColors{}, 0, table, database, index, groups);
+      });
+      EXPECT_EQ(code, c.code) << c.what << ", " << groups << " groups";
+    }
   }
 }
 

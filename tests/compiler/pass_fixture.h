@@ -76,19 +76,25 @@ class PassTest : public ::testing::Test {
     });
   }
 
-  // Record 0, pass 1 and, without a fatal error, pass 2, in the compiler's order.
-  int Compile(const std::string& source) {
+  // Record 0, pass 1 and, without a fatal error, pass 2 (in `groups`
+  // groups, WriteDatabase), in the compiler's order; the source read from a
+  // file, or from memory as a Markdown set's is when `in_memory`.
+  int Compile(const std::string& source, int groups = 0, bool in_memory = false) {
     scratch.Write("SOURCE.TXT", source);
     ErrorRoute = erScreen;
     return RunProgram([&] {
       TextFile file;
-      file.Open("SOURCE.TXT");
+      if (in_memory) {
+        file.OpenText("SOURCE.TXT", source);
+      } else {
+        file.Open("SOURCE.TXT");
+      }
       DatabaseFile database;
       IndexFile index;
       database.Create("OUT.HYP");
       index.Create("OUT.HYX");
       WriteDatabaseHeader(database, kDefaultColors, kDefaultBorder);
-      RunPasses(file, false, kDefaultColors, kDefaultBorder, table, database, index);
+      RunPasses(file, false, kDefaultColors, kDefaultBorder, table, database, index, groups);
       file.Close();
       database.Close();
       index.Close();

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "compiler/markdown.h"
 #include "platform/base/check.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/output_files.h"
 #include "tests/compiler/pass_fixture.h"
 
 using namespace lf::platform;
@@ -231,19 +234,28 @@ TEST_F(WriterTest, FullFrameOfTwoHundredButtons) {
   EXPECT_EQ(database.substr(80 * 124 + 40, 40), ButtonBytes("t", 3, 23, 1));
 }
 
-// The two passes must agree on every frame: a frame pass 1 gave no slot is
-// written nowhere and noted, so that the run ends with the source changed,
-// or on the internal check when the source is the same (a fault).
+// The two passes must agree on every frame: a frame where pass 1 met
+// another is noted and nothing more is written, so that the run ends with
+// the source changed, or on the internal check when the source is the same
+// (a fault).
 TEST_F(WriterTest, FrameUnknownToPassOneIsNotedAndNotWritten) {
-  DatabaseFile database;
-  IndexFile index;
-  database.Create("OUT.HYP");
-  index.Create("OUT.HYX");
-  ResetWriter();
-  WriteFrameHeader(table, table.Count + 1, database, index);
-  EXPECT_TRUE(PassesDisagreed());
-  EXPECT_EQ(database.RecordCount(), 0u);
-  EXPECT_EQ(index.RecordCount(), 0u);
+  ASSERT_EQ(Check(Source({":A", "x \\B\\", ":B", "\\A\\"})), 0);
+  scratch.Write("OTHER.TXT", Source({":A", "x \\B\\", ":C", "\\A\\"}));
+  ASSERT_EQ(RunProgram([&] {
+              TextFile other;
+              other.Open("OTHER.TXT");
+              DatabaseFile database;
+              IndexFile index;
+              database.Create("OUT.HYP");
+              index.Create("OUT.HYX");
+              WriteDatabase(table, other, database, index);
+              EXPECT_TRUE(PassesDisagreed());
+              database.Close();
+              index.Close();
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(Database(), "");
   ResetWriter();
   EXPECT_FALSE(PassesDisagreed());
 }
@@ -394,6 +406,160 @@ TEST_F(WriterTest, RandomSourcesGiveSoundDatabases) {
     if (HasFatalFailure()) return;
   }
   EXPECT_GT(compiled, 50) << compiled;  // the sources are not all refused
+}
+
+// ---- Groups of frames ---------------------------------------------------
+
+// Lines joined with one line end.
+std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+// `frames` frames of `lines` lines, each line with buttons to the frames
+// after it: enough to cross the source's read blocks and the database's
+// written blocks.
+std::string ManyFrames(int frames, int lines) {
+  std::string text;
+  for (int f = 0; f < frames; ++f) {
+    text += ":F" + std::to_string(f) + "\r\n";
+    for (int l = 1; l <= lines; ++l) {
+      text += "L" + std::to_string(l);
+      for (int b = 1; b <= 3; ++b) text += " \\F" + std::to_string((f + l + b) % frames) + "\\";
+      text += "\r\n";
+    }
+  }
+  return text;
+}
+
+// Pass 2 in several groups writes the files one group writes: each group
+// reads its own part of the source and writes its records where pass 1
+// placed them, whatever the source's lines are.
+TEST_F(WriterTest, GroupsWriteTheFilesOneGroupWrites) {
+  const std::vector<std::string> plain = {":One",   "to \\Two\\", ":Two", "\\One\\ and \\Three\\",
+                                          ":Three", "\\One\\"};
+  std::vector<std::string> long_frame = {":Long"};
+  for (int n = 1; n <= 25; ++n) long_frame.push_back("line " + std::to_string(n) + " \\Next\\");
+  long_frame.insert(long_frame.end(), {":Next", "\\Long\\", ":Last", "\\Next\\"});
+  std::vector<std::string> one_liners;
+  for (int f = 0; f < 12; ++f) {
+    one_liners.push_back(":T" + std::to_string(f));
+    one_liners.push_back("\\T" + std::to_string((f + 1) % 12) + "\\");
+  }
+  const MarkdownSource markdown = MakeMarkdownSource(
+      {{"a.md", "# A\n\nSee [b](b.md) and [part two](b.md#part-two).\n\n## More\n\nText.\n"},
+       {"b.md", "# B\n\n## Part two\n\n[Back](a.md#a)\n"}});
+  const struct {
+    const char* what;
+    std::string source;
+    bool in_memory = false;
+  } cases[] = {
+      {"unnamed first frame", Source({"Begin at \\One\\", "and \\Two\\", ":One", "to \\Two\\",
+                                      ":Two", "back to \\One\\", ":Three", "x \\One\\"})},
+      {"empty-tag sections", Source({":One", "to \\Two\\", ":", "loose \\One\\", "more", ":Two",
+                                     "\\One\\", ":", "again \\Two\\", ":Three", "\\One\\"})},
+      {"empty tag first", Source({":", "first \\One\\", ":One", "\\Two\\", ":Two", "\\One\\"})},
+      {"named buttons", Source({":One", "see \\the second|Two\\ and \\Two\\", ":Two",
+                                "\\back|One\\", ":Three", "\\x|Two\\ \\One\\"})},
+      {"literal lines", Source({":One", "!C:\\LFX\\ \\not\\ a button", "!:no definition", "\\Two\\",
+                                ":Two", "!\\One\\", "\\One\\", ":Three", "!", "\\Two\\"})},
+      {"lines past the 23rd", Joined(long_frame, "\r\n")},
+      {"UTF-8",
+       Source({":\xC3\x89\x62\xC3\xA8ne", "\xC3\xA0 \\L\xC3\xA0\\", ":L\xC3\xA0",
+               "\\\xC3\x89\x62\xC3\xA8ne\\ \\Ici\\", ":Ici", "\xE2\x82\xAC \\L\xC3\xA0\\"})},
+      {"tabs", Source({":One", "a\tb\t\\Two\\", ":Two", "\t\\One\\", ":Three", "x\t\\One\\"})},
+      {"Ctrl-Z end", Joined(plain, "\r\n") + "\x1a:Four\r\nnever read \\Five\\\r\n"},
+      {"Ctrl-Z in a line", Joined(plain, "\r\n") + "tail\x1a rest"},
+      {"CR ends", Joined(plain, "\r")},
+      {"LF ends", Joined(plain, "\n")},
+      {"mixed ends, none last", ":One\rto \\Two\\\n:Two\r\n\\One\\\r:Three\n\\One\\"},
+      {"frames of one line", Joined(one_liners, "\r\n")},
+      {"comments", Source({". before all", ":One", ". inside", "\\Two\\", ". before Two", ":Two",
+                           "\\One\\", ".", ". after all"})},
+      {"long lines", Source({":One", std::string(300, 'x') + " \\Two\\", ":Two",
+                             "\\One\\ " + std::string(600, 'y'), ":Three", "\\One\\"})},
+      {"blocks of both files", ManyFrames(200, 23)},
+      {"Markdown set", markdown.Text, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeapReset();
+    ResetDiagnostics();
+    ASSERT_EQ(Compile(c.source, 1, c.in_memory), 0);
+    ASSERT_FALSE(FatalError);
+    const std::string database = Database();
+    const std::string index = Index();
+    ASSERT_GT(database.size(), 80u);
+    for (int groups : {2, 3, 5, 8}) {
+      SCOPED_TRACE(groups);
+      HeapReset();
+      ResetDiagnostics();
+      ASSERT_EQ(Compile(c.source, groups, c.in_memory), 0);
+      EXPECT_FALSE(PassesDisagreed());
+      EXPECT_EQ(Records(Database(), kDatabaseRecordSize), Records(database, kDatabaseRecordSize));
+      EXPECT_EQ(Records(Index(), kIndexRecordSize), Records(index, kIndexRecordSize));
+    }
+  }
+}
+
+// Each group writes its own records: a small source's groups a block each,
+// besides record 0 and the index written as the files close.
+TEST_F(WriterTest, EachGroupWritesItsOwnRecords) {
+  const std::string source = ManyFrames(6, 2);
+  for (int groups = 1; groups <= 4; ++groups) {
+    HeapReset();
+    ResetDiagnostics();
+    FailFileOperation(FileOperation::kWrite, 0);
+    ASSERT_EQ(Compile(source, groups), 0);
+    EXPECT_EQ(FileOperationCount(FileOperation::kWrite), groups + 2) << groups;
+  }
+}
+
+// The progress dots of pass 2 reach the screen as they always did, however
+// many groups read the lines: frames of 30 lines put a dot's line at every
+// place a group may begin.
+TEST_F(WriterTest, GroupsLeaveTheProgressDotsAsTheyWere) {
+  const std::string source = ManyFrames(20, 29) + ". the end";  // 601 lines: 20 dots a pass
+  std::string first;
+  for (int groups : {1, 2, 3, 7}) {
+    SCOPED_TRACE(groups);
+    HeapReset();
+    ResetDiagnostics();
+    const std::size_t before = backend.Written().size();
+    ASSERT_EQ(Compile(source, groups), 0);
+    const std::string screen = backend.Written().substr(before);
+    if (groups == 1) {
+      first = screen;
+      EXPECT_GE(std::count(screen.begin(), screen.end(), '.'), 40);
+    }
+    EXPECT_EQ(screen, first);
+  }
+}
+
+// A write that fails in any group fails the run with the write error and
+// leaves the previous database; the other groups stop or finish harmlessly.
+TEST_F(WriterTest, AFailedWriteInAnyGroupFailsTheRun) {
+  const std::string source = ManyFrames(200, 23);
+  FailFileOperation(FileOperation::kWrite, 0);
+  ASSERT_EQ(Compile(source, 3), 0);
+  // The last two writes are record 0's and the index's, as the files close.
+  const int pass_two_writes = FileOperationCount(FileOperation::kWrite) - 2;
+  ASSERT_GT(pass_two_writes, 3);
+  for (int n = 1; n <= pass_two_writes + 1; ++n) {
+    SCOPED_TRACE(n);
+    scratch.Write("OUT.HYP", "the previous database");
+    HeapReset();
+    ResetDiagnostics();
+    FailFileOperation(FileOperation::kWrite, n);
+    EXPECT_EQ(Compile(source, 3), ioWriteError);
+    FailFileOperation(FileOperation::kWrite, 0);
+    EXPECT_EQ(LastHaltReport().rfind("Runtime error 101: ", 0), 0u) << LastHaltReport();
+    EXPECT_EQ(scratch.Read("OUT.HYP"), "the previous database");
+    for (const std::string& name : scratch.Entries()) {
+      EXPECT_NE(name[0], '.') << "a temporary left behind: " << name;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -257,6 +258,85 @@ TEST(TextFileTest, OpenFailuresAndClosedFiles) {
     EXPECT_NE(LastHaltReport().find("Runtime error " + std::to_string(c.code) + ": "),
               std::string::npos)
         << c.what << ": " << LastHaltReport();
+  }
+}
+
+// A text's digest adds up over ranges read apart, however they are cut,
+// and changes with any change or move of its bytes.
+TEST(TextDigestTest, RangesAddUpToTheWhole) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += static_cast<char>((i * 7919) % 251);
+  const auto digest_of = [&](const std::string& bytes, std::vector<std::size_t> cuts) {
+    cuts.insert(cuts.begin(), 0);
+    cuts.push_back(bytes.size());
+    TextDigest sum;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+      TextDigest part;
+      part.Add(bytes.data() + cuts[k], cuts[k + 1] - cuts[k], cuts[k]);
+      sum += part;
+    }
+    return sum;
+  };
+  const TextDigest whole = digest_of(text, {});
+  EXPECT_EQ(whole.bytes, 1000u);
+  const std::vector<std::vector<std::size_t>> cuttings = {
+      {1}, {7}, {8}, {9}, {3, 4, 5, 6}, {15, 16, 17, 100, 999}, {500}, {64, 128, 129, 640}};
+  for (const auto& cuts : cuttings) EXPECT_EQ(digest_of(text, cuts), whole);
+  std::string changed = text;
+  changed[640] ^= static_cast<char>(0x80);
+  EXPECT_FALSE(digest_of(changed, {}) == whole);
+  std::string moved = text;
+  std::swap(moved[8], moved[16]);  // the same byte at the same place in another word
+  if (moved != text) EXPECT_FALSE(digest_of(moved, {}) == whole);
+  std::string shifted = text.substr(1) + text[0];
+  EXPECT_FALSE(digest_of(shifted, {}) == whole);
+  EXPECT_FALSE(digest_of(text.substr(0, 999), {}) == whole);
+}
+
+// Ranges of an open text, each from where a line begins, read the lines the
+// whole text reads, each from its own place, and their digests add up to
+// the whole text's: a file across several blocks, or a text in memory.
+TEST(TextFileTest, RangesReadTheLinesOfTheWhole) {
+  std::string text;
+  for (int n = 0; n < 9000; ++n) {
+    text += "line " + std::to_string(n) + std::string(n % 37, 'x');
+    text += n % 3 == 0 ? "\r\n" : n % 3 == 1 ? "\n" : "\r";
+  }
+  text += "last\x1a after the end";
+  for (bool in_memory : {false, true}) {
+    SCOPED_TRACE(in_memory ? "in memory" : "on disk");
+    ScratchDirectory dir;
+    dir.Write("source.txt", text);
+    TextFile whole;
+    if (in_memory) {
+      whole.OpenText("source.txt", text);
+    } else {
+      whole.Open("source.txt");
+    }
+    std::vector<std::string> lines;
+    std::vector<std::uint64_t> starts;
+    while (!whole.Eof()) {
+      lines.push_back(std::string(whole.ReadRawLine()));
+      starts.push_back(whole.LineStart());
+    }
+    ASSERT_EQ(lines.size(), 9001u);
+    EXPECT_EQ(starts[1], 8u);  // after "line 0\r\n"
+    // Ranges from lines 0, 1, 2000 (in the second block), 8999 to the end.
+    const std::size_t firsts[] = {0, 1, 2000, 8999, lines.size()};
+    TextDigest read;
+    for (std::size_t k = 0; k + 1 < std::size(firsts); ++k) {
+      const bool last = k + 2 == std::size(firsts);
+      TextFile range;
+      range.OpenRange(whole, starts[firsts[k]], last ? UINT64_MAX : starts[firsts[k + 1]]);
+      for (std::size_t n = firsts[k]; n < firsts[k + 1]; ++n) {
+        ASSERT_FALSE(range.Eof()) << n;
+        ASSERT_EQ(std::string(range.ReadRawLine()), lines[n]) << n;
+        ASSERT_EQ(range.LineStart(), starts[n]) << n;
+      }
+      EXPECT_TRUE(range.Eof());
+      read += range.ReadSoFar();
+    }
+    EXPECT_EQ(read, whole.ReadSoFar());
   }
 }
 
