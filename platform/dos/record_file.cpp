@@ -240,6 +240,18 @@ void RecordFile::CloseTogether(RecordFile& first, RecordFile& second) {
       if (other) other->Abandon();
     }
   };
+  // The second's records reach the system and the disk is set writing
+  // them before the first is synced: the first's sync then carries the
+  // second's place on the disk too, and the second's sync finds little left.
+  if (!second.output_.in_place) {
+    AbandonOnFailure guard{&first};
+    if (!second.WritePending()) {
+      second.Abandon();
+      IoError(second.name_, ioWriteError);
+    }
+    StartWriteBack(::fileno(second.file_), 0, 0);
+    guard.other = nullptr;
+  }
   {
     AbandonOnFailure guard{&second};
     first.Finish();

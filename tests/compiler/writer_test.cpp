@@ -543,7 +543,7 @@ TEST_F(WriterTest, AFailedWriteInAnyGroupFailsTheRun) {
   const std::string source = ManyFrames(200, 23);
   FailFileOperation(FileOperation::kWrite, 0);
   ASSERT_EQ(Compile(source, 3), 0);
-  // The last two writes are record 0's and the index's, as the files close.
+  // The last two writes are the index's and record 0's, as the files close.
   const int pass_two_writes = FileOperationCount(FileOperation::kWrite) - 2;
   ASSERT_GT(pass_two_writes, 3);
   for (int n = 1; n <= pass_two_writes + 1; ++n) {
