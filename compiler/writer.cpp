@@ -71,6 +71,13 @@ const FrameEntry& EntryOf(const FrameTable& table, const FrameStart& start) {
   return start.slot > 0 ? *table.slot[start.slot] : table.unnamed[start.unnamed];
 }
 
+// The record after the last frame's last: where the database ends.
+std::uint32_t RecordsEnd(const FrameTable& table) {
+  if (table.starts.empty()) return 1;
+  const FrameEntry& last = EntryOf(table, table.starts.back());
+  return static_cast<std::uint32_t>(last.FrameRecord + 1 + last.RecordCount);
+}
+
 // One group being written: its frames' records made in source order into a
 // block of its own, each full block written where its records lie by a
 // thread of the group's own (WriteBehind) while the next is made, the last
@@ -150,8 +157,7 @@ class GroupWriter {
       end_target = table_.starts[end_].buttons;
       end_record = static_cast<std::uint32_t>(EntryOf(table_, table_.starts[end_]).FrameRecord);
     } else if (end_ > 0) {
-      const FrameEntry& last = EntryOf(table_, table_.starts[end_ - 1]);
-      end_record = static_cast<std::uint32_t>(last.FrameRecord + 1 + last.RecordCount);
+      end_record = RecordsEnd(table_);
     }
     if (frames_met != end_ || next_target_ != end_target || record_ != end_record) {
       disagreed_ = true;
@@ -438,6 +444,10 @@ platform::TextDigest WriteDatabase(const FrameTable& table, platform::TextFile& 
   WriteIndex(table, index);
   std::vector<FrameGroup> split = SplitFrames(
       table, source.ReadSoFar().bytes, GroupCount(source.ReadSoFar().bytes, groups, database));
+
+  // The database's room set aside at once, as pass 1 knows its size: the
+  // groups' writes then find their blocks on the disk ready.
+  database.ReserveRoom(RecordsEnd(table));
 
   // The groups after the first on threads of their own, the first here;
   // one no thread could be had for is written here after it.

@@ -54,6 +54,8 @@ class TypedRecordFile {
   bool WriteAt(std::uint32_t n, const void* records, std::size_t count) {
     return file_.WriteAt(n, records, count);
   }
+  // Room for the first `count` records (platform::RecordFile::ReserveRoom).
+  void ReserveRoom(std::uint32_t count) { file_.ReserveRoom(count); }
   bool WritesInPlace() const { return file_.WritesInPlace(); }
 
   std::uint32_t RecordCount() { return file_.RecordCount(); }

@@ -178,6 +178,12 @@ bool RecordFile::WriteAt(std::uint32_t n, const void* records, std::size_t count
   return true;
 }
 
+void RecordFile::ReserveRoom(std::uint32_t count) {
+  if (file_ != nullptr && created_ && !output_.in_place) {
+    platform::ReserveRoom(::fileno(file_), std::uint64_t{count} * record_size_);
+  }
+}
+
 std::uint64_t RecordFile::ByteCount() {
   if (file_ == nullptr) IoError(name_, ioFileNotOpen);
   if (!created_) FetchFor(name_, 0, 0, last_op_);

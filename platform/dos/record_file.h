@@ -41,6 +41,9 @@ class RecordFile {
   // A file written in place (a device, a pipe) takes them only in order,
   // after the records Write keeps back.  False on a failure (errno says).
   bool WriteAt(std::uint32_t n, const void* records, std::size_t count);
+  // Room on the disk for the first `count` records of a created file,
+  // asked for before WriteAt writes them (only a hint).
+  void ReserveRoom(std::uint32_t count);
   // True when the file is written in place: WriteAt only in order.
   bool WritesInPlace() const { return output_.in_place; }
   // The number of whole records in the file.
