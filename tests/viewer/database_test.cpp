@@ -158,7 +158,7 @@ struct Patch {
 };
 struct DamageCase {
   const char* what;
-  std::vector<Patch> patches;
+  std::vector<Patch> patches = {};
   const char* file = "DEMO.HYP";  // the file to patch and the one the report names
   std::size_t truncate = 0;       // 0: keep the length
   const char* first_frame = "";

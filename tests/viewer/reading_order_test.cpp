@@ -169,7 +169,9 @@ TEST_F(ReadingOrderTest, KeysWindowClosesWithBackspaceOrEscAlone) {
     });
     EXPECT_EQ(OpenLevel(), c.level);
     EXPECT_EQ(backend.Bells(), c.bells);
-    if (c.level == 3) EXPECT_EQ(screen, deep) << "the path uncovered as it was";
+    if (c.level == 3) {
+      EXPECT_EQ(screen, deep) << "the path uncovered as it was";
+    }
   }
 }
 
@@ -204,7 +206,9 @@ TEST(ReaderKeysTable, UsageNamesEveryKeyOnce) {
   const std::string usage = KeysUsage();
   for (const ReaderKeyRow& row : ReaderKeys()) {
     EXPECT_NE(usage.find(std::string(row.does)), std::string::npos) << row.name;
-    if (!row.mouse.empty()) EXPECT_NE(usage.find(std::string(row.mouse)), std::string::npos);
+    if (!row.mouse.empty()) {
+      EXPECT_NE(usage.find(std::string(row.mouse)), std::string::npos);
+    }
   }
   EXPECT_NE(usage.find("  PgDn, Space     the next frame"), std::string::npos) << usage;
   for (std::size_t at = 0, end; at < usage.size(); at = end + 1) {
