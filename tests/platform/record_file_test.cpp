@@ -141,6 +141,28 @@ TEST(RecordFileTest, BlocksWrittenBehindStayInOrder) {
   EXPECT_EQ(dir.Read("BIG.HYP"), expected);
 }
 
+// Room set aside for more records than are written leaves the file as
+// long as what was written, whether the records were written at their
+// places or appended, and its length counts them alone.
+TEST(RecordFileTest, RoomSetAsideAddsNothingToTheFile) {
+  ScratchDirectory dir;
+  char record[80];
+  std::string expected;
+  RecordFile file;
+  file.Create("ROOM.HYP", sizeof record);
+  file.ReserveRoom(20000);  // far more than follow
+  std::memset(record, 'h', sizeof record);
+  file.Write(record);
+  expected.append(record, sizeof record);
+  std::string block;
+  for (char c : {'a', 'b', 'c'}) block.append(sizeof record, c);
+  ASSERT_TRUE(file.WriteAt(1, block.data(), 3));
+  expected += block;
+  EXPECT_EQ(file.ByteCount(), expected.size());
+  file.Close();
+  EXPECT_EQ(dir.Read("ROOM.HYP"), expected);
+}
+
 // A block written behind that fails is the write error it was, at the next
 // hand-over or at the close, whichever comes first: the old file stays and
 // no temporary is left.
