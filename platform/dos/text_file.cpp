@@ -210,36 +210,50 @@ std::uint64_t BasePower(std::uint64_t n) {
   return result;
 }
 
+// lane * multiplier + word, almost modulo the prime (below 2^61 + 8), for a
+// lane and a multiplier below 2^62: the product's two parts and the word's
+// add up below 2^64, so one fold of the whole does.
+std::uint64_t LaneStep(std::uint64_t lane, std::uint64_t multiplier, std::uint64_t word) {
+  const WideProduct product = static_cast<WideProduct>(lane) * multiplier;
+  return Folded((static_cast<std::uint64_t>(product) & kDigestPrime) +
+                static_cast<std::uint64_t>(product >> 61) + (word & kDigestPrime) + (word >> 61));
+}
+
+// The i-th word at `data`.
+std::uint64_t WordAt(const char* data, std::size_t i) {
+  std::uint64_t word;
+  std::memcpy(&word, data + 8 * i, sizeof word);
+  return word;
+}
+
 // The sum over the n words at `data` of word i times base^i, almost modulo
 // the prime: four interleaved sums (the words 4m + k, each in powers of
 // base^4), each summed from its last word back to its first, so that every
-// word costs one product and the four go on at once.
+// word costs one product and the four go on at once, each in a register.
 std::uint64_t WordSum(const char* data, std::size_t n) {
   static const std::uint64_t kBase4 = BasePower(4);
-  std::uint64_t lane[4] = {};
-  std::size_t m = n / 4 * 4;
+  const std::size_t m = n / 4 * 4;
   // The words after the last whole four, base^m on.
   std::uint64_t tail = 0;
-  for (std::size_t i = n; i-- > m;) {
-    std::uint64_t word;
-    std::memcpy(&word, data + 8 * i, sizeof word);
-    tail = Folded(FoldedProduct(tail, kDigestBase) + Folded(word));
-  }
+  for (std::size_t i = n; i-- > m;) tail = LaneStep(tail, kDigestBase, WordAt(data, i));
+  std::uint64_t lane0 = 0;
+  std::uint64_t lane1 = 0;
+  std::uint64_t lane2 = 0;
+  std::uint64_t lane3 = 0;
   for (std::size_t i = m; i != 0;) {
     i -= 4;
-    std::uint64_t words[4];
-    std::memcpy(words, data + 8 * i, sizeof words);
-    for (int k = 0; k < 4; ++k) {
-      lane[k] = Folded(FoldedProduct(lane[k], kBase4) + Folded(words[k]));
-    }
+    lane0 = LaneStep(lane0, kBase4, WordAt(data, i));
+    lane1 = LaneStep(lane1, kBase4, WordAt(data, i + 1));
+    lane2 = LaneStep(lane2, kBase4, WordAt(data, i + 2));
+    lane3 = LaneStep(lane3, kBase4, WordAt(data, i + 3));
   }
+  const std::uint64_t base2 = Reduced(FoldedProduct(kDigestBase, kDigestBase));
+  const std::uint64_t base3 = Reduced(FoldedProduct(base2, kDigestBase));
   std::uint64_t sum = Folded(FoldedProduct(tail, BasePower(m)));
-  std::uint64_t power = 1;
-  for (int k = 0; k < 4; ++k) {
-    sum = Folded(sum + FoldedProduct(lane[k], power));
-    power = Reduced(FoldedProduct(power, kDigestBase));
-  }
-  return sum;
+  sum = Folded(sum + lane0);
+  sum = Folded(sum + FoldedProduct(lane1, kDigestBase));
+  sum = Folded(sum + FoldedProduct(lane2, base2));
+  return Folded(sum + FoldedProduct(lane3, base3));
 }
 
 }  // namespace
