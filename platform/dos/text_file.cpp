@@ -17,18 +17,23 @@ namespace {
 
 constexpr int kCtrlZ = 26;
 
-// A text file is read in blocks of this size.
+// A text file is read in blocks of this size, into a buffer with room past
+// the block for the LF that stops a scan at its end and for the rest of the
+// word LineStop reads it in.
 constexpr std::size_t kTextBlock = 64 * 1024;
+constexpr std::size_t kBufferBytes = kTextBlock + 8;
 
 // A character that ends a line (CR, LF) or the text (Ctrl-Z).
 bool IsLineStop(char c) {
   return c == '\r' || c == '\n' || c == kCtrlZ;
 }
 
-// The position of the first character at or after `from` that is below 27,
-// as every line and text end is, tested eight at a time.  A character below
-// 27 must follow within the buffer, and the buffer must hold 7 bytes past it.
-std::size_t NextControl(const char* text, std::size_t from) {
+// The position of the first line or text end (CR, LF, Ctrl-Z) at or after
+// `from`; `first_tab` becomes where the first tab before it lies, when it is
+// still npos and there is one.  The characters below 27, as every line and
+// text end is, are found eight at a time: one must follow within the
+// buffer, and the buffer must hold 7 bytes past it.
+std::size_t LineStop(const char* text, std::size_t from, std::size_t& first_tab) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = kOnes << 7;
   for (;; from += 8) {
@@ -36,12 +41,14 @@ std::size_t NextControl(const char* text, std::size_t from) {
     std::memcpy(&word, text + from, sizeof word);
     // The high bit of the first byte below 27 is set (later ones may be
     // wrong, but only the first counts); bytes from 128 up never are.
-    std::uint64_t below = (word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits;
-    if (below != 0) {
-      int bit = std::endian::native == std::endian::little ? std::countr_zero(below)
-                                                           : std::countl_zero(below);
-      return from + static_cast<std::size_t>(bit / 8);
-    }
+    const std::uint64_t below = (word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits;
+    if (below == 0) continue;
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(below)
+                                                               : std::countl_zero(below);
+    const std::size_t at = from + static_cast<std::size_t>(bit / 8);
+    if (IsLineStop(text[at])) return at;
+    if (text[at] == '\t' && first_tab == std::string_view::npos) first_tab = at;
+    from = at + 1 - 8;
   }
 }
 
@@ -60,6 +67,8 @@ void TextFile::CloseQuietly() {
   range_ = false;
   range_fd_ = -1;
   range_text_ = nullptr;
+  next_ = 0;  // nothing left to read (LineWaits)
+  end_ = 0;
   AbandonReplacement(output_);
 }
 
@@ -85,11 +94,11 @@ bool TextFile::CheckUtf8() {
   Utf8Check check;
   // Straight from the stream, not through Fill: what the check reads is
   // forgotten, so it is not summed into the digest.
-  if (buffer_.empty()) buffer_.resize(kTextBlock + 8);
+  if (buffer_ == nullptr) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
   for (;;) {
-    end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
+    end_ = std::fread(buffer_.get(), 1, kTextBlock, file_);
     if (end_ == 0) break;
-    std::string_view block(buffer_.data(), end_);
+    std::string_view block(buffer_.get(), end_);
     std::size_t text_end = block.find(static_cast<char>(kCtrlZ));
     check.Feed(block.substr(0, text_end));
     if (text_end != std::string_view::npos) break;
@@ -301,14 +310,12 @@ TextDigest& TextDigest::operator+=(const TextDigest& other) {
 // tells them apart by read_failed_, as each one must).
 bool TextFile::Fill() {
   if (next_ < end_) return true;
-  // Room past a block for the LF that stops a scan at its end, and for the
-  // rest of the word NextControl reads it in.
-  if (buffer_.empty()) buffer_.resize(kTextBlock + 8);
+  if (buffer_ == nullptr) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
   next_ = 0;
   block_start_ = read_at_;
-  end_ = ReadBlock(buffer_.data());
+  end_ = ReadBlock(buffer_.get());
   read_at_ += end_;
-  digest_.Add(buffer_.data(), end_, block_start_);
+  digest_.Add(buffer_.get(), end_, block_start_);
   buffer_[end_] = '\n';
   return end_ > 0;
 }
@@ -361,7 +368,15 @@ int TextFile::Peek() {
   return c;
 }
 
+// True when a character other than a Ctrl-Z waits in the block: the next
+// line can be read without a look at the stream (a file closed or not open
+// has nothing in its block).
+bool TextFile::LineWaits() const {
+  return next_ < end_ && !at_text_end_ && buffer_[next_] != kCtrlZ;
+}
+
 bool TextFile::Eof() {
+  if (LineWaits()) return false;
   CheckReadable();
   return Peek() == EOF;
 }
@@ -371,8 +386,10 @@ String TextFile::ReadLine(std::vector<UnmappedChar>* unmapped) {
 }
 
 std::string_view TextFile::ReadRawLine() {
-  CheckReadable();
-  if (Peek() == EOF) IoError(name_, ioReadError);
+  if (!LineWaits()) {
+    CheckReadable();
+    if (Peek() == EOF) IoError(name_, ioReadError);
+  }
   line_start_ = block_start_ + next_;
   // Characters beyond the capacity are read and dropped, so the next call
   // starts at the next line.  A line may run across several blocks.  A
@@ -382,15 +399,19 @@ std::string_view TextFile::ReadRawLine() {
     // Most lines end within the block they start in: such a line is
     // delivered where it lies, uncopied, unless the block must be refilled
     // to see past a CR at its very end.
-    const char* block = buffer_.data();
-    std::size_t stop = NextControl(block, next_);
-    while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
+    const char* block = buffer_.get();
+    std::size_t tab = std::string_view::npos;
+    std::size_t stop = LineStop(block, next_, tab);
     if (stop < end_ && (block[stop] != '\r' || stop + 1 < end_)) {
       std::string_view line(block + next_, std::min(stop - next_, kept_bytes));
+      holds_tab_ = tab != std::string_view::npos && tab - next_ < line.size();
       next_ = stop + 1;
       if (block[stop] == kCtrlZ) at_text_end_ = true;
       if (block[stop] == '\r' && block[next_] == '\n') ++next_;
-      if (utf8_) line = line.substr(0, CharacterBytes(line, true, String::capacity));
+      if (utf8_) {
+        line = line.substr(0, CharacterBytes(line, true, String::capacity));
+        holds_tab_ = holds_tab_ && line.find('\t') != std::string_view::npos;
+      }
       return line;
     }
   }
@@ -401,9 +422,9 @@ std::string_view TextFile::ReadRawLine() {
       if (read_failed_) IoError(name_, ioReadError);
       break;
     }
-    const char* block = buffer_.data();
-    std::size_t stop = NextControl(block, next_);  // at the latest the LF after the block
-    while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
+    const char* block = buffer_.get();
+    std::size_t tab = std::string_view::npos;
+    std::size_t stop = LineStop(block, next_, tab);  // at the latest the LF after the block
     if (line.size() < kept_bytes) {
       line.append(block + next_, std::min(stop - next_, kept_bytes - line.size()));
     }
@@ -422,6 +443,7 @@ std::string_view TextFile::ReadRawLine() {
     break;
   }
   if (utf8_) line.resize(CharacterBytes(line, true, String::capacity));
+  holds_tab_ = line.find('\t') != std::string::npos;
   return line;
 }
 
@@ -437,6 +459,8 @@ void TextFile::Close() {
   std::FILE* file = file_;
   file_ = nullptr;
   at_text_end_ = false;
+  next_ = 0;  // nothing left to read (LineWaits)
+  end_ = 0;
   if (!created_) {
     std::fclose(file);
     return;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,9 @@ class TextFile {
   std::string_view ReadRawLine();
   // Where the line ReadRawLine delivered last begins in the file.
   std::uint64_t LineStart() const { return line_start_; }
+  // True when the line ReadRawLine delivered last holds a tab: found by the
+  // same scan that found its end.
+  bool HoldsTab() const { return holds_tab_; }
   // True when the text reads as UTF-8 (decided when it was opened).
   bool ReadsAsUtf8() const { return utf8_; }
   // The bytes read so far (whole blocks at a time) since the file was
@@ -89,6 +93,7 @@ class TextFile {
 
  private:
   int Peek();
+  bool LineWaits() const;
   bool Fill();
   std::size_t ReadBlock(char* into);
   void CheckReadable();
@@ -106,6 +111,7 @@ class TextFile {
   TextDigest digest_;
   std::string raw_line_;  // the line ReadRawLine delivered last
   std::uint64_t line_start_ = 0;
+  bool holds_tab_ = false;
   // A range (OpenRange) reads its bytes by position, from the descriptor of
   // the file or from the text of the TextFile it was opened on; file_ stays
   // nullptr.  read_at_ is where the next block is read from.
@@ -117,8 +123,9 @@ class TextFile {
   bool read_failed_ = false;
   // Reading goes through one large block at a time rather than a character
   // at a time: buffer_[next_, end_) holds what has been read from the stream
-  // and not yet delivered.  Allocated at the first read.
-  std::vector<char> buffer_;
+  // and not yet delivered.  Allocated at the first read, and not cleared:
+  // no byte of it is looked at before a read puts one there.
+  std::unique_ptr<char[]> buffer_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   std::uint64_t block_start_ = 0;  // where buffer_[0] lies in the file
