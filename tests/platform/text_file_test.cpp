@@ -424,6 +424,10 @@ TEST(Utf8CheckTest, VerdictForEveryPieceSplit) {
        "\xC3"
        "a",
        false},
+      {"after a long run of ASCII", std::string(70, 'a') + "caf\xC3\xA9" + std::string(40, 'b'),
+       true},
+      {"invalid after a long run of ASCII", "\xC3\xA9" + std::string(65, 'a') + "\x82", false},
+      {"cut after a long run of ASCII", "\xC3\xA9" + std::string(33, 'a') + "\xE2\x94", false},
   };
   for (const Case& c : cases) {
     for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
