@@ -316,7 +316,8 @@ bool TextFile::Fill() {
   end_ = ReadBlock(buffer_.get());
   read_at_ += end_;
   digest_.Add(buffer_.get(), end_, block_start_);
-  buffer_[end_] = '\n';
+  // The LF that stops a scan at the block's end, and the rest of its word.
+  std::memset(buffer_.get() + end_, '\n', kBufferBytes - kTextBlock);
   return end_ > 0;
 }
 

@@ -124,7 +124,8 @@ class TextFile {
   // Reading goes through one large block at a time rather than a character
   // at a time: buffer_[next_, end_) holds what has been read from the stream
   // and not yet delivered.  Allocated at the first read, and not cleared:
-  // no byte of it is looked at before a read puts one there.
+  // no byte of it is looked at before a read (or the LFs after a block) put
+  // one there.
   std::unique_ptr<char[]> buffer_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
