@@ -94,7 +94,7 @@ bool TextFile::CheckUtf8() {
   Utf8Check check;
   // Straight from the stream, not through Fill: what the check reads is
   // forgotten, so it is not summed into the digest.
-  if (buffer_ == nullptr) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+  AllocateBuffer();
   for (;;) {
     end_ = std::fread(buffer_.get(), 1, kTextBlock, file_);
     if (end_ == 0) break;
@@ -174,6 +174,12 @@ void TextFile::ForgetBuffer() {
   read_failed_ = false;
   line_start_ = 0;
   digest_ = TextDigest{};
+}
+
+// The buffer, at the first read, left uncleared (std::make_unique would
+// clear it): a block is read into it before any of it is looked at.
+void TextFile::AllocateBuffer() {
+  if (buffer_ == nullptr) buffer_.reset(new char[kBufferBytes]);
 }
 
 void TextFile::CheckReadable() {
@@ -310,7 +316,7 @@ TextDigest& TextDigest::operator+=(const TextDigest& other) {
 // tells them apart by read_failed_, as each one must).
 bool TextFile::Fill() {
   if (next_ < end_) return true;
-  if (buffer_ == nullptr) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+  AllocateBuffer();
   next_ = 0;
   block_start_ = read_at_;
   end_ = ReadBlock(buffer_.get());

@@ -99,6 +99,7 @@ class TextFile {
   void CheckReadable();
   int Start(std::string_view dos_name, bool create);
   void ForgetBuffer();
+  void AllocateBuffer();
   bool CheckUtf8();
   void CloseQuietly();
   std::FILE* file_ = nullptr;
