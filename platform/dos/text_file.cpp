@@ -94,11 +94,11 @@ bool TextFile::CheckUtf8() {
   Utf8Check check;
   // Straight from the stream, not through Fill: what the check reads is
   // forgotten, so it is not summed into the digest.
-  AllocateBuffer();
+  if (buffer_.empty()) buffer_.resize(kBufferBytes);
   for (;;) {
-    end_ = std::fread(buffer_.get(), 1, kTextBlock, file_);
+    end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
     if (end_ == 0) break;
-    std::string_view block(buffer_.get(), end_);
+    std::string_view block(buffer_.data(), end_);
     std::size_t text_end = block.find(static_cast<char>(kCtrlZ));
     check.Feed(block.substr(0, text_end));
     if (text_end != std::string_view::npos) break;
@@ -174,12 +174,6 @@ void TextFile::ForgetBuffer() {
   read_failed_ = false;
   line_start_ = 0;
   digest_ = TextDigest{};
-}
-
-// The buffer, at the first read, left uncleared (std::make_unique would
-// clear it): a block is read into it before any of it is looked at.
-void TextFile::AllocateBuffer() {
-  if (buffer_ == nullptr) buffer_.reset(new char[kBufferBytes]);
 }
 
 void TextFile::CheckReadable() {
@@ -316,14 +310,13 @@ TextDigest& TextDigest::operator+=(const TextDigest& other) {
 // tells them apart by read_failed_, as each one must).
 bool TextFile::Fill() {
   if (next_ < end_) return true;
-  AllocateBuffer();
+  if (buffer_.empty()) buffer_.resize(kBufferBytes);
   next_ = 0;
   block_start_ = read_at_;
-  end_ = ReadBlock(buffer_.get());
+  end_ = ReadBlock(buffer_.data());
   read_at_ += end_;
-  digest_.Add(buffer_.get(), end_, block_start_);
-  // The LF that stops a scan at the block's end, and the rest of its word.
-  std::memset(buffer_.get() + end_, '\n', kBufferBytes - kTextBlock);
+  digest_.Add(buffer_.data(), end_, block_start_);
+  buffer_[end_] = '\n';
   return end_ > 0;
 }
 
@@ -406,7 +399,7 @@ std::string_view TextFile::ReadRawLine() {
     // Most lines end within the block they start in: such a line is
     // delivered where it lies, uncopied, unless the block must be refilled
     // to see past a CR at its very end.
-    const char* block = buffer_.get();
+    const char* block = buffer_.data();
     std::size_t tab = std::string_view::npos;
     std::size_t stop = LineStop(block, next_, tab);
     if (stop < end_ && (block[stop] != '\r' || stop + 1 < end_)) {
@@ -429,7 +422,7 @@ std::string_view TextFile::ReadRawLine() {
       if (read_failed_) IoError(name_, ioReadError);
       break;
     }
-    const char* block = buffer_.get();
+    const char* block = buffer_.data();
     std::size_t tab = std::string_view::npos;
     std::size_t stop = LineStop(block, next_, tab);  // at the latest the LF after the block
     if (line.size() < kept_bytes) {

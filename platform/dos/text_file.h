@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,7 +98,6 @@ class TextFile {
   void CheckReadable();
   int Start(std::string_view dos_name, bool create);
   void ForgetBuffer();
-  void AllocateBuffer();
   bool CheckUtf8();
   void CloseQuietly();
   std::FILE* file_ = nullptr;
@@ -124,10 +122,8 @@ class TextFile {
   bool read_failed_ = false;
   // Reading goes through one large block at a time rather than a character
   // at a time: buffer_[next_, end_) holds what has been read from the stream
-  // and not yet delivered.  Allocated at the first read, and not cleared:
-  // no byte of it is looked at before a read (or the LFs after a block) put
-  // one there.
-  std::unique_ptr<char[]> buffer_;
+  // and not yet delivered.  Allocated at the first read.
+  std::vector<char> buffer_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   std::uint64_t block_start_ = 0;  // where buffer_[0] lies in the file
