@@ -35,8 +35,9 @@ void ListLine(std::int32_t line_number, std::string_view raw, bool utf8) {
 // The line without its trailing blanks into source_line; one blank for a
 // line of none but blanks.
 void KeepTrimmed(std::string_view line, platform::String& source_line) {
-  std::size_t kept = line.find_last_not_of(' ');
-  source_line = kept == std::string_view::npos ? std::string_view(" ") : line.substr(0, kept + 1);
+  std::size_t kept = line.size();
+  while (kept > 0 && line[kept - 1] == ' ') --kept;
+  source_line = kept == 0 ? std::string_view(" ") : line.substr(0, kept);
 }
 
 }  // namespace
@@ -59,13 +60,14 @@ int ReadSourceLine(platform::TextFile& source, bool listing_on, platform::String
     // Tabs in text and literal lines stand for the blanks an editor showed.
     bool is_text = raw.empty() || raw[0] != ':';
     // Trailing blanks go; an empty line becomes one blank.  A CP437 line
-    // without tabs is what the passes read as it stands: copied once.
-    if (!source.ReadsAsUtf8() && (!is_text || raw.find('\t') == std::string_view::npos)) {
-      KeepTrimmed(raw.substr(0, platform::String::capacity), source_line);
-    } else {
-      KeepTrimmed(platform::DecodeTextLine(raw, source.ReadsAsUtf8(), is_text, unmapped),
-                  source_line);
+    // without tabs (the source's scan for the line end saw none) is what
+    // the passes read as it stands, at most 255 characters: copied once.
+    if (!source.ReadsAsUtf8() && (!is_text || !source.HoldsTab())) {
+      KeepTrimmed(raw, source_line);
+      return is_text ? lkText : lkDefinition;
     }
+    KeepTrimmed(platform::DecodeTextLine(raw, source.ReadsAsUtf8(), is_text, unmapped),
+                source_line);
     return source_line[0] == ':' ? lkDefinition : lkText;
   }
 }

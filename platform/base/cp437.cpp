@@ -183,8 +183,13 @@ void Utf8Check::Feed(std::string_view bytes) {
       --due_;
       continue;
     }
-    // Runs of ASCII, the bulk of any source, eight bytes at a time.
+    // Runs of ASCII, the bulk of any source, 32 bytes at a time, then
+    // eight at a time up to the first byte from 128 up.
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (std::uint64_t words[4]; end - p >= 32; p += 32) {
+      std::memcpy(words, p, sizeof words);
+      if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
+    }
     for (std::uint64_t word; end - p >= 8; p += 8) {
       std::memcpy(&word, p, sizeof word);
       if ((word & kHighBits) != 0) break;

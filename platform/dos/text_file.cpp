@@ -17,18 +17,23 @@ namespace {
 
 constexpr int kCtrlZ = 26;
 
-// A text file is read in blocks of this size.
+// A text file is read in blocks of this size, into a buffer with room past
+// the block for the LF that stops a scan at its end and for the rest of the
+// word LineStop reads it in.
 constexpr std::size_t kTextBlock = 64 * 1024;
+constexpr std::size_t kBufferBytes = kTextBlock + 8;
 
 // A character that ends a line (CR, LF) or the text (Ctrl-Z).
 bool IsLineStop(char c) {
   return c == '\r' || c == '\n' || c == kCtrlZ;
 }
 
-// The position of the first character at or after `from` that is below 27,
-// as every line and text end is, tested eight at a time.  A character below
-// 27 must follow within the buffer, and the buffer must hold 7 bytes past it.
-std::size_t NextControl(const char* text, std::size_t from) {
+// The position of the first line or text end (CR, LF, Ctrl-Z) at or after
+// `from`; `first_tab` becomes where the first tab before it lies, when it is
+// still npos and there is one.  The characters below 27, as every line and
+// text end is, are found eight at a time: one must follow within the
+// buffer, and the buffer must hold 7 bytes past it.
+std::size_t LineStop(const char* text, std::size_t from, std::size_t& first_tab) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = kOnes << 7;
   for (;; from += 8) {
@@ -36,12 +41,14 @@ std::size_t NextControl(const char* text, std::size_t from) {
     std::memcpy(&word, text + from, sizeof word);
     // The high bit of the first byte below 27 is set (later ones may be
     // wrong, but only the first counts); bytes from 128 up never are.
-    std::uint64_t below = (word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits;
-    if (below != 0) {
-      int bit = std::endian::native == std::endian::little ? std::countr_zero(below)
-                                                           : std::countl_zero(below);
-      return from + static_cast<std::size_t>(bit / 8);
-    }
+    const std::uint64_t below = (word - kOnes * (kCtrlZ + 1)) & ~word & kHighBits;
+    if (below == 0) continue;
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(below)
+                                                               : std::countl_zero(below);
+    const std::size_t at = from + static_cast<std::size_t>(bit / 8);
+    if (IsLineStop(text[at])) return at;
+    if (text[at] == '\t' && first_tab == std::string_view::npos) first_tab = at;
+    from = at + 1 - 8;
   }
 }
 
@@ -60,6 +67,8 @@ void TextFile::CloseQuietly() {
   range_ = false;
   range_fd_ = -1;
   range_text_ = nullptr;
+  next_ = 0;  // nothing left to read (LineWaits)
+  end_ = 0;
   AbandonReplacement(output_);
 }
 
@@ -85,7 +94,7 @@ bool TextFile::CheckUtf8() {
   Utf8Check check;
   // Straight from the stream, not through Fill: what the check reads is
   // forgotten, so it is not summed into the digest.
-  if (buffer_.empty()) buffer_.resize(kTextBlock + 8);
+  if (buffer_.empty()) buffer_.resize(kBufferBytes);
   for (;;) {
     end_ = std::fread(buffer_.data(), 1, kTextBlock, file_);
     if (end_ == 0) break;
@@ -210,36 +219,50 @@ std::uint64_t BasePower(std::uint64_t n) {
   return result;
 }
 
+// lane * multiplier + word, almost modulo the prime (below 2^61 + 8), for a
+// lane and a multiplier below 2^62: the product's two parts and the word's
+// add up below 2^64, so one fold of the whole does.
+std::uint64_t LaneStep(std::uint64_t lane, std::uint64_t multiplier, std::uint64_t word) {
+  const WideProduct product = static_cast<WideProduct>(lane) * multiplier;
+  return Folded((static_cast<std::uint64_t>(product) & kDigestPrime) +
+                static_cast<std::uint64_t>(product >> 61) + (word & kDigestPrime) + (word >> 61));
+}
+
+// The i-th word at `data`.
+std::uint64_t WordAt(const char* data, std::size_t i) {
+  std::uint64_t word;
+  std::memcpy(&word, data + 8 * i, sizeof word);
+  return word;
+}
+
 // The sum over the n words at `data` of word i times base^i, almost modulo
 // the prime: four interleaved sums (the words 4m + k, each in powers of
 // base^4), each summed from its last word back to its first, so that every
-// word costs one product and the four go on at once.
+// word costs one product and the four go on at once, each in a register.
 std::uint64_t WordSum(const char* data, std::size_t n) {
   static const std::uint64_t kBase4 = BasePower(4);
-  std::uint64_t lane[4] = {};
-  std::size_t m = n / 4 * 4;
+  const std::size_t m = n / 4 * 4;
   // The words after the last whole four, base^m on.
   std::uint64_t tail = 0;
-  for (std::size_t i = n; i-- > m;) {
-    std::uint64_t word;
-    std::memcpy(&word, data + 8 * i, sizeof word);
-    tail = Folded(FoldedProduct(tail, kDigestBase) + Folded(word));
-  }
+  for (std::size_t i = n; i-- > m;) tail = LaneStep(tail, kDigestBase, WordAt(data, i));
+  std::uint64_t lane0 = 0;
+  std::uint64_t lane1 = 0;
+  std::uint64_t lane2 = 0;
+  std::uint64_t lane3 = 0;
   for (std::size_t i = m; i != 0;) {
     i -= 4;
-    std::uint64_t words[4];
-    std::memcpy(words, data + 8 * i, sizeof words);
-    for (int k = 0; k < 4; ++k) {
-      lane[k] = Folded(FoldedProduct(lane[k], kBase4) + Folded(words[k]));
-    }
+    lane0 = LaneStep(lane0, kBase4, WordAt(data, i));
+    lane1 = LaneStep(lane1, kBase4, WordAt(data, i + 1));
+    lane2 = LaneStep(lane2, kBase4, WordAt(data, i + 2));
+    lane3 = LaneStep(lane3, kBase4, WordAt(data, i + 3));
   }
+  const std::uint64_t base2 = Reduced(FoldedProduct(kDigestBase, kDigestBase));
+  const std::uint64_t base3 = Reduced(FoldedProduct(base2, kDigestBase));
   std::uint64_t sum = Folded(FoldedProduct(tail, BasePower(m)));
-  std::uint64_t power = 1;
-  for (int k = 0; k < 4; ++k) {
-    sum = Folded(sum + FoldedProduct(lane[k], power));
-    power = Reduced(FoldedProduct(power, kDigestBase));
-  }
-  return sum;
+  sum = Folded(sum + lane0);
+  sum = Folded(sum + FoldedProduct(lane1, kDigestBase));
+  sum = Folded(sum + FoldedProduct(lane2, base2));
+  return Folded(sum + FoldedProduct(lane3, base3));
 }
 
 }  // namespace
@@ -287,9 +310,7 @@ TextDigest& TextDigest::operator+=(const TextDigest& other) {
 // tells them apart by read_failed_, as each one must).
 bool TextFile::Fill() {
   if (next_ < end_) return true;
-  // Room past a block for the LF that stops a scan at its end, and for the
-  // rest of the word NextControl reads it in.
-  if (buffer_.empty()) buffer_.resize(kTextBlock + 8);
+  if (buffer_.empty()) buffer_.resize(kBufferBytes);
   next_ = 0;
   block_start_ = read_at_;
   end_ = ReadBlock(buffer_.data());
@@ -347,7 +368,15 @@ int TextFile::Peek() {
   return c;
 }
 
+// True when a character other than a Ctrl-Z waits in the block: the next
+// line can be read without a look at the stream (a file closed or not open
+// has nothing in its block).
+bool TextFile::LineWaits() const {
+  return next_ < end_ && !at_text_end_ && buffer_[next_] != kCtrlZ;
+}
+
 bool TextFile::Eof() {
+  if (LineWaits()) return false;
   CheckReadable();
   return Peek() == EOF;
 }
@@ -357,8 +386,10 @@ String TextFile::ReadLine(std::vector<UnmappedChar>* unmapped) {
 }
 
 std::string_view TextFile::ReadRawLine() {
-  CheckReadable();
-  if (Peek() == EOF) IoError(name_, ioReadError);
+  if (!LineWaits()) {
+    CheckReadable();
+    if (Peek() == EOF) IoError(name_, ioReadError);
+  }
   line_start_ = block_start_ + next_;
   // Characters beyond the capacity are read and dropped, so the next call
   // starts at the next line.  A line may run across several blocks.  A
@@ -369,14 +400,18 @@ std::string_view TextFile::ReadRawLine() {
     // delivered where it lies, uncopied, unless the block must be refilled
     // to see past a CR at its very end.
     const char* block = buffer_.data();
-    std::size_t stop = NextControl(block, next_);
-    while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
+    std::size_t tab = std::string_view::npos;
+    std::size_t stop = LineStop(block, next_, tab);
     if (stop < end_ && (block[stop] != '\r' || stop + 1 < end_)) {
       std::string_view line(block + next_, std::min(stop - next_, kept_bytes));
+      holds_tab_ = tab != std::string_view::npos && tab - next_ < line.size();
       next_ = stop + 1;
       if (block[stop] == kCtrlZ) at_text_end_ = true;
       if (block[stop] == '\r' && block[next_] == '\n') ++next_;
-      if (utf8_) line = line.substr(0, CharacterBytes(line, true, String::capacity));
+      if (utf8_) {
+        line = line.substr(0, CharacterBytes(line, true, String::capacity));
+        holds_tab_ = holds_tab_ && line.find('\t') != std::string_view::npos;
+      }
       return line;
     }
   }
@@ -388,8 +423,8 @@ std::string_view TextFile::ReadRawLine() {
       break;
     }
     const char* block = buffer_.data();
-    std::size_t stop = NextControl(block, next_);  // at the latest the LF after the block
-    while (!IsLineStop(block[stop])) stop = NextControl(block, stop + 1);
+    std::size_t tab = std::string_view::npos;
+    std::size_t stop = LineStop(block, next_, tab);  // at the latest the LF after the block
     if (line.size() < kept_bytes) {
       line.append(block + next_, std::min(stop - next_, kept_bytes - line.size()));
     }
@@ -408,6 +443,7 @@ std::string_view TextFile::ReadRawLine() {
     break;
   }
   if (utf8_) line.resize(CharacterBytes(line, true, String::capacity));
+  holds_tab_ = line.find('\t') != std::string::npos;
   return line;
 }
 
@@ -423,6 +459,8 @@ void TextFile::Close() {
   std::FILE* file = file_;
   file_ = nullptr;
   at_text_end_ = false;
+  next_ = 0;  // nothing left to read (LineWaits)
+  end_ = 0;
   if (!created_) {
     std::fclose(file);
     return;

@@ -75,6 +75,9 @@ class TextFile {
   std::string_view ReadRawLine();
   // Where the line ReadRawLine delivered last begins in the file.
   std::uint64_t LineStart() const { return line_start_; }
+  // True when the line ReadRawLine delivered last holds a tab: found by the
+  // same scan that found its end.
+  bool HoldsTab() const { return holds_tab_; }
   // True when the text reads as UTF-8 (decided when it was opened).
   bool ReadsAsUtf8() const { return utf8_; }
   // The bytes read so far (whole blocks at a time) since the file was
@@ -89,6 +92,7 @@ class TextFile {
 
  private:
   int Peek();
+  bool LineWaits() const;
   bool Fill();
   std::size_t ReadBlock(char* into);
   void CheckReadable();
@@ -106,6 +110,7 @@ class TextFile {
   TextDigest digest_;
   std::string raw_line_;  // the line ReadRawLine delivered last
   std::uint64_t line_start_ = 0;
+  bool holds_tab_ = false;
   // A range (OpenRange) reads its bytes by position, from the descriptor of
   // the file or from the text of the TextFile it was opened on; file_ stays
   // nullptr.  read_at_ is where the next block is read from.

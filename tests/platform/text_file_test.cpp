@@ -134,6 +134,48 @@ TEST(TextFileTest, WhatStraddlesABlockEndReadsAsAnywhereElse) {
   }
 }
 
+// The scan that finds a line's end tells whether the line delivered holds a
+// tab: not for one past its 255th character, nor for one of the next line,
+// and for a line across a block end as for any other.
+TEST(TextFileTest, HoldsTabTellsOfTheLineDelivered) {
+  const std::string cases[] = {
+      "ab\r\n\tcd\r\nef\n",
+      "tab last\t\rx\t",
+      std::string(254, 'a') + "\tb\r\n",
+      std::string(255, 'a') + "\tb\r\nnext",
+      Filler(kBlock - 4) + "ab\tx\r\n",
+      Filler(kBlock - 2) + "abc\tx\r\n",
+      Filler(kBlock - 1) + "\r\tx",
+      "a\t\x1a\tafter the end",
+  };
+  for (const std::string& bytes : cases) {
+    ScratchDirectory dir;
+    dir.Write("tabs.txt", bytes);
+    TextFile file;
+    file.Open("tabs.txt");
+    std::vector<bool> tabs;
+    while (!file.Eof()) {
+      file.ReadRawLine();
+      tabs.push_back(file.HoldsTab());
+    }
+    std::vector<bool> expected;
+    for (const std::string& line : ModelLines(bytes)) {
+      expected.push_back(line.find('\t') != std::string::npos);
+    }
+    EXPECT_EQ(tabs, expected) << bytes.substr(0, 40);
+  }
+  // A UTF-8 line is cut at its 255th character, wherever that lies.
+  std::string accented;
+  for (int i = 0; i < 255; ++i) accented += "\xC3\xA9";
+  TextFile file;
+  file.OpenText("utf8.txt", accented + "\tpast\n" + accented.substr(0, 20) + "\tin\n");
+  ASSERT_TRUE(file.ReadsAsUtf8());
+  file.ReadRawLine();
+  EXPECT_FALSE(file.HoldsTab());
+  file.ReadRawLine();
+  EXPECT_TRUE(file.HoldsTab());
+}
+
 TEST(TextFileTest, LineEndSplitByTheBlockEndIsOneLineEnd) {
   // CR is the last byte of the first block, LF the first of the second.
   ScratchDirectory dir;
@@ -233,6 +275,15 @@ TEST(TextFileTest, OpenFailuresAndClosedFiles) {
          f.ReadLine();
        },
        ioFileNotOpen},
+      {"read a file after it was closed",
+       [] {
+         TextFile f;
+         f.OpenText("A.TXT", "first\r\nsecond\r\n");
+         f.ReadLine();
+         f.Close();
+         f.ReadLine();
+       },
+       ioFileNotOpen},
       {"write a closed file",
        [] {
          TextFile f;
@@ -287,7 +338,9 @@ TEST(TextDigestTest, RangesAddUpToTheWhole) {
   EXPECT_FALSE(digest_of(changed, {}) == whole);
   std::string moved = text;
   std::swap(moved[8], moved[16]);  // the same byte at the same place in another word
-  if (moved != text) EXPECT_FALSE(digest_of(moved, {}) == whole);
+  if (moved != text) {
+    EXPECT_FALSE(digest_of(moved, {}) == whole);
+  }
   std::string shifted = text.substr(1) + text[0];
   EXPECT_FALSE(digest_of(shifted, {}) == whole);
   EXPECT_FALSE(digest_of(text.substr(0, 999), {}) == whole);
@@ -371,6 +424,10 @@ TEST(Utf8CheckTest, VerdictForEveryPieceSplit) {
        "\xC3"
        "a",
        false},
+      {"after a long run of ASCII", std::string(70, 'a') + "caf\xC3\xA9" + std::string(40, 'b'),
+       true},
+      {"invalid after a long run of ASCII", "\xC3\xA9" + std::string(65, 'a') + "\x82", false},
+      {"cut after a long run of ASCII", "\xC3\xA9" + std::string(33, 'a') + "\xE2\x94", false},
   };
   for (const Case& c : cases) {
     for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
