@@ -338,7 +338,9 @@ void ExpectSoundDatabase(const std::string& database_bytes, const std::string& i
   const bool named = database[0].substr(0, 6) == "\x81\x66\x66\x66\x66\x26";
   for (const Button& b : buttons) {
     ASSERT_TRUE(walk.frames.count(b.record)) << b.target;
-    if (!named) EXPECT_EQ(upper(walk.frames[b.record]), upper(b.target));
+    if (!named) {
+      EXPECT_EQ(upper(walk.frames[b.record]), upper(b.target));
+    }
   }
 }
 
