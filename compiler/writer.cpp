@@ -333,16 +333,12 @@ void WriteGroup(const FrameTable& table, const platform::TextFile& whole,
     std::size_t frame = group.first;
     int kind = read();
     if (group.first == 0) {
-      if (kind == lkEnd) {
-        group.disagreed = writer.Finish(frame);
-        group.read = source.ReadSoFar();
-        group.last_line = line_number;
-        return;
-      }
       // The first significant line opens frame 1 whatever it is: an
       // unnamed first frame, or the frame its definition line names
-      // (perhaps with an empty tag).
-      writer.BeginFrame(frame++, kind == lkDefinition ? DefinitionTag(line).view() : "");
+      // (perhaps with an empty tag).  A source without one has no frame.
+      if (kind != lkEnd) {
+        writer.BeginFrame(frame++, kind == lkDefinition ? DefinitionTag(line).view() : "");
+      }
       if (kind == lkDefinition) kind = read();
     } else if (kind != lkDefinition) {
       writer.Disagree();  // a group begins at a frame's definition line

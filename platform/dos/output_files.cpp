@@ -329,6 +329,15 @@ bool WriteBytesAt(int fd, const void* data, std::size_t size, std::uint64_t offs
   return true;
 }
 
+void ReserveRoom(int fd, std::uint64_t size) {
+#if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
+  ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+#else
+  (void)fd;
+  (void)size;
+#endif
+}
+
 bool FlushBytes(std::FILE* file, bool to_disk) {
   if (Fails(FileOperation::kFlush)) return false;
   if (std::fflush(file) != 0) return false;

@@ -58,6 +58,11 @@ bool WriteBytes(std::FILE* file, const void* data, std::size_t size);
 // several threads may write ranges of their own of one file at once.
 // Counted as a write.
 bool WriteBytesAt(int fd, const void* data, std::size_t size, std::uint64_t offset);
+// Asks the file system for room for the first `size` bytes of the file
+// open on `fd` before they are written, its length unchanged: the writes
+// that follow find their blocks set aside, and take less time.  Only a
+// hint: a disk without the room fails at the writes, as before.
+void ReserveRoom(int fd, std::uint64_t size);
 bool FlushBytes(std::FILE* file, bool to_disk);
 bool CloseStream(std::FILE* file);
 bool RenamePath(const std::string& from, const std::string& to);

@@ -20,15 +20,6 @@ void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t size) {
 #endif
 }
 
-void ReserveRoom(int fd, std::uint64_t size) {
-#if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
-  ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
-#else
-  (void)fd;
-  (void)size;
-#endif
-}
-
 bool StartThread(std::thread& thread, std::function<void()> work) {
 #ifdef __EMSCRIPTEN__
   (void)thread;

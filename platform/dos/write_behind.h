@@ -31,12 +31,6 @@ namespace lf::platform {
 // does all the work, and reports any failure, as before.
 void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t size);
 
-// Asks the file system for room for the first `size` bytes of the file
-// open on `fd` before they are written, its length unchanged: the writes
-// that follow find their blocks set aside, and take less time.  Only a
-// hint: a disk without the room fails at the writes, as before.
-void ReserveRoom(int fd, std::uint64_t size);
-
 // Starts `work` on a thread of its own.  The signals that end the program
 // are handled by the thread that writes the outputs' names, never by such a
 // thread: it starts with them held, and they stay held.  False (nothing
